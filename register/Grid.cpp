@@ -1,0 +1,15 @@
+#include "register/Grid.h"
+
+#include "register/Register.h"
+
+namespace valdorinka {
+
+void Grid::SwapRows(int first, int second) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        std::string held = Cell(column, first);
+        SetCell(column, first, Cell(column, second));
+        SetCell(column, second, std::move(held));
+    }
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,126 @@
+#include "register/Recalculation.h"
+
+#include <bit>
+
+#include "register/CellFormat.h"
+#include "register/Register.h"
+
+namespace valdorinka {
+
+bool CheckRowsComplete(Grid& grid) {
+    for (int row = 0; row < RowCount; ++row) {
+        bool anyEmpty = false;
+        bool anyFilled = false;
+        for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+            (grid.Cell(column, row).empty() ? anyEmpty : anyFilled) = true;
+        }
+        if (anyEmpty && anyFilled) {
+            grid.SetCursor({ColName, row});
+            grid.SetTopRow(row);
+            grid.ShowMessage("Hiba a(z) " + std::to_string(row + 1) + ". sorban!");
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept {
+    constexpr std::uint64_t kDivisor = 12'000'000;
+    if (numerator == 0) {
+        return 0;
+    }
+    const bool negative = numerator < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(numerator) : static_cast<std::uint64_t>(numerator);
+
+    // Long division in binary: the quotient's bits from the most significant one
+    // down, until 64 significant bits stand in `significand`; value = significand * 2^exponent.
+    std::uint64_t significand = magnitude / kDivisor;
+    std::uint64_t remainder = magnitude % kDivisor;  // < 2^24, so doubling never overflows
+    int exponent = 0;
+    auto nextBit = [&remainder]() {
+        remainder <<= 1;
+        if (remainder >= kDivisor) {
+            remainder -= kDivisor;
+            return std::uint64_t{1};
+        }
+        return std::uint64_t{0};
+    };
+    while (significand == 0) {  // a quotient below 1: skip the leading zero bits
+        significand = nextBit();
+        --exponent;
+    }
+    for (int width = std::bit_width(significand); width < 64; ++width) {
+        significand = (significand << 1) | nextBit();
+        --exponent;
+    }
+
+    // First rounding, to the 64-bit significand of the extended format.
+    const bool roundBit = nextBit() != 0;
+    const bool sticky = remainder != 0;
+    if (roundBit && (sticky || (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+
+    // Second rounding, to the 53-bit significand of a double: the 11 bits that
+    // drop out decide alone, which is what rounding twice means.
+    const std::uint64_t dropped = significand & 0x7FF;
+    significand >>= 11;
+    exponent += 11;
+    if (dropped > 0x400 || (dropped == 0x400 && (significand & 1) != 0)) {
+        ++significand;
+    }
+
+    // Third rounding, to a whole number. The quotient is below 2^40, so a
+    // non-negative exponent is never reached with a 53-bit significand.
+    std::uint64_t whole = 0;
+    if (exponent >= 0) {
+        whole = significand << exponent;
+    } else if (exponent > -64) {
+        const int shift = -exponent;
+        whole = significand >> shift;
+        const std::uint64_t fraction = significand & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (fraction > half || (fraction == half && (whole & 1) != 0)) {
+            ++whole;
+        }
+    }
+    const auto result = static_cast<std::int64_t>(whole);
+    return negative ? -result : result;
+}
+
+std::int64_t ComputeYield(std::int32_t faceValue, std::uint16_t interestHundredths,
+                          std::uint8_t months, std::uint8_t interestTaxPercent) noexcept {
+    // |N| <= 65535 * 2^31 * 255 * 155 < 2^63.
+    const std::int64_t numerator = std::int64_t{interestHundredths} * faceValue * months *
+                                   (100 - std::int32_t{interestTaxPercent});
+    return RoundYieldQuotient(numerator);
+}
+
+void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
+    for (int row = 0; row < RowCount; ++row) {
+        if (grid.Cell(ColStart, row).empty()) {
+            continue;
+        }
+        const std::uint8_t months = ParseMonths(grid.Cell(ColMonths, row));
+        const DayNumber start = ParseDate(grid.Cell(ColStart, row), currentYear);
+        grid.SetCell(ColMaturity, row, FormatDate(AddMonths(start, months)));
+        const std::int32_t faceValue = ParseMoney(grid.Cell(ColFaceValue, row));
+        const std::uint16_t interest = ParseInterest(grid.Cell(ColInterest, row));
+        const std::int64_t yield = ComputeYield(faceValue, interest, months, interestTaxPercent);
+        grid.SetCell(ColYield, row, FormatMoney(yield));
+        // The payout is shown in full even where it leaves the 32-bit range.
+        grid.SetCell(ColPayout, row, FormatMoney(std::int64_t{faceValue} + yield));
+    }
+}
+
+void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
+    if (!CheckRowsComplete(grid)) {
+        Recalculate(grid, interestTaxPercent, currentYear);
+    }
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,37 @@
+#pragma once
+
+// The completeness check and the computed columns: maturity date, yield after
+// interest tax (simple interest) and payout.
+
+#include <cstdint>
+
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+// True when the register holds a partly filled row (some of columns 1 to 5
+// empty, some not). The first such row has then been reported with
+// "Hiba a(z) N. sorban!", the cursor moved to its name cell and the row made
+// the first visible one. False, with nothing touched, when every row is empty
+// or complete.
+bool CheckRowsComplete(Grid& grid);
+
+// Rewrites columns 6 to 8 of every row whose start date is not empty, rows in
+// ascending order. A cell that can't be read, or a maturity past 9999, throws
+// ConversionError at that step: the rows before keep their new texts.
+void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear);
+
+// The yield after tax of one holding, in whole forints:
+// round(h * f * m * (100 - t) / 12 000 000), the quotient rounded first to a
+// 64-bit significand, then to a double, then to a whole number, each step to
+// nearest with ties to even. Exact integer arithmetic, the same on every platform.
+std::int64_t ComputeYield(std::int32_t faceValue, std::uint16_t interestHundredths,
+                          std::uint8_t months, std::uint8_t interestTaxPercent) noexcept;
+
+// The quotient of the yield formula rounded as above, for a numerator N.
+std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept;
+
+// "Újraszámolás": the completeness check, then the recalculation.
+void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear);
+
+}  // namespace valdorinka

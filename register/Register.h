@@ -1,0 +1,75 @@
+#pragma once
+
+// The register: 999 rows of holdings by 9 columns of texts. The texts are the
+// only store of the data; column 0 holds the row numbers "1" to "999".
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valdorinka {
+
+inline constexpr int RowCount = 999;
+inline constexpr int ColCount = 9;
+inline constexpr int LastRow = RowCount - 1;
+
+enum Column : int {
+    ColRowNumber = 0,
+    ColName = 1,       // typed, text, at most 30 characters
+    ColFaceValue = 2,  // typed, money
+    ColInterest = 3,   // typed, interest (hundredths of a percent)
+    ColMonths = 4,     // typed, months 0..255
+    ColStart = 5,      // typed, date
+    ColMaturity = 6,   // computed, date
+    ColYield = 7,      // computed, money
+    ColPayout = 8,     // computed, money
+};
+
+inline constexpr int FirstTypedColumn = ColName;
+inline constexpr int LastTypedColumn = ColStart;
+inline constexpr int FirstDataColumn = ColName;
+inline constexpr int LastDataColumn = ColPayout;
+
+// Titles of columns 1 to 8, in column order.
+inline constexpr std::array<std::string_view, 8> ColumnTitles = {
+    "Megnevezés", "Névérték", "Kamat", "Hó", "Indul", "Lejár", "Hozam", "Kifizetés",
+};
+
+inline constexpr std::string_view ColumnTitle(int column) noexcept {
+    return ColumnTitles[static_cast<std::size_t>(column - 1)];
+}
+
+// The columns that sort as text: {1, 5, 6}; the others sort as numbers.
+inline constexpr bool IsTextColumn(int column) noexcept {
+    return column == ColName || column == ColStart || column == ColMaturity;
+}
+
+// The longest name, in characters of the Windows-1250 code page.
+inline constexpr std::size_t MaxNameLength = 30;
+
+// The texts of columns 1 to 8 of one row.
+using RowTexts = std::array<std::string, 8>;
+
+class Register {
+public:
+    Register();
+
+    const std::string& Cell(int column, int row) const { return cells_[Index(column, row)]; }
+    // Columns 1 to 8 only: the row numbers never change.
+    void SetCell(int column, int row, std::string text);
+
+    void SwapRows(int first, int second) noexcept;
+
+    RowTexts Row(int row) const;
+    void SetRow(int row, RowTexts texts);
+
+private:
+    static std::size_t Index(int column, int row) noexcept {
+        return static_cast<std::size_t>(row) * ColCount + static_cast<std::size_t>(column);
+    }
+
+    std::vector<std::string> cells_;
+};
+
+}  // namespace valdorinka

@@ -1,0 +1,20 @@
+#include "register/RegisterGrid.h"
+
+namespace valdorinka {
+
+void RegisterGrid::ShowMessage(const std::string& text) {
+    if (onMessage_) {
+        onMessage_(text);
+    } else {
+        messages_.push_back(text);
+    }
+}
+
+std::optional<std::string> RegisterGrid::AskPassword() {
+    if (onPassword_) {
+        return onPassword_();
+    }
+    return std::nullopt;
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,57 @@
+#pragma once
+
+// A Grid without a window: the register, a cursor and a top row in memory;
+// messages and password prompts go to callbacks (by default messages are
+// collected and the prompt cancels).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "register/Grid.h"
+#include "register/Register.h"
+
+namespace valdorinka {
+
+class RegisterGrid : public Grid {
+public:
+    using MessageHandler = std::function<void(const std::string&)>;
+    using PasswordHandler = std::function<std::optional<std::string>()>;
+
+    RegisterGrid() = default;
+
+    const std::string& Cell(int column, int row) const override {
+        return register_.Cell(column, row);
+    }
+    void SetCell(int column, int row, std::string text) override {
+        register_.SetCell(column, row, std::move(text));
+    }
+    void SwapRows(int first, int second) override { register_.SwapRows(first, second); }
+    CellPos Cursor() const override { return cursor_; }
+    void SetCursor(CellPos cell) override { cursor_ = cell; }
+    void SetTopRow(int row) override { topRow_ = row; }
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> AskPassword() override;
+
+    int TopRow() const { return topRow_; }
+    Register& Cells() { return register_; }
+    const Register& Cells() const { return register_; }
+
+    // Messages shown since the last call, when no handler is set.
+    const std::vector<std::string>& Messages() const { return messages_; }
+    void ClearMessages() { messages_.clear(); }
+
+    void SetMessageHandler(MessageHandler handler) { onMessage_ = std::move(handler); }
+    void SetPasswordHandler(PasswordHandler handler) { onPassword_ = std::move(handler); }
+
+private:
+    Register register_;
+    CellPos cursor_{};
+    int topRow_ = 0;
+    std::vector<std::string> messages_;
+    MessageHandler onMessage_;
+    PasswordHandler onPassword_;
+};
+
+}  // namespace valdorinka

@@ -1,0 +1,63 @@
+#include "register/RowOperations.h"
+
+#include "register/Register.h"
+
+namespace valdorinka {
+namespace {
+
+void CopyRow(Grid& grid, int from, int to) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        grid.SetCell(column, to, grid.Cell(column, from));
+    }
+}
+
+}  // namespace
+
+void ClearRow(Grid& grid, int row) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        grid.SetCell(column, row, std::string());
+    }
+}
+
+void ClearRegister(Grid& grid) {
+    grid.BeginRowsChange();
+    for (int row = 0; row < RowCount; ++row) {
+        ClearRow(grid, row);
+    }
+    grid.EndRowsChange();
+    grid.SetCursor({ColName, 0});
+    grid.SetTopRow(0);
+}
+
+void ShiftRowsDown(Grid& grid) {
+    const int cursorRow = grid.Cursor().row;
+    if (cursorRow >= LastRow) {
+        return;
+    }
+    grid.BeginRowsChange();
+    for (int row = LastRow; row > cursorRow; --row) {
+        CopyRow(grid, row - 1, row);
+    }
+    grid.EndRowsChange();
+}
+
+void Sorduplzsa1Click(Grid& grid) { ShiftRowsDown(grid); }
+
+void Sorbeszrsa1Click(Grid& grid) {
+    ShiftRowsDown(grid);
+    ClearRow(grid, grid.Cursor().row);
+}
+
+void Sortartalmnaktrlse1Click(Grid& grid) { ClearRow(grid, grid.Cursor().row); }
+
+void Sortrlse1Click(Grid& grid) {
+    const int cursorRow = grid.Cursor().row;
+    grid.BeginRowsChange();
+    for (int row = cursorRow; row < LastRow; ++row) {
+        CopyRow(grid, row + 1, row);
+    }
+    ClearRow(grid, LastRow);
+    grid.EndRowsChange();
+}
+
+}  // namespace valdorinka

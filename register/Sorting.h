@@ -1,0 +1,25 @@
+#pragma once
+
+// "Rendezés": reorders whole rows by one column. Text columns (1, 5, 6) sort
+// ascending by the lower-cased Windows-1250 byte order, number columns
+// descending; empty cells go last.
+
+#include <cstdint>
+
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+// The sort command for column 1 to 8: the completeness check, the
+// recalculation, the exchange sort, then the cursor on the name cell of row 0
+// and row 0 at the top.
+void Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear);
+
+// The exchange sort alone. Every pair i < j is tested once, in the order
+// i = 0..997, j = i+1..998, on the keys as they stand after the exchanges
+// before it; equal keys never exchange. A number cell that can't be read
+// throws ConversionError at the first test that reads it, with the exchanges
+// before it made.
+void ExchangeSort(Grid& grid, int column);
+
+}  // namespace valdorinka

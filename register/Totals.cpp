@@ -1,0 +1,59 @@
+#include "register/Totals.h"
+
+#include <cmath>
+
+#include "register/CellFormat.h"
+#include "register/Register.h"
+
+namespace valdorinka {
+
+Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter) {
+    Totals totals;
+    for (int row = 0; row < RowCount; ++row) {
+        const bool counts = payoutDateFilter.empty() ? !grid.Cell(ColFaceValue, row).empty()
+                                                     : grid.Cell(ColMaturity, row) == payoutDateFilter;
+        if (!counts) {
+            continue;
+        }
+        ++totals.count;
+        totals.faceValue += ParseMoney(grid.Cell(ColFaceValue, row));
+        totals.yield += ParseMoney(grid.Cell(ColYield, row));
+        totals.payout += ParseMoney(grid.Cell(ColPayout, row));
+    }
+    return totals;
+}
+
+TotalsTexts FormatTotals(const Totals& totals) {
+    return {std::to_string(totals.count) + " db", FormatTotal(totals.faceValue),
+            FormatTotal(totals.yield), FormatTotal(totals.payout)};
+}
+
+std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today) {
+    const int currentYear = static_cast<int>(ToYmd(today).year());
+    double sum = 0;
+    for (int row = 0; row < RowCount; ++row) {
+        if (grid.Cell(ColMaturity, row).empty()) {
+            continue;
+        }
+        const DayNumber start = ParseDate(grid.Cell(ColStart, row), currentYear);
+        if (start > today) {
+            continue;
+        }
+        const DayNumber maturity = ParseDate(grid.Cell(ColMaturity, row), currentYear);
+        if (maturity < today) {
+            continue;
+        }
+        const std::int32_t days = maturity - start;
+        const std::int32_t yield = ParseMoney(grid.Cell(ColYield, row));
+        if (days != 0) {
+            sum += static_cast<double>(yield) / days;
+        }
+    }
+    return static_cast<std::int64_t>(std::nearbyint(sum));
+}
+
+std::string ComputeTodaysYield(const Grid& grid, DayNumber today) {
+    return "A mai napra eső hozam: " + FormatTotal(ComputeTodaysYieldAmount(grid, today));
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,45 @@
+#pragma once
+
+// The totals of the holdings (all of them, or those maturing on one day) and
+// the yield that the running holdings earn today. Both read the cells as they
+// stand and never change the register.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "register/Calendar.h"
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+// Sums are kept in 64 bits, so no total wraps around.
+struct Totals {
+    std::uint32_t count = 0;
+    std::int64_t faceValue = 0;
+    std::int64_t yield = 0;
+    std::int64_t payout = 0;
+};
+
+struct TotalsTexts {
+    std::string count;      // "N db"
+    std::string faceValue;  // "... Ft"
+    std::string yield;
+    std::string payout;
+};
+
+// With an empty filter every row with a face value counts; otherwise every row
+// whose maturity text equals the filter exactly. A counted row whose face
+// value, yield or payout can't be read throws ConversionError.
+Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter);
+TotalsTexts FormatTotals(const Totals& totals);
+
+// Each holding running today (start <= today <= maturity) adds its yield divided
+// by its term in days; the sum is rounded to whole forints, halves to even.
+// A holding whose term is 0 days earns nothing and is left out. A running row
+// whose dates or yield can't be read throws ConversionError.
+std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today);
+// "A mai napra eső hozam: ... Ft"
+std::string ComputeTodaysYield(const Grid& grid, DayNumber today);
+
+}  // namespace valdorinka
