@@ -43,11 +43,16 @@ struct DecimalParts {
 };
 
 // Reads [sign] digits [separator digits] [(e|E) [sign] digits] from `pos` on.
-// Either digit run may be empty, not both.
-bool ScanDecimal(std::string_view s, std::size_t& pos, char separator, DecimalParts& parts) {
+// Either digit run may be empty, and with `needDigit` not both; the text may
+// not end right after the sign.
+bool ScanDecimal(std::string_view s, std::size_t& pos, char separator, bool needDigit,
+                 DecimalParts& parts) {
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
         parts.negative = s[pos] == '-';
         ++pos;
+    }
+    if (pos == s.size()) {
+        return false;
     }
     std::size_t start = pos;
     while (pos < s.size() && IsDigit(s[pos])) {
@@ -62,7 +67,7 @@ bool ScanDecimal(std::string_view s, std::size_t& pos, char separator, DecimalPa
         }
         parts.fractionDigits = s.substr(start, pos - start);
     }
-    if (parts.integerDigits.empty() && parts.fractionDigits.empty()) {
+    if (needDigit && parts.integerDigits.empty() && parts.fractionDigits.empty()) {
         return false;
     }
     if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
@@ -264,7 +269,7 @@ double ReadFloat(std::string_view text) {
     SkipBlanks(text, pos);
     DecimalParts parts;
     double value = 0;
-    if (ScanDecimal(text, pos, ',', parts)) {
+    if (ScanDecimal(text, pos, ',', true, parts)) {
         SkipBlanks(text, pos);
         if (pos == text.size() && ToDouble(parts, value)) {
             return value;
@@ -278,7 +283,7 @@ bool TryReadDecimal(std::string_view text, double& out) noexcept {
         std::size_t pos = 0;
         SkipBlanks(text, pos);
         DecimalParts parts;
-        return ScanDecimal(text, pos, '.', parts) && pos == text.size() && ToDouble(parts, out);
+        return ScanDecimal(text, pos, '.', false, parts) && pos == text.size() && ToDouble(parts, out);
     } catch (const std::bad_alloc&) {
         return false;
     }

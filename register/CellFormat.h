@@ -33,8 +33,9 @@ bool TryReadInteger(std::string_view text, std::int32_t& out) noexcept;
 double ReadFloat(std::string_view text);
 
 // The decimal reading of a typed interest: leading blanks, an optional sign,
-// digits with an optional "." and digits (either run may be empty, not both),
-// an optional exponent, then the end. Nothing is thrown: false on failure.
+// digits with an optional "." and digits (either run may be empty, so "." reads
+// as 0), an optional exponent, then the end; a text that ends right after the
+// blanks or the sign fails. Nothing is thrown: false on failure.
 bool TryReadDecimal(std::string_view text, double& out) noexcept;
 
 // Money: whole forints grouped by threes with U+00A0, "-" before a negative amount.

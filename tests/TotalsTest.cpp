@@ -1,1 +1,114 @@
 #include <gtest/gtest.h>
+
+#include "RegisterFixtures.h"
+#include "register/CellFormat.h"
+#include "register/Recalculation.h"
+#include "register/Totals.h"
+
+namespace valdorinka {
+namespace {
+
+using testing::ConversionErrorOf;
+using testing::PutHolding;
+
+DayNumber Day(const char* text) { return ParseDate(text, 2025); }
+
+TEST(ComputeTotals, EmptyRegisterGivesZeros) {
+    RegisterGrid grid;
+    const TotalsTexts texts = FormatTotals(ComputeTotals(grid, ""));
+    EXPECT_EQ(texts.count, "0 db");
+    EXPECT_EQ(texts.faceValue, "0 Ft");
+    EXPECT_EQ(texts.yield, "0 Ft");
+    EXPECT_EQ(texts.payout, "0 Ft");
+    EXPECT_EQ(ComputeTodaysYield(grid, Day("2025.01.01")), "A mai napra eső hozam: 0 Ft");
+}
+
+TEST(ComputeTotals, SumsAllHoldingsOrThoseMaturingOnOneDay) {
+    RegisterGrid grid;
+    PutHolding(grid, 0, {"A", "100" NB "000", "5,25", "12", "2024.01.15"});  // 2025.01.15
+    PutHolding(grid, 3, {"B", "200" NB "000", "6,00", "6", "2024.07.15"});   // 2025.01.15
+    PutHolding(grid, 7, {"C", "1" NB "000" NB "000", "3,00", "12", "2024.03.01"});
+    Recalculate(grid, 15, 2025);
+
+    const TotalsTexts all = FormatTotals(ComputeTotals(grid, ""));
+    EXPECT_EQ(all.count, "3 db");
+    EXPECT_EQ(all.faceValue, "1" NB "300" NB "000 Ft");
+    EXPECT_EQ(all.yield, "35" NB "062 Ft");  // 4 462 + 5 100 + 25 500
+    EXPECT_EQ(all.payout, "1" NB "335" NB "062 Ft");
+
+    const Totals day = ComputeTotals(grid, "2025.01.15");
+    EXPECT_EQ(day.count, 2u);
+    EXPECT_EQ(day.faceValue, 300000);
+    EXPECT_EQ(day.payout, 309562);
+    EXPECT_EQ(ComputeTotals(grid, "2025.01.16").count, 0u);
+}
+
+TEST(ComputeTotals, KeepsSumsBeyondThirtyTwoBits) {
+    RegisterGrid grid;
+    for (int row = 0; row < 3; ++row) {
+        PutHolding(grid, row, {"Big", "2" NB "000" NB "000" NB "000", "0,00", "1", "2024.01.01"});
+    }
+    Recalculate(grid, 0, 2025);
+    EXPECT_EQ(FormatTotals(ComputeTotals(grid, "")).faceValue, "6" NB "000" NB "000" NB "000 Ft");
+}
+
+TEST(ComputeTotals, AnUnrecalculatedRowIsAConversionError) {
+    RegisterGrid grid;
+    PutHolding(grid, 0, {"A", "1" NB "000", "5,25", "12", "2024.01.15"});
+    EXPECT_EQ(ConversionErrorOf([&] { ComputeTotals(grid, ""); }),
+              "'' is not a valid integer value");
+}
+
+TEST(ComputeTodaysYield, SpreadsEachYieldOverTheDaysOfItsTerm) {
+    RegisterGrid grid;
+    // 2024 is a leap year: 366 days, 100 Ft a day.
+    grid.SetCell(ColStart, 0, "2024.01.01");
+    grid.SetCell(ColMaturity, 0, "2025.01.01");
+    grid.SetCell(ColYield, 0, "36" NB "600");
+    const struct {
+        const char* today;
+        std::int64_t amount;
+    } cases[] = {
+        {"2023.12.31", 0}, {"2024.01.01", 100}, {"2024.06.30", 100},
+        {"2025.01.01", 100}, {"2025.01.02", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day(c.today)), c.amount) << c.today;
+    }
+    EXPECT_EQ(ComputeTodaysYield(grid, Day("2024.03.01")), "A mai napra eső hozam: 100 Ft");
+}
+
+TEST(ComputeTodaysYield, RoundsTheSumHalvesToEven) {
+    const struct {
+        const char* yield;
+        std::int64_t amount;
+    } cases[] = {{"1", 0}, {"3", 2}, {"5", 2}, {"7", 4}};  // shares of y/4 twice: 0.5, 1.5, 2.5, 3.5
+    for (const auto& c : cases) {
+        RegisterGrid grid;
+        for (int row = 0; row < 2; ++row) {
+            grid.SetCell(ColStart, row, "2024.01.01");
+            grid.SetCell(ColMaturity, row, "2024.01.05");
+            grid.SetCell(ColYield, row, c.yield);
+        }
+        EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day("2024.01.03")), c.amount) << c.yield;
+    }
+}
+
+TEST(ComputeTodaysYield, LeavesOutAZeroDayTermAndFailsOnAnUnreadableRunningRow) {
+    RegisterGrid grid;
+    grid.SetCell(ColStart, 0, "2024.01.03");
+    grid.SetCell(ColMaturity, 0, "2024.01.03");
+    grid.SetCell(ColYield, 0, "0");
+    EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day("2024.01.03")), 0);
+
+    grid.SetCell(ColStart, 1, "2024.01.01");
+    grid.SetCell(ColMaturity, 1, "2024.02.01");
+    grid.SetCell(ColYield, 1, "");
+    EXPECT_EQ(ConversionErrorOf([&] { ComputeTodaysYieldAmount(grid, Day("2024.01.03")); }),
+              "'' is not a valid integer value");
+    // The same row is skipped, unread, once it has matured.
+    EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day("2024.03.01")), 0);
+}
+
+}  // namespace
+}  // namespace valdorinka

@@ -1,0 +1,50 @@
+#pragma once
+
+// Small helpers for tests that fill a register.
+
+#include <string>
+
+#include "register/ConversionError.h"
+#include "register/Register.h"
+#include "register/RegisterGrid.h"
+
+namespace valdorinka::testing {
+
+// U+00A0 in UTF-8, to keep the expected texts readable.
+#define NB "\xC2\xA0"
+
+struct Holding {
+    std::string name;
+    std::string faceValue;
+    std::string interest;
+    std::string months;
+    std::string start;
+};
+
+inline void PutHolding(Grid& grid, int row, const Holding& h) {
+    grid.SetCell(ColName, row, h.name);
+    grid.SetCell(ColFaceValue, row, h.faceValue);
+    grid.SetCell(ColInterest, row, h.interest);
+    grid.SetCell(ColMonths, row, h.months);
+    grid.SetCell(ColStart, row, h.start);
+}
+
+inline std::string Names(const Grid& grid, int rows) {
+    std::string names;
+    for (int row = 0; row < rows; ++row) {
+        names += grid.Cell(ColName, row).empty() ? "_" : grid.Cell(ColName, row);
+    }
+    return names;
+}
+
+template <typename F>
+std::string ConversionErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace valdorinka::testing
