@@ -1,14 +1,17 @@
-// Benchmarks of the register engine. BM_SortBaselinePreparsed is the floor of
-// the sort: the same 498 501 exchange tests and swaps over 999 doubles that
-// were parsed beforehand, with nothing else.
+// Benchmarks of the register engine. BM_SortBaselinePreparsed/<column> is the
+// floor of BM_SortFullRegister/<column>: the same 498 501 exchange tests and
+// swaps over 999 doubles that were parsed beforehand, with nothing else.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "register/CellFormat.h"
+#include "register/Cp1250.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
 #include "register/RegisterGrid.h"
@@ -55,11 +58,36 @@ void BM_SortFullRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_SortFullRegister)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
-void BM_SortBaselinePreparsed(benchmark::State& state) {
-    std::array<double, RowCount> parsed{};
-    for (int row = 0; row < RowCount; ++row) {
-        parsed[row] = ReadFloat(RemoveNbsp(VariedRegister().Cell(ColFaceValue, row)));
+// The keys of one column as doubles, in the direction of the test "exchange when
+// value(b) > value(a)": number cells as read, text cells as minus their rank in
+// the lower-cased code-page order (equal texts share a rank).
+std::array<double, RowCount> PreparsedKeys(int column) {
+    const RegisterGrid& grid = VariedRegister();
+    std::array<double, RowCount> keys{};
+    if (!IsTextColumn(column)) {
+        for (int row = 0; row < RowCount; ++row) {
+            keys[row] = ReadFloat(RemoveNbsp(grid.Cell(column, row)));
+        }
+        return keys;
     }
+    std::vector<std::string> texts;
+    for (int row = 0; row < RowCount; ++row) {
+        texts.push_back(Cp1250SortKey(grid.Cell(column, row)));
+    }
+    std::vector<std::string> sorted = texts;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int row = 0; row < RowCount; ++row) {
+        keys[row] = -static_cast<double>(
+            std::lower_bound(sorted.begin(), sorted.end(), texts[row]) - sorted.begin());
+    }
+    return keys;
+}
+
+// The floor for BM_SortFullRegister with the same argument: the 498 501 tests
+// and swaps of the exchange procedure over that column's keys, parsed beforehand.
+void BM_SortBaselinePreparsed(benchmark::State& state) {
+    const std::array<double, RowCount> parsed = PreparsedKeys(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         std::array<double, RowCount> values = parsed;
@@ -75,7 +103,7 @@ void BM_SortBaselinePreparsed(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SortBaselinePreparsed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortBaselinePreparsed)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 void BM_Recalculate(benchmark::State& state) {
     RegisterGrid grid = VariedRegister();

@@ -95,6 +95,25 @@ bool ScanDecimal(std::string_view s, std::size_t& pos, char separator, bool need
 // The double nearest to the number; false when it overflows. A number too
 // small for a double reads as zero.
 bool ToDouble(const DecimalParts& parts, double& out) {
+    // Few enough digits and no exponent: the digits make an integer below 2^53
+    // and the power of ten is exact, so one division rounds correctly, giving
+    // the same double as the general conversion below.
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (parts.exponent == 0 && parts.integerDigits.size() + parts.fractionDigits.size() <= 15) {
+        std::int64_t digits = 0;
+        for (const char c : parts.integerDigits) {
+            digits = digits * 10 + (c - '0');
+        }
+        for (const char c : parts.fractionDigits) {
+            digits = digits * 10 + (c - '0');
+        }
+        const double value =
+            static_cast<double>(digits) / kPowersOfTen[parts.fractionDigits.size()];
+        out = parts.negative ? -value : value;
+        return true;
+    }
+
     std::string normal;
     normal.reserve(parts.integerDigits.size() + parts.fractionDigits.size() + 24);
     if (parts.negative) {
@@ -155,21 +174,6 @@ bool ScanNumber(std::string_view s, std::size_t& pos, int& value, int& digits) n
         ++pos;
     }
     return digits > 0;
-}
-
-void AppendGrouped(std::string& out, std::uint64_t magnitude) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    for (int i = count - 1; i >= 0; --i) {
-        out += digits[i];
-        if (i > 0 && i % 3 == 0) {
-            out += kNbsp;
-        }
-    }
 }
 
 void AppendPadded(std::string& out, unsigned value, int width) {
@@ -290,17 +294,35 @@ bool TryReadDecimal(std::string_view text, double& out) noexcept {
 }
 
 std::string FormatMoney(std::int64_t forints) {
-    std::string out;
+    // Written backwards into a buffer: 19 digits, 6 separators of 2 bytes, a sign.
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
     std::uint64_t magnitude = static_cast<std::uint64_t>(forints);
     if (forints < 0) {
-        out += '-';
         magnitude = 0 - magnitude;
     }
-    AppendGrouped(out, magnitude);
-    return out;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) {
+            *--p = kNbsp[1];
+            *--p = kNbsp[0];
+        }
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (forints < 0) {
+        *--p = '-';
+    }
+    return std::string(p, buffer + sizeof buffer);
 }
 
-std::int32_t ParseMoney(std::string_view text) { return ReadInteger(RemoveNbsp(text)); }
+std::int32_t ParseMoney(std::string_view text) {
+    if (text.find(kNbsp[0]) == std::string_view::npos) {
+        return ReadInteger(text);
+    }
+    return ReadInteger(RemoveNbsp(text));
+}
 
 std::string FormatInterest(std::uint32_t hundredths) {
     std::string out = std::to_string(hundredths / 100);

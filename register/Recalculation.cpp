@@ -1,5 +1,6 @@
 #include "register/Recalculation.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "register/CellFormat.h"
@@ -33,12 +34,26 @@ std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept {
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(numerator) : static_cast<std::uint64_t>(numerator);
 
-    // Long division in binary: the quotient's bits from the most significant one
-    // down, until 64 significant bits stand in `significand`; value = significand * 2^exponent.
+    // Long division, several bits at a time, until 64 significant bits of the
+    // quotient stand in `significand`; value = significand * 2^exponent.
+    // The remainder stays below 2^24, so shifting it by up to 39 bits is safe.
     std::uint64_t significand = magnitude / kDivisor;
-    std::uint64_t remainder = magnitude % kDivisor;  // < 2^24, so doubling never overflows
+    std::uint64_t remainder = magnitude % kDivisor;
     int exponent = 0;
-    auto nextBit = [&remainder]() {
+    auto appendBits = [&](int count) {
+        const std::uint64_t shifted = remainder << count;
+        significand = (significand << count) | shifted / kDivisor;
+        remainder = shifted % kDivisor;
+        exponent -= count;
+    };
+    // A quotient below 1 has up to 24 leading zero bits: one step of 39 finds its first 1.
+    if (significand == 0) {
+        appendBits(39);
+    }
+    for (int width = std::bit_width(significand); width < 64; width = std::bit_width(significand)) {
+        appendBits(std::min(39, 64 - width));
+    }
+    auto nextBit = [&]() {
         remainder <<= 1;
         if (remainder >= kDivisor) {
             remainder -= kDivisor;
@@ -46,14 +61,6 @@ std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept {
         }
         return std::uint64_t{0};
     };
-    while (significand == 0) {  // a quotient below 1: skip the leading zero bits
-        significand = nextBit();
-        --exponent;
-    }
-    for (int width = std::bit_width(significand); width < 64; ++width) {
-        significand = (significand << 1) | nextBit();
-        --exponent;
-    }
 
     // First rounding, to the 64-bit significand of the extended format.
     const bool roundBit = nextBit() != 0;

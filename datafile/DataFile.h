@@ -1,0 +1,81 @@
+#pragma once
+
+// Reading and writing the register as a data file: a header record, then one
+// holding record per filled row, 41 bytes each, optionally protected by a
+// password. Refusals are shown through the grid and reported by the result;
+// errors are exceptions: DataFileError for the files, ConversionError for a
+// cell text that does not convert.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "datafile/DataFileError.h"
+#include "datafile/FileState.h"
+#include "datafile/FileSystem.h"
+#include "datafile/Password.h"
+#include "datafile/Records.h"
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+inline constexpr std::string_view kInvalidFileMessage = "Érvénytelen fájl!";
+inline constexpr std::string_view kWrongPasswordMessage = "Hibás jelszó!";
+inline constexpr std::string_view kTooManyHoldingsMessage =
+    "A fájl 999-nél több tételt tartalmaz, ezért nem nyitható meg!";
+
+// The name of the backup copy: the file-name part's extension (from its last
+// ".") replaced by ".bak", or ".bak" appended when it has none.
+std::filesystem::path BackupFileName(const std::filesystem::path& file);
+
+// True when the file's own extension is ".bak" (in any letter case): such a
+// file would be its own backup, so it keeps none.
+bool IsBackupFileName(const std::filesystem::path& file);
+
+// Fills state.RecordBuffer with the header for saving: the magic, then after
+// reseeding the keystream from Password the 20 check bytes (all 0, with no
+// draw, when PasswordSet is off), then zeros.
+void BuildHeaderRecord(FileState& state);
+
+// Examines the header in state.RecordBuffer; true when refused.
+// - The first ten bytes must be "VALDORINKA" exactly, else "Érvénytelen fájl!".
+// - PasswordSet <- any check byte not 0. When on, the password is asked for
+//   (grid.AskPassword); a cancel refuses without a message. An answer becomes
+//   Password, the keystream is reseeded from it and all 20 draws are compared
+//   with the check bytes; any difference shows "Hibás jelszó!" and refuses.
+// It changes the state it is given: ReadDataFile runs it on a working copy.
+[[nodiscard]] bool CheckFileHeader(FileState& state, Grid& grid);
+
+// Writes the register to state.CurrentFileName. Returns true, with nothing
+// written, when the completeness check refuses (it has shown its message).
+//
+// Every record is made in memory first, so a ConversionError stops the save
+// before the disk is touched. The new file is written to a temporary file in
+// the same folder, synced and renamed over the data file. With backupEnabled
+// (and a data file whose extension is not ".bak") the previous file becomes
+// the backup copy (BackupFileName) before the new one replaces it, by a hard
+// link, or by a synced copy where links are not possible. Whatever fails, the
+// data file is the previous or the complete new version, the backup copy a
+// complete earlier one, and no temporary file is left; the failure is thrown
+// as DataFileError.
+bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
+                  FileSystem& files = SystemFileSystem());
+
+// Reads the data file at `path` into the register; true when refused (the
+// reason has been shown with grid.ShowMessage).
+//
+// The whole file is read, checked, decoded and recalculated before the grid
+// is touched. Refused: wrong magic, cancelled or wrong password, more than 999
+// holdings. Thrown: DataFileError for an I/O error or a trailing piece shorter
+// than 41 bytes, ConversionError for a field that gives no valid date. On a
+// refusal or an error the register and the whole state stay as they were.
+//
+// On success the register is cleared and holds the holdings in rows 0, 1, ...
+// with their computed columns; state.CurrentFileName is `path`, PasswordSet
+// follows the header and Password is the accepted password. A 0-byte file
+// gives an empty register with no header check and the password state kept.
+[[nodiscard]] bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                                std::uint8_t interestTaxPercent, int currentYear,
+                                FileSystem& files = SystemFileSystem());
+
+}  // namespace valdorinka

@@ -1,0 +1,27 @@
+#include "datafile/DataFileError.h"
+
+namespace valdorinka {
+namespace {
+
+std::string Compose(std::string_view what, const std::filesystem::path& path,
+                    std::string_view reason) {
+    const std::u8string utf8 = path.u8string();
+    std::string message(what);
+    message += ": ";
+    message.append(utf8.begin(), utf8.end());
+    message += ": ";
+    message += reason;
+    return message;
+}
+
+}  // namespace
+
+DataFileError::DataFileError(std::string_view what, const std::filesystem::path& path,
+                             std::error_code reason)
+    : std::runtime_error(Compose(what, path, reason.message())), path_(path), code_(reason) {}
+
+DataFileError::DataFileError(std::string_view what, const std::filesystem::path& path,
+                             std::string_view reason)
+    : std::runtime_error(Compose(what, path, reason)), path_(path) {}
+
+}  // namespace valdorinka

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace valdorinka {
+
+// A data file that can't be created, written, synced, renamed or read, or whose
+// content ends in a piece shorter than a record. The message names what
+// failed, the path and the system's reason: "<what>: <path>: <reason>".
+class DataFileError : public std::runtime_error {
+  public:
+    DataFileError(std::string_view what, const std::filesystem::path& path, std::error_code reason);
+    DataFileError(std::string_view what, const std::filesystem::path& path,
+                  std::string_view reason);
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    // Empty for a fault of the content rather than of the system.
+    std::error_code code() const noexcept { return code_; }
+
+  private:
+    std::filesystem::path path_;
+    std::error_code code_;
+};
+
+}  // namespace valdorinka

@@ -1,0 +1,161 @@
+#include "register/CellCheck.h"
+
+#include <cmath>
+
+#include "register/CellFormat.h"
+#include "register/Cp1250.h"
+#include "register/Register.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr std::string_view kNameTooLong =
+    "A begépelt szöveg túl hosszú,\r30 karakterre lesz rövidítve!";
+constexpr std::string_view kInterestRange = "Helyes érték csak a 0..100 tartományban!";
+constexpr std::string_view kMonthsRange = "Helyes érték csak a 0..255 tartományban!";
+constexpr std::string_view kInvalidDate = "Érvénytelen Dátum!";
+
+// Blanks and control characters, codes 0 to 32, at both ends. U+00A0 is not
+// among them; in UTF-8 these codes are single bytes that never occur inside a
+// longer sequence.
+std::string_view TrimControls(std::string_view text) noexcept {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// To the nearest whole number, a value exactly halfway to the even neighbour,
+// whatever the floating-point environment's rounding mode.
+double RoundHalfEven(double value) noexcept {
+    const double below = std::floor(value);
+    const double fraction = value - below;  // exact for every finite double
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) {
+        return below + 1.0;
+    }
+    return below;
+}
+
+CellCheckResult Written(std::string text) {
+    return {std::move(text), {}, false, true};
+}
+
+CellCheckResult Refused(std::string_view message) {
+    return {{}, std::string(message), true, true};
+}
+
+CellCheckResult CheckName(std::string_view typed) {
+    // The cell shows what the data file will hold: a character that Windows-1250
+    // can't represent becomes '?' here, not only when the file is written.
+    const std::string representable = ToRepresentable(typed);
+    std::string_view name = TrimControls(representable);
+    std::string message;
+    if (CharCount(name) > MaxNameLength) {
+        message = kNameTooLong;
+        name = TrimControls(FirstChars(name, MaxNameLength));
+    }
+    return {std::string(name), std::move(message), false, true};
+}
+
+CellCheckResult CheckFaceValue(std::string_view typed) {
+    std::string digits;
+    digits.reserve(typed.size());
+    const std::string withoutNbsp = RemoveNbsp(typed);
+    for (const char c : withoutNbsp) {
+        if (c != ' ') {
+            digits += c;
+        }
+    }
+    std::int32_t forints = 0;
+    if (!TryReadInteger(digits, forints)) {
+        forints = 0;
+    }
+    return Written(FormatMoney(forints));
+}
+
+CellCheckResult CheckInterest(std::string_view typed) {
+    std::string decimal(typed);
+    if (const std::size_t comma = decimal.find(','); comma != std::string::npos) {
+        decimal[comma] = '.';
+    }
+    double percent = 0;
+    if (!TryReadDecimal(decimal, percent)) {
+        return Refused(kInterestRange);
+    }
+    // The product is a double before it is rounded; an overflow gives infinity,
+    // which the range check refuses.
+    const double product = percent * 100.0;
+    const double hundredths = RoundHalfEven(product);
+    if (!(hundredths >= 0.0 && hundredths <= 10000.0)) {
+        return Refused(kInterestRange);
+    }
+    return Written(FormatInterest(static_cast<std::uint32_t>(hundredths)));
+}
+
+CellCheckResult CheckMonths(std::string_view typed) {
+    std::int32_t months = 0;
+    if (!TryReadInteger(typed, months)) {
+        months = 0;
+    }
+    if (months < 0 || months > 255) {
+        return Refused(kMonthsRange);
+    }
+    return Written(FormatMonths(static_cast<std::uint32_t>(months)));
+}
+
+CellCheckResult CheckStart(std::string_view typed, int currentYear) {
+    // The editor's mask hands back ten characters with blanks for untyped
+    // digits. The reading is the data-file writer's, with a "." appended, so
+    // an accepted date can always be saved.
+    std::string withDot(typed);
+    withDot += '.';
+    DayNumber day = 0;
+    if (!TryParseDate(withDot, currentYear, day)) {
+        return Refused(kInvalidDate);
+    }
+    return {std::string(typed), {}, false, false};
+}
+
+}  // namespace
+
+CellCheckResult CheckTypedCell(int column, std::string_view text, int currentYear) {
+    if (text.empty()) {
+        return {{}, {}, false, false};
+    }
+    switch (column) {
+        case ColName:
+            return CheckName(text);
+        case ColFaceValue:
+            return CheckFaceValue(text);
+        case ColInterest:
+            return CheckInterest(text);
+        case ColMonths:
+            return CheckMonths(text);
+        case ColStart:
+            return CheckStart(text, currentYear);
+        default:
+            return {std::string(text), {}, false, false};
+    }
+}
+
+void ValidateEditedCell(Grid& grid, CellEditorState& state, int currentYear) {
+    const int column = state.EditedCol;
+    const int row = state.EditedRow;
+    if (state.CellEdited && column >= FirstTypedColumn && column <= LastTypedColumn &&
+        row <= LastRow) {
+        const std::string typed = grid.Cell(column, row);
+        CellCheckResult result = CheckTypedCell(column, typed, currentYear);
+        if (!result.message.empty()) {
+            grid.ShowMessage(result.message);
+        }
+        if (result.rewrite) {
+            grid.SetCell(column, row, std::move(result.text));
+        }
+    }
+    state.CellEdited = false;
+}
+
+}  // namespace valdorinka

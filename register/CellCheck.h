@@ -1,0 +1,44 @@
+#pragma once
+
+// The check of a typed cell: what the cell editor hands back, and what the
+// command-line import reads, is checked per column and brought into the cell
+// formats, or refused with a message.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+struct CellCheckResult {
+    // The cell's text after the check: normalised, the typed text unchanged, or
+    // empty when refused.
+    std::string text;
+    // What to tell the user before the cell changes; empty when nothing is said.
+    std::string message;
+    // The value was refused and the cell is emptied.
+    bool refused = false;
+    // The cell is written with `text`. False where the text is left as typed
+    // (an accepted date, or a text that is not checked at all).
+    bool rewrite = false;
+};
+
+// Checks `text` typed into `column`. An empty text, and columns other than
+// 1 to 5, are not checked. `currentYear` places two-digit years of a date.
+CellCheckResult CheckTypedCell(int column, std::string_view text, int currentYear);
+
+// The cell editor's bookkeeping between a hand-back of text and its check.
+struct CellEditorState {
+    bool CellEdited = false;      // text reached a cell and has not been checked yet
+    std::uint16_t EditedCol = 0;  // the cell that last received text from the editor
+    std::uint16_t EditedRow = 0;
+};
+
+// Checks and normalises cell (EditedCol, EditedRow) when CellEdited is set:
+// the message, if any, is shown first and the cell written after the user has
+// closed it. CellEdited is false afterwards in every case.
+void ValidateEditedCell(Grid& grid, CellEditorState& state, int currentYear);
+
+}  // namespace valdorinka

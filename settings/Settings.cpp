@@ -1,0 +1,96 @@
+#include "settings/Settings.h"
+
+#include <string>
+
+#include "register/CellFormat.h"
+#include "settings/IniFile.h"
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Settings DefaultsFromTable() {
+    Settings settings;
+    for (const SettingDefinition& definition : SettingsTable) {
+        definition.read(settings, definition.defaultValue);
+    }
+    return settings;
+}
+static_assert(DefaultsFromTable() == Settings{}, "the table's defaults are the struct's");
+
+constexpr bool TableInKeyOrder() {
+    for (std::size_t i = 0; i < SettingsTable.size(); ++i) {
+        if (static_cast<std::size_t>(SettingsTable[i].key) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(TableInKeyOrder());
+
+std::string PathText(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+fs::path SettingsPathFor(const fs::path& executablePath) {
+    fs::path path = executablePath;
+    path.replace_extension(".ini");
+    return path;
+}
+
+bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept {
+    // The integer reading of the cells also takes blanks in front and a bare
+    // "x" or "X" before hexadecimal digits; a settings value takes neither.
+    if (text.empty() || text.front() == ' ' || text.front() == 'x' || text.front() == 'X') {
+        return false;
+    }
+    return TryReadInteger(text, out);
+}
+
+Settings ReadSettings(const fs::path& settingsPath) {
+    IniFile ini;
+    try {
+        ini = IniFile::Load(settingsPath);
+    } catch (const fs::filesystem_error&) {
+        // A file that can't be read gives the defaults, as a missing one does.
+    }
+    Settings settings;
+    for (const SettingDefinition& definition : SettingsTable) {
+        std::int32_t value = definition.defaultValue;
+        const std::optional<std::string> text = ini.Value(kSettingsSection, definition.iniName);
+        if (!text || !TryReadSettingInteger(*text, value)) {
+            value = definition.defaultValue;
+        }
+        definition.read(settings, value);
+    }
+    return settings;
+}
+
+SettingsWriteError::SettingsWriteError(const fs::path& path, std::error_code code)
+    : std::runtime_error("Unable to write to " + PathText(path)), path_(path), code_(code) {}
+
+void WriteSettings(const fs::path& settingsPath, const Settings& settings) {
+    IniFile ini;
+    try {
+        ini = IniFile::Load(settingsPath);
+    } catch (const fs::filesystem_error& error) {
+        // A file that is there but can't be read is not replaced by one that
+        // would lose the rest of its content.
+        throw SettingsWriteError(settingsPath, error.code());
+    }
+    for (const SettingDefinition& definition : SettingsTable) {
+        ini.SetValue(kSettingsSection, definition.iniName,
+                     std::to_string(definition.write(settings)));
+        try {
+            ini.Save(settingsPath);
+        } catch (const fs::filesystem_error& error) {
+            throw SettingsWriteError(settingsPath, error.code());
+        }
+    }
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,116 @@
+#pragma once
+
+// The four user settings, the table that ties each to its key in the settings
+// file, and the reading and writing of that file.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace valdorinka {
+
+// A colour: 0 to 16777215 by its components, red in the lowest byte, green in
+// the next, blue in the third; or a system colour, 0x80000000 plus the
+// platform's index of it (negative as a signed number), looked up each time it
+// is drawn so that it follows the user's colour scheme.
+using Color = std::int32_t;
+
+inline constexpr Color kSystemColorBase = std::numeric_limits<Color>::min();
+inline constexpr Color kComponentMask = 0xFFFFFF;
+
+constexpr Color SystemColor(int index) noexcept {
+    return kSystemColorBase + index;
+}
+constexpr bool IsSystemColor(Color color) noexcept {
+    return color < 0;
+}
+constexpr int SystemColorIndex(Color color) noexcept {
+    return color - kSystemColorBase;
+}
+constexpr Color RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) noexcept {
+    return Color{red} | Color{green} << 8 | Color{blue} << 16;
+}
+
+inline constexpr Color kSystemWindowColor = SystemColor(5);
+inline constexpr Color kSystemWindowTextColor = SystemColor(8);
+static_assert(kSystemWindowColor == -2147483643 && kSystemWindowTextColor == -2147483640);
+
+struct Settings {
+    Color BackgroundColor = kSystemWindowColor;  // the grid's background
+    Color FontColor = kSystemWindowTextColor;    // the grid's text
+    std::uint8_t InterestTaxPercent = 0;         // whole percent, deducted from every yield
+    bool BackupEnabled = true;                   // keep the previous data file as ".bak"
+
+    friend constexpr bool operator==(const Settings&, const Settings&) = default;
+};
+
+enum class SettingKey { BackgroundColor, FontColor, InterestTax, Backup };
+
+// One setting in the settings file. Every value there is an integer.
+struct SettingDefinition {
+    SettingKey key;
+    std::string_view iniName;
+    std::int32_t defaultValue;               // what a missing or unreadable key reads as
+    void (*read)(Settings&, std::int32_t);   // the integer from the file into the setting
+    std::int32_t (*write)(const Settings&);  // the integer written to the file
+};
+
+inline constexpr std::string_view kSettingsSection = "Settings";
+
+// In the order the keys are written.
+inline constexpr std::array<SettingDefinition, 4> SettingsTable = {{
+    {SettingKey::BackgroundColor, "BackGroundColor", kSystemWindowColor,
+     [](Settings& s, std::int32_t v) { s.BackgroundColor = v; },
+     [](const Settings& s) { return s.BackgroundColor; }},
+    {SettingKey::FontColor, "FontColor", kSystemWindowTextColor,
+     [](Settings& s, std::int32_t v) { s.FontColor = v; },
+     [](const Settings& s) { return s.FontColor; }},
+    // The low 8 bits, without a range check: 300 reads as 44 and -1 as 255.
+    {SettingKey::InterestTax, "Kamatado", 0,
+     [](Settings& s, std::int32_t v) {
+         s.InterestTaxPercent = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v));
+     },
+     [](const Settings& s) { return std::int32_t{s.InterestTaxPercent}; }},
+    {SettingKey::Backup, "Backup", 1, [](Settings& s, std::int32_t v) { s.BackupEnabled = v != 0; },
+     [](const Settings& s) { return std::int32_t{s.BackupEnabled ? 1 : 0}; }},
+}};
+
+// The settings file of a program file: its path with the extension replaced
+// by ".ini", or ".ini" appended where it has none. Reading and writing both use
+// this path as it is, never lower-cased, so that on a file system where case
+// matters they reach the same file.
+std::filesystem::path SettingsPathFor(const std::filesystem::path& executablePath);
+
+// The integer form of a settings value: decimal with an optional sign, or one
+// to eight hexadecimal digits after "0x", "0X" or "$", taken as signed 32 bits.
+// Nothing else: no blanks, no sign before a hexadecimal number, no bare "x".
+bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept;
+
+// The settings in the file; each missing or unreadable key, and a missing or
+// unreadable file, gives that setting's default. Nothing is written.
+Settings ReadSettings(const std::filesystem::path& settingsPath);
+
+// "Unable to write to %s", with the settings file's path; code() tells why.
+class SettingsWriteError : public std::runtime_error {
+  public:
+    SettingsWriteError(const std::filesystem::path& path, std::error_code code);
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    std::error_code code() const noexcept { return code_; }
+
+  private:
+    std::filesystem::path path_;
+    std::error_code code_;
+};
+
+// Writes the four keys to section "Settings" in table order, each at once,
+// keeping everything else in the file. On the first key that can't be written
+// throws SettingsWriteError; the keys after it are not written.
+void WriteSettings(const std::filesystem::path& settingsPath, const Settings& settings);
+
+}  // namespace valdorinka

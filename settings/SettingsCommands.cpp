@@ -1,0 +1,51 @@
+#include "settings/SettingsCommands.h"
+
+#include "register/CellFormat.h"
+#include "register/Recalculation.h"
+
+namespace valdorinka {
+
+std::string KamatadoInputText(const Settings& settings) {
+    return std::to_string(settings.InterestTaxPercent);
+}
+
+void Kamatad1Click(Grid& grid, Settings& settings, std::optional<std::string_view> answer,
+                   int currentYear) {
+    const std::string text = answer ? std::string(*answer) : KamatadoInputText(settings);
+    const std::int32_t rate = ReadInteger(text);
+    if (rate < 0 || rate > 50) {
+        grid.ShowMessage("Helyes érték csak a 0..50 tartományban!");
+        return;
+    }
+    settings.InterestTaxPercent = static_cast<std::uint8_t>(rate);
+    if (!CheckRowsComplete(grid)) {
+        Recalculate(grid, settings.InterestTaxPercent, currentYear);
+    }
+}
+
+void Igen1Click(Settings& settings) noexcept {
+    settings.BackupEnabled = true;
+}
+
+void Nem1Click(Settings& settings) noexcept {
+    settings.BackupEnabled = false;
+}
+
+// The colour dialog gives components only; the mask keeps that true of any value.
+void Httrszn1Click(Settings& settings, std::optional<Color> chosen) noexcept {
+    if (chosen) {
+        settings.BackgroundColor = *chosen & kComponentMask;
+    }
+}
+
+void Betszn1Click(Settings& settings, std::optional<Color> chosen) noexcept {
+    if (chosen) {
+        settings.FontColor = *chosen & kComponentMask;
+    }
+}
+
+void Belltsokmentse1Click(const Settings& settings, const std::filesystem::path& settingsPath) {
+    WriteSettings(settingsPath, settings);
+}
+
+}  // namespace valdorinka

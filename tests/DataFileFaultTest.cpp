@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RegisterFixtures.h"
+#include "datafile/DataFile.h"
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PutHolding;
+using Bytes = std::vector<unsigned char>;
+
+constexpr int kYear = 2024;
+
+// The system's files, with every operation logged as a step. One chosen step
+// fails with a chosen error and has no effect; with `kill`, that step and
+// every later one fail without effect, as when the program dies there.
+class FailingFileSystem : public FileSystem {
+  public:
+    std::vector<std::string> steps;
+    int failAt = -1;
+    int error = EIO;
+    bool kill = false;
+    bool linksUnsupported = false;
+
+    std::error_code Step(const char* name) {
+        const int index = static_cast<int>(steps.size());
+        steps.emplace_back(name);
+        if (failAt >= 0 && (index == failAt || (kill && index > failAt))) {
+            return {error, std::generic_category()};
+        }
+        return {};
+    }
+
+    std::error_code CreateNew(const fs::path& path, const fs::path& rightsFrom,
+                              std::unique_ptr<WritableFile>& file) override {
+        if (auto failed = Step("create")) {
+            return failed;
+        }
+        std::unique_ptr<WritableFile> real;
+        const std::error_code result = SystemFileSystem().CreateNew(path, rightsFrom, real);
+        if (!result) {
+            file = std::make_unique<File>(*this, std::move(real));
+        }
+        return result;
+    }
+    std::error_code ReadFile(const fs::path& path, std::size_t limit, Bytes& bytes) override {
+        if (auto failed = Step("read")) {
+            return failed;
+        }
+        return SystemFileSystem().ReadFile(path, limit, bytes);
+    }
+    std::error_code HardLink(const fs::path& existing, const fs::path& link) override {
+        if (auto failed = Step("link")) {
+            return failed;
+        }
+        if (linksUnsupported) {
+            return std::make_error_code(std::errc::operation_not_permitted);
+        }
+        return SystemFileSystem().HardLink(existing, link);
+    }
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+        if (auto failed = Step("rename")) {
+            return failed;
+        }
+        return SystemFileSystem().Rename(from, to);
+    }
+    std::error_code Remove(const fs::path& path) override {
+        if (auto failed = Step("remove")) {
+            return failed;
+        }
+        return SystemFileSystem().Remove(path);
+    }
+    std::error_code SyncFolder(const fs::path& folder) override {
+        if (auto failed = Step("sync folder")) {
+            return failed;
+        }
+        return SystemFileSystem().SyncFolder(folder);
+    }
+
+  private:
+    class File : public WritableFile {
+      public:
+        File(FailingFileSystem& owner, std::unique_ptr<WritableFile> real)
+            : owner_(owner), real_(std::move(real)) {}
+        std::error_code Write(std::span<const unsigned char> bytes) override {
+            if (auto failed = owner_.Step("write")) {
+                // A failing write may still have put part of the bytes out.
+                static_cast<void>(real_->Write(bytes.first(bytes.size() / 2)));
+                static_cast<void>(real_->Flush());
+                return failed;
+            }
+            return real_->Write(bytes);
+        }
+        std::error_code Flush() override { return Pass("flush", &WritableFile::Flush); }
+        std::error_code Sync() override { return Pass("sync", &WritableFile::Sync); }
+        std::error_code Close() override { return Pass("close", &WritableFile::Close); }
+
+      private:
+        std::error_code Pass(const char* step, std::error_code (WritableFile::*call)()) {
+            if (auto failed = owner_.Step(step)) {
+                return failed;
+            }
+            return (real_.get()->*call)();
+        }
+        FailingFileSystem& owner_;
+        std::unique_ptr<WritableFile> real_;
+    };
+};
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+enum class Outcome {
+    Kept,           // error; the data file is the previous version
+    Saved,          // no error; the new version is in place
+    SavedReported,  // error; the new version is in place but its name may not be on the disk
+};
+enum class Backup { Older, Previous };  // the older backup copy, or the previous data file
+enum class ErrorPath { Data, BackupFile, Folder, None };
+
+struct StepCase {
+    const char* step;
+    Outcome outcome;
+    Backup backup;
+    ErrorPath path;
+};
+
+// The steps of a save with a previous file and an older backup copy, in order:
+// the new file (header and two holdings, one write each), then the backup copy,
+// then the new file put in place.
+const std::vector<StepCase> kLinkedSteps = {
+    {"create", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"flush", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"sync", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"close", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    // A failed link falls back on a copy, which succeeds here.
+    {"link", Outcome::Saved, Backup::Previous, ErrorPath::None},
+    {"rename", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"rename", Outcome::Kept, Backup::Previous, ErrorPath::Data},
+    {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
+};
+
+// The same where the folder allows no hard links: the backup is a synced copy.
+const std::vector<StepCase> kCopiedSteps = {
+    {"create", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"flush", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"sync", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"close", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"link", Outcome::Saved, Backup::Previous, ErrorPath::None},
+    {"read", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"create", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"write", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"flush", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"sync", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"close", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"rename", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
+    {"rename", Outcome::Kept, Backup::Previous, ErrorPath::Data},
+    {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
+};
+
+class SaveFaults : public ::testing::Test {
+  protected:
+    SaveFaults() {
+        folder = fs::temp_directory_path() /
+                 ("valdorinka-faults-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(std::random_device{}()));
+    }
+    ~SaveFaults() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // A folder with "p.dat" (the previous version) and "p.bak" (an older one);
+    // `next` is the register of the save under test.
+    void Prepare() {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        state.CurrentFileName = folder / "p.dat";
+        RegisterGrid older;
+        PutHolding(older, 0, {"régebbi", "1", "1,00", "1", "2001.01.01"});
+        ASSERT_FALSE(SaveDataFile(state, older, false, kYear));
+        fs::rename(folder / "p.dat", folder / "p.bak");
+        RegisterGrid previous;
+        PutHolding(previous, 0, {"előző", "2", "2,00", "2", "2002.02.02"});
+        ASSERT_FALSE(SaveDataFile(state, previous, false, kYear));
+        olderBytes = ReadBytes(folder / "p.bak");
+        previousBytes = ReadBytes(folder / "p.dat");
+        next = RegisterGrid();
+        PutHolding(next, 0, {"új", "3", "3,00", "3", "2003.03.03"});
+        PutHolding(next, 1, {"másik", "4", "4,00", "4", "2004.04.04"});
+    }
+
+    Bytes NewVersion() {
+        FileState scratch = state;
+        scratch.CurrentFileName = folder / "expected.dat";
+        EXPECT_FALSE(SaveDataFile(scratch, next, false, kYear));
+        Bytes bytes = ReadBytes(scratch.CurrentFileName);
+        fs::remove(scratch.CurrentFileName);
+        return bytes;
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+    FileState state;
+    RegisterGrid next;
+    Bytes olderBytes;
+    Bytes previousBytes;
+};
+
+TEST_F(SaveFaults, TheStepTablesListEveryStepOfASave) {
+    for (const bool links : {true, false}) {
+        Prepare();
+        FailingFileSystem files;
+        files.linksUnsupported = !links;
+        ASSERT_FALSE(SaveDataFile(state, next, true, kYear, files));
+        const auto& table = links ? kLinkedSteps : kCopiedSteps;
+        std::vector<std::string> expected;
+        for (const StepCase& c : table) {
+            expected.emplace_back(c.step);
+        }
+        EXPECT_EQ(files.steps, expected) << (links ? "linked" : "copied");
+        EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+    }
+}
+
+// Each step in turn fails with each error, or the program dies there.
+TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
+    const int errors[] = {EIO, ENOSPC, EACCES};
+    for (const bool links : {true, false}) {
+        const auto& table = links ? kLinkedSteps : kCopiedSteps;
+        for (std::size_t at = 0; at < table.size(); ++at) {
+            for (const int error : errors) {
+                for (const bool kill : {false, true}) {
+                    const StepCase& c = table[at];
+                    SCOPED_TRACE(std::string(links ? "linked" : "copied") + ", step " +
+                                 std::to_string(at) + " " + c.step + ", " +
+                                 std::generic_category().message(error) + (kill ? ", killed" : ""));
+                    Prepare();
+                    const Bytes newBytes = NewVersion();
+                    FailingFileSystem files;
+                    files.linksUnsupported = !links;
+                    files.failAt = static_cast<int>(at);
+                    files.error = error;
+                    files.kill = kill;
+                    std::string message;
+                    fs::path errorPath;
+                    bool failed = false;
+                    try {
+                        SaveDataFile(state, next, true, kYear, files);
+                    } catch (const DataFileError& e) {
+                        failed = true;
+                        message = e.what();
+                        errorPath = e.path();
+                    }
+                    ASSERT_EQ(files.steps.at(at), c.step);
+                    const Bytes data = ReadBytes(folder / "p.dat");
+                    const Bytes backup = ReadBytes(folder / "p.bak");
+                    if (kill) {
+                        // Whatever the moment: one complete version each.
+                        EXPECT_TRUE(data == previousBytes || data == newBytes);
+                        EXPECT_TRUE(backup == olderBytes || backup == previousBytes);
+                        if (data == newBytes) {
+                            EXPECT_EQ(backup, previousBytes);
+                        }
+                        continue;
+                    }
+                    EXPECT_EQ(data, c.outcome == Outcome::Kept ? previousBytes : newBytes);
+                    EXPECT_EQ(backup, c.backup == Backup::Older ? olderBytes : previousBytes);
+                    EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}))
+                        << "no temporary file is left";
+                    EXPECT_EQ(failed, c.outcome != Outcome::Saved);
+                    if (failed) {
+                        const fs::path expectedPath = c.path == ErrorPath::Data ? folder / "p.dat"
+                                                      : c.path == ErrorPath::BackupFile
+                                                          ? folder / "p.bak"
+                                                          : folder;
+                        EXPECT_EQ(errorPath, expectedPath);
+                        EXPECT_NE(message.find(expectedPath.string()), std::string::npos)
+                            << message;
+                        EXPECT_NE(message.find(std::generic_category().message(error)),
+                                  std::string::npos)
+                            << message;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SaveFaults, ALeftoverOfAKilledSaveDoesNotStopTheNext) {
+    Prepare();
+    FailingFileSystem dying;
+    dying.failAt = 8;  // the backup is linked, then the program dies
+    dying.kill = true;
+    EXPECT_THROW(SaveDataFile(state, next, true, kYear, dying), DataFileError);
+    ASSERT_EQ(Names().size(), 4u) << "two temporary files left behind";
+
+    ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+    EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
+    EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+}
+
+// A save whose backup copy is already the data file itself (an earlier save
+// stopped after the backup step) must not leave its link behind.
+TEST_F(SaveFaults, ABackupThatIsAlreadyTheDataFileIsKept) {
+    Prepare();
+    FailingFileSystem failing;
+    failing.failAt = 9;  // the rename of the new file
+    EXPECT_THROW(SaveDataFile(state, next, true, kYear, failing), DataFileError);
+    ASSERT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+
+    ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+    EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+    EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+}
+
+TEST_F(SaveFaults, AReadErrorLeavesTheRegisterAlone) {
+    Prepare();
+    FailingFileSystem files;
+    files.failAt = 0;
+    RegisterGrid grid;
+    PutHolding(grid, 3, {"marad", "1", "1,00", "1", "2001.01.01"});
+    FileState before = state;
+    EXPECT_THROW(static_cast<void>(ReadDataFile(folder / "p.dat", state, grid, 15, kYear, files)),
+                 DataFileError);
+    EXPECT_EQ(files.steps, std::vector<std::string>{"read"});
+    EXPECT_EQ(grid.Cell(ColName, 3), "marad");
+    EXPECT_EQ(state.CurrentFileName, before.CurrentFileName);
+}
+
+}  // namespace
+}  // namespace valdorinka

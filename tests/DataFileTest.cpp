@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RegisterFixtures.h"
+#include "datafile/DataFile.h"
+#include "register/Calendar.h"
+#include "register/Recalculation.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Holding;
+using testing::PutHolding;
+using Bytes = std::vector<unsigned char>;
+
+constexpr int kYear = 2024;
+constexpr std::uint8_t kTax = 15;
+
+// A fresh folder for one test, removed afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path_ = fs::temp_directory_path() /
+                ("valdorinka-" + name + "-" + std::to_string(std::random_device{}()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    fs::path operator/(const char* name) const { return path_ / name; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    fs::path path_;
+};
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Header(std::string_view magic = "VALDORINKA") {
+    Bytes header(kRecordSize, 0);
+    std::copy(magic.begin(), magic.end(), header.begin());
+    return header;
+}
+
+// A valid holding record: name "X", 1 Ft, 0,00 %, 1 month from 2000-01-01.
+Bytes PlainHolding(std::int32_t startDay = 36526) {
+    RecordBytes bytes{};
+    HoldingRecord holding;
+    holding.Name[0] = 'X';
+    holding.FaceValue = 1;
+    holding.Months = 1;
+    holding.StartDate = startDay;
+    EncodeRecord(holding, bytes);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+std::string Hex(const Bytes& bytes) {
+    std::string out;
+    for (const unsigned char b : bytes) {
+        static const char* digits = "0123456789ABCDEF";
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    return out;
+}
+
+const Holding kBond{"Állampapír 2024/A", "1" NB "000" NB "000", "5,25", "12", "2000.01.01"};
+const Holding kBill{"Kincstárjegy", "-250" NB "000", "7,50", "6", "2023.03.15"};
+const Holding kLong{"abcdefghijklmnopqrstuvwxyzőŐűŰ", "0", "0,00", "255", "9000.12.31"};
+
+TEST(DataFileRecords, CellTextsBecomeLittleEndianFieldsAtTheirOffsets) {
+    const struct {
+        const char* what;
+        Holding holding;
+        std::size_t offset;
+        const char* bytes;
+    } cases[] = {
+        {"face value 1 000 000", kBond, kFaceValueOffset, "40 42 0F 00"},
+        {"negative face value", kBill, kFaceValueOffset, "70 2F FC FF"},
+        {"interest 5,25 as 525", kBond, kInterestOffset, "0D 02"},
+        {"interest with one decimal keeps the low 16 bits of 7005",
+         {"x", "1", "700,5", "1", "2000.1.1"},
+         kInterestOffset,
+         "5D 1B"},
+        {"months", kLong, kMonthsOffset, "FF"},
+        {"2000-01-01 as day 36526", kBond, kStartDateOffset, "AE 8E 00 00"},
+        {"day 0 is 1899-12-30",
+         {"x", "1", "1", "1", "1899.12.30"},
+         kStartDateOffset,
+         "00 00 00 00"},
+        {"a date before day 0 is negative",
+         {"x", "1", "1", "1", "1899.12.29"},
+         kStartDateOffset,
+         "FF FF FF FF"},
+        {"a two-digit year", {"x", "1", "1", "1", "99.1.2"}, kStartDateOffset, "42 8D 00 00"},
+        {"the name as code-page-1250 bytes, zero after its end",
+         {"Ősz ű", "1", "1", "1", "2000.1.1"},
+         kNameOffset,
+         "D5 73 7A 20 FB 00 00 00"},
+    };
+    for (const auto& c : cases) {
+        RegisterGrid grid;
+        PutHolding(grid, 0, c.holding);
+        RecordBytes bytes{};
+        EncodeRecord(HoldingFromRow(grid, 0, kYear), bytes);
+        const std::size_t count = (std::string_view(c.bytes).size() + 1) / 3;
+        EXPECT_EQ(Hex(Bytes(bytes.begin() + c.offset, bytes.begin() + c.offset + count)), c.bytes)
+            << c.what;
+    }
+}
+
+TEST(DataFileRecords, NamesKeepThirtyCharactersAndSkipZeroBytes) {
+    RegisterGrid grid;
+    PutHolding(grid, 0, kLong);
+    PutHolding(grid, 1, {kLong.name + "tail", "1", "1", "1", "2000.1.1"});
+    for (int row = 0; row < 2; ++row) {
+        RecordBytes bytes{};
+        EncodeRecord(HoldingFromRow(grid, row, kYear), bytes);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kNameSize),
+                  "abcdefghijklmnopqrstuvwxyz\xF5\xD5\xFB\xDB");
+        EXPECT_EQ(HoldingTexts(DecodeHoldingRecord(bytes))[ColName - 1], kLong.name) << row;
+    }
+
+    HoldingRecord holding;
+    const std::string_view stored("ab\0\0cd\0\xE1", 8);
+    std::copy(stored.begin(), stored.end(), holding.Name.begin());
+    EXPECT_EQ(HoldingTexts(holding)[ColName - 1], "abcdá");
+}
+
+TEST(DataFileRecords, ADayOutsideTheYearsOneTo9999DoesNotDecode) {
+    HoldingRecord holding;
+    holding.StartDate = kLastDay + 1;
+    EXPECT_EQ(testing::ConversionErrorOf([&] { HoldingTexts(holding); }),
+              "Invalid argument to date encode");
+}
+
+TEST(DataFileBackupName, ReplacesTheExtensionOfTheFileNamePart) {
+    const struct {
+        const char* file;
+        const char* backup;
+        bool isBackup;
+    } cases[] = {
+        {"portfolio.dat", "portfolio.bak", false},
+        {"dir/report.txt", "dir/report.bak", false},
+        {"dir.v1/noext", "dir.v1/noext.bak", false},
+        {"a.b.c", "a.b.bak", false},
+        {".hidden", ".bak", false},
+        {"old.bak", "old.bak", true},
+        {"OLD.BAK", "OLD.bak", true},
+        {"old.bak1", "old.bak", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackupFileName(c.file), fs::path(c.backup)) << c.file;
+        EXPECT_EQ(IsBackupFileName(c.file), c.isBackup) << c.file;
+    }
+}
+
+class DataFileTest : public ::testing::Test {
+  protected:
+    // Saves `grid` to `name` in the test's folder.
+    bool Save(const char* name, Grid& grid, bool backup = true) {
+        state.CurrentFileName = folder / name;
+        return SaveDataFile(state, grid, backup, kYear);
+    }
+    bool Read(const char* name, Grid& grid) {
+        return ReadDataFile(folder / name, state, grid, kTax, kYear);
+    }
+
+    TempFolder folder;
+    FileState state;
+};
+
+TEST_F(DataFileTest, HoldingsReadBackInRowOrderWithoutGaps) {
+    RegisterGrid written;
+    PutHolding(written, 3, kBond);
+    PutHolding(written, 10, kBill);
+    PutHolding(written, 998, kLong);
+    ASSERT_FALSE(Save("portfolio.dat", written));
+    EXPECT_EQ(fs::file_size(folder / "portfolio.dat"), 4 * kRecordSize);
+
+    RegisterGrid read;
+    PutHolding(read, 500, kBond);  // whatever was there goes
+    read.SetCursor({3, 7});
+    state = FileState{};
+    ASSERT_FALSE(Read("portfolio.dat", read));
+
+    RegisterGrid expected;
+    PutHolding(expected, 0, kBond);
+    PutHolding(expected, 1, kBill);
+    PutHolding(expected, 2, kLong);
+    Recalculate(expected, kTax, kYear);
+    for (int row = 0; row < RowCount; ++row) {
+        ASSERT_EQ(read.Cells().Row(row), expected.Cells().Row(row)) << "row " << row;
+    }
+    EXPECT_EQ(read.Cell(ColPayout, 0), "1" NB "044" NB "625");
+    EXPECT_EQ(read.Cursor(), (CellPos{ColName, 0}));
+    EXPECT_EQ(state.CurrentFileName, folder / "portfolio.dat");
+    EXPECT_TRUE(read.Messages().empty());
+
+    // What was read writes the same bytes again.
+    ASSERT_FALSE(Save("again.dat", read));
+    EXPECT_EQ(ReadBytes(folder / "again.dat"), ReadBytes(folder / "portfolio.dat"));
+}
+
+TEST_F(DataFileTest, AnEmptyRegisterIsTheHeaderAlone) {
+    RegisterGrid empty;
+    ASSERT_FALSE(Save("empty.dat", empty));
+    EXPECT_EQ(ReadBytes(folder / "empty.dat"), Header());
+
+    RegisterGrid read;
+    PutHolding(read, 0, kBond);
+    ASSERT_FALSE(Read("empty.dat", read));
+    EXPECT_EQ(read.Cell(ColName, 0), "");
+}
+
+TEST_F(DataFileTest, AZeroByteFileGivesAnEmptyRegisterAndKeepsThePassword) {
+    WriteBytes(folder / "zero.dat", {});
+    state.PasswordSet = true;
+    state.Password = "titok";
+    RegisterGrid grid;
+    PutHolding(grid, 0, kBond);
+    grid.SetPasswordHandler([]() -> std::optional<std::string> {
+        ADD_FAILURE() << "no header, no prompt";
+        return std::nullopt;
+    });
+    ASSERT_FALSE(Read("zero.dat", grid));
+    EXPECT_EQ(grid.Cell(ColName, 0), "");
+    EXPECT_TRUE(grid.Messages().empty());
+    EXPECT_TRUE(state.PasswordSet);
+    EXPECT_EQ(state.Password, "titok");
+    EXPECT_EQ(state.CurrentFileName, folder / "zero.dat");
+}
+
+// Every way an open can fail leaves the register and the whole state as they were.
+TEST_F(DataFileTest, AFailedOpenLeavesRegisterAndStateAlone) {
+    Bytes thousand = Header();
+    for (int k = 0; k < 1000; ++k) {
+        const Bytes holding = PlainHolding();
+        thousand.insert(thousand.end(), holding.begin(), holding.end());
+    }
+    const Bytes maximal(thousand.begin(), thousand.end() - kRecordSize);
+    const Bytes header = Header();
+    const RowTexts bondRow = [] {
+        RegisterGrid grid;
+        PutHolding(grid, 0, kBond);
+        return grid.Cells().Row(0);
+    }();
+    enum Outcome { Refused, FileError, BadConversion, Read };
+    const struct {
+        const char* what;
+        Bytes content;
+        Outcome outcome;
+        const char* message;
+    } cases[] = {
+        {"wrong magic", Concat({Header("VALDORINKB"), PlainHolding()}), Refused,
+         "Érvénytelen fájl!"},
+        {"magic in lower case", Concat({Header("valdorinka"), PlainHolding()}), Refused,
+         "Érvénytelen fájl!"},
+        {"magic cut short by a 0 byte", Header("VALDORINK"), Refused, "Érvénytelen fájl!"},
+        {"shorter than a header", Bytes(header.begin(), header.begin() + 20), FileError,
+         "41 bájtnál rövidebb"},
+        {"a trailing piece after the records",
+         Concat({Header(), PlainHolding(), PlainHolding(), Bytes(40, 0)}), FileError,
+         "41 bájtnál rövidebb"},
+        {"1000 holdings", thousand, Refused,
+         "A fájl 999-nél több tételt tartalmaz, ezért nem nyitható meg!"},
+        {"1000 holdings and a trailing piece", Concat({thousand, Bytes(3, 0)}), Refused,
+         "A fájl 999-nél több tételt tartalmaz, ezért nem nyitható meg!"},
+        {"a start date past 9999", Concat({Header(), PlainHolding(), PlainHolding(kLastDay + 1)}),
+         BadConversion, "Invalid argument to date encode"},
+        {"a maturity past 9999", Concat({Header(), PlainHolding(), PlainHolding(kLastDay)}),
+         BadConversion, "Invalid argument to date encode"},
+        {"999 holdings are read", maximal, Read, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(folder / "case.dat", c.content);
+        RegisterGrid grid;
+        PutHolding(grid, 0, kBond);
+        PutHolding(grid, 998, kBill);
+        FileState before;
+        before.CurrentFileName = "previous.dat";
+        before.Password = "régi";
+        before.PasswordSet = true;
+        state = before;
+
+        std::string message;
+        Outcome outcome = Read;
+        try {
+            if (ReadDataFile(folder / "case.dat", state, grid, kTax, kYear)) {
+                outcome = Refused;
+                message = grid.Messages().empty() ? "" : grid.Messages().back();
+                EXPECT_EQ(grid.Messages().size(), 1u);
+            }
+        } catch (const DataFileError& error) {
+            outcome = FileError;
+            message = error.what();
+            EXPECT_EQ(error.path(), folder / "case.dat");
+        } catch (const ConversionError& error) {
+            outcome = BadConversion;
+            message = error.what();
+        }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        if (outcome == Read) {
+            EXPECT_EQ(grid.Cell(ColName, 998), "X");
+            EXPECT_EQ(grid.Cell(ColMaturity, 998), "2000.02.01");
+            continue;
+        }
+        EXPECT_EQ(grid.Cells().Row(0), bondRow);
+        EXPECT_EQ(grid.Cell(ColName, 998), kBill.name);
+        EXPECT_EQ(grid.Cell(ColName, 1), "");
+        EXPECT_EQ(state.CurrentFileName, before.CurrentFileName);
+        EXPECT_EQ(state.Password, before.Password);
+        EXPECT_EQ(state.PasswordSet, before.PasswordSet);
+    }
+}
+
+TEST_F(DataFileTest, AMissingFileIsAnErrorWithPathAndReason) {
+    RegisterGrid grid;
+    try {
+        static_cast<void>(Read("missing.dat", grid));
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find((folder / "missing.dat").string()), std::string::npos) << message;
+        EXPECT_NE(message.find(std::generic_category().message(ENOENT)), std::string::npos)
+            << message;
+    }
+}
+
+TEST_F(DataFileTest, BackupCopyHoldsThePreviousVersion) {
+    RegisterGrid first;
+    PutHolding(first, 0, kBond);
+    RegisterGrid second;
+    PutHolding(second, 0, kBill);
+    RegisterGrid third;
+    PutHolding(third, 0, kLong);
+    const Bytes v1 = [&] {
+        EXPECT_FALSE(Save("v.dat", first));
+        return ReadBytes(folder / "v.dat");
+    }();
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"v.dat"}) << "no previous file: no backup";
+
+    ASSERT_FALSE(Save("v.dat", second));
+    const Bytes v2 = ReadBytes(folder / "v.dat");
+    EXPECT_EQ(ReadBytes(folder / "v.bak"), v1);
+
+    ASSERT_FALSE(Save("v.dat", third));
+    EXPECT_EQ(ReadBytes(folder / "v.bak"), v2) << "the older backup is replaced";
+    EXPECT_NE(ReadBytes(folder / "v.dat"), v2);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"v.bak", "v.dat"}));
+
+    ASSERT_FALSE(Save("v.dat", first, /*backup=*/false));
+    EXPECT_EQ(ReadBytes(folder / "v.bak"), v2) << "disabled: the backup stays as it was";
+    EXPECT_EQ(ReadBytes(folder / "v.dat"), v1);
+}
+
+TEST_F(DataFileTest, NoBackupForAFileWithoutExtensionOrWithTheBackupExtension) {
+    RegisterGrid first;
+    PutHolding(first, 0, kBond);
+    RegisterGrid second;
+    PutHolding(second, 0, kBill);
+    for (const char* name : {"plain", "old.bak"}) {
+        ASSERT_FALSE(Save(name, first));
+        ASSERT_FALSE(Save(name, second));
+    }
+    // "plain" keeps plain.bak; "old.bak" is saved anew without a copy of itself.
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.bak", "plain", "plain.bak"}));
+    EXPECT_EQ(ReadBytes(folder / "old.bak"), ReadBytes(folder / "plain"));
+}
+
+TEST_F(DataFileTest, ARefusedOrFailedConversionTouchesNoFile) {
+    RegisterGrid previous;
+    PutHolding(previous, 0, kBond);
+    ASSERT_FALSE(Save("p.dat", previous));
+    ASSERT_FALSE(Save("p.dat", previous));
+    const Bytes kept = ReadBytes(folder / "p.dat");
+
+    RegisterGrid partial;
+    PutHolding(partial, 0, kBill);
+    partial.SetCell(ColName, 4, "félkész");
+    EXPECT_TRUE(Save("p.dat", partial));
+    EXPECT_EQ(partial.Messages(), std::vector<std::string>{"Hiba a(z) 5. sorban!"});
+
+    RegisterGrid unreadable;
+    PutHolding(unreadable, 0, kBill);
+    PutHolding(unreadable, 1, {"rossz", "sok", "1", "1", "2000.1.1"});
+    EXPECT_EQ(testing::ConversionErrorOf([&] { Save("p.dat", unreadable); }),
+              "'sok' is not a valid integer value");
+
+    EXPECT_EQ(ReadBytes(folder / "p.dat"), kept);
+    EXPECT_EQ(ReadBytes(folder / "p.bak"), kept);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+}
+
+TEST_F(DataFileTest, SavingIntoAMissingFolderReportsPathAndReason) {
+    RegisterGrid grid;
+    state.CurrentFileName = folder / "nowhere" / "x.dat";
+    try {
+        SaveDataFile(state, grid, true, kYear);
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError& error) {
+        EXPECT_EQ(error.path(), state.CurrentFileName);
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+        EXPECT_NE(std::string(error.what()).find(std::generic_category().message(ENOENT)),
+                  std::string::npos);
+    }
+}
+
+#ifndef _WIN32
+TEST_F(DataFileTest, TheNewFileKeepsTheAccessRightsOfThePreviousOne) {
+    RegisterGrid grid;
+    ASSERT_FALSE(Save("private.dat", grid));
+    fs::permissions(folder / "private.dat", fs::perms::owner_read | fs::perms::owner_write);
+    PutHolding(grid, 0, kBond);
+    ASSERT_FALSE(Save("private.dat", grid));
+    for (const char* name : {"private.dat", "private.bak"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace valdorinka

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "register/CellFormat.h"
+#include "register/ConversionError.h"
+#include "register/Recalculation.h"
+#include "register/RegisterGrid.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "settings/SettingsCommands.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+
+#define NB "\xC2\xA0"
+
+constexpr int kYear = 2025;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Each test gets a settings file path in a folder of its own, never the real file.
+class SettingsFile : public ::testing::Test {
+  protected:
+    SettingsFile() {
+        std::random_device random;
+        folder_ = fs::temp_directory_path() /
+                  ("valdorinka-settings-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(folder_);
+        path_ = folder_ / "Valdorinka.ini";
+    }
+    ~SettingsFile() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path folder_;
+    fs::path path_;
+};
+
+TEST_F(SettingsFile, NoFileGivesTheDefaults) {
+    const Settings settings = ReadSettings(path_);
+    EXPECT_EQ(settings.BackgroundColor, -2147483643);
+    EXPECT_EQ(settings.FontColor, -2147483640);
+    EXPECT_EQ(settings.InterestTaxPercent, 0);
+    EXPECT_TRUE(settings.BackupEnabled);
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(SettingsFile, SavingTheDefaultsCreatesTheFileWithTheFourKeys) {
+    Belltsokmentse1Click(ReadSettings(path_), path_);
+    EXPECT_EQ(ReadBytes(path_),
+              "[Settings]\r\n"
+              "BackGroundColor=-2147483643\r\n"
+              "FontColor=-2147483640\r\n"
+              "Kamatado=0\r\n"
+              "Backup=1\r\n");
+    EXPECT_EQ(ReadSettings(path_), Settings{});
+}
+
+TEST_F(SettingsFile, ReadsTheIntegerFormsAndFallsBackToTheDefault) {
+    const struct {
+        const char* lines;
+        Settings expected;
+    } cases[] = {
+        {"BackGroundColor=0xFF", {.BackgroundColor = 255}},
+        {"BackGroundColor=$FF", {.BackgroundColor = 255}},
+        {"BackGroundColor=0XfF", {.BackgroundColor = 255}},
+        {"BackGroundColor=$FFFFFFFF", {.BackgroundColor = -1}},
+        {"BackGroundColor=16777215", {.BackgroundColor = 16777215}},
+        {"BackGroundColor=-2147483648", {.BackgroundColor = -2147483647 - 1}},
+        {"BackGroundColor=+12", {.BackgroundColor = 12}},
+        {"BackGroundColor = \t12  ", {.BackgroundColor = 12}},
+        {"backgroundcolor=12", {.BackgroundColor = 12}},
+        // Unreadable: the default.
+        {"BackGroundColor=xFF", {}},
+        {"BackGroundColor=XFF", {}},
+        {"BackGroundColor=-$FF", {}},
+        {"BackGroundColor=$123456789", {}},
+        {"BackGroundColor=0x", {}},
+        {"BackGroundColor=2147483648", {}},
+        {"BackGroundColor=1 2", {}},
+        {"BackGroundColor=", {}},
+        {"FontColor=$0000FF", {.FontColor = 255}},
+        {"Kamatado=15", {.InterestTaxPercent = 15}},
+        {"Kamatado=300", {.InterestTaxPercent = 44}},
+        {"Kamatado=-1", {.InterestTaxPercent = 255}},
+        {"Kamatado=abc", {}},
+        {"Backup=0", {.BackupEnabled = false}},
+        {"Backup=0x0", {.BackupEnabled = false}},
+        {"Backup=2", {.BackupEnabled = true}},
+        {"Backup=-1", {.BackupEnabled = true}},
+        {"Backup=yes\nKamatado=7", {.InterestTaxPercent = 7, .BackupEnabled = true}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path_, std::string("; settings\n[Settings]\n") + c.lines + "\n");
+        EXPECT_EQ(ReadSettings(path_), c.expected) << c.lines;
+    }
+    WriteBytes(path_, "[Other]\nBackup=0\nKamatado=5\n");
+    EXPECT_EQ(ReadSettings(path_), Settings{}) << "keys of another section";
+}
+
+TEST_F(SettingsFile, SavingKeepsTheRestOfTheFileByteForByte) {
+    WriteBytes(path_,
+               "; notes of the user\n"
+               "[Other]\n"
+               "Kamatado=99\n"
+               "BackGroundColor=1\n"
+               "\n"
+               "[settings]\n"
+               "fontcolor = 255   \n"
+               "Extra=keep me\n"
+               "; comment inside\n"
+               "\n"
+               "[Last]\n"
+               "Key=Value\n");
+    Settings settings = ReadSettings(path_);
+    EXPECT_EQ(settings, Settings{.FontColor = 255});
+
+    settings = {.BackgroundColor = 16777215,
+                .FontColor = 0,
+                .InterestTaxPercent = 15,
+                .BackupEnabled = false};
+    Belltsokmentse1Click(settings, path_);
+
+    EXPECT_EQ(ReadBytes(path_),
+              "; notes of the user\n"
+              "[Other]\n"
+              "Kamatado=99\n"
+              "BackGroundColor=1\n"
+              "\n"
+              "[settings]\n"
+              "fontcolor = 0\n"
+              "Extra=keep me\n"
+              "BackGroundColor=16777215\n"
+              "Kamatado=15\n"
+              "Backup=0\n"
+              "; comment inside\n"
+              "\n"
+              "[Last]\n"
+              "Key=Value\n");
+    EXPECT_EQ(ReadSettings(path_), settings);
+}
+
+TEST_F(SettingsFile, AFailedWriteSaysWhereAndKeepsWhatWasThere) {
+    const std::string previous = "[Settings]\r\nKamatado=20\r\n; mine\r\n";
+    const struct {
+        const char* what;
+        fs::path path;
+        void (*prepare)(const fs::path&);
+    } cases[] = {
+        {"a folder that does not exist", folder_ / "missing" / "Valdorinka.ini",
+         [](const fs::path&) {}},
+        {"the temporary file can't be made", path_,
+         [](const fs::path& path) {
+             WriteBytes(path, "[Settings]\r\nKamatado=20\r\n; mine\r\n");
+             fs::create_directory(IniFile::TemporaryPathFor(path));
+         }},
+        {"a folder stands at the path", folder_ / "folder.ini",
+         [](const fs::path& path) { fs::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        c.prepare(c.path);
+        try {
+            WriteSettings(c.path, Settings{.InterestTaxPercent = 3});
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const SettingsWriteError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + c.path.string()) << c.what;
+            EXPECT_TRUE(error.code()) << c.what;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+    EXPECT_EQ(ReadBytes(path_), previous);
+    EXPECT_TRUE(fs::is_empty(folder_ / "folder.ini"));
+}
+
+// Something at the path that can't be read as a file is neither taken for an
+// empty file nor replaced.
+TEST_F(SettingsFile, WhatCantBeReadIsNotReplaced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a named pipe in the file system";
+#else
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    EXPECT_EQ(ReadSettings(path_), Settings{});
+    EXPECT_THROW(WriteSettings(path_, Settings{}), SettingsWriteError);
+    EXPECT_TRUE(fs::is_fifo(path_));
+#endif
+}
+
+TEST(SettingsPathFor, ReplacesOrAppendsTheExtensionAndKeepsCase) {
+    const struct {
+        const char* executable;
+        const char* settings;
+    } cases[] = {
+        {"/opt/Valdorinka/Valdorinka.exe", "/opt/Valdorinka/Valdorinka.ini"},
+        {"/opt/Valdorinka/Valdorinka", "/opt/Valdorinka/Valdorinka.ini"},
+        {"/opt/v.2/valdorinka", "/opt/v.2/valdorinka.ini"},
+        {"/opt/v/valdorinka.1.exe", "/opt/v/valdorinka.1.ini"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsPathFor(c.executable), fs::path(c.settings)) << c.executable;
+    }
+}
+
+TEST_F(SettingsFile, MenuCommandsChangeWhatIsSaved) {
+    Settings settings = ReadSettings(path_);
+    // The dialog opens on the system colour; confirming stores components.
+    Httrszn1Click(settings, RgbColor(255, 255, 255));
+    Betszn1Click(settings, std::nullopt);
+    Nem1Click(settings);
+    Belltsokmentse1Click(settings, path_);
+    EXPECT_EQ(ReadBytes(path_),
+              "[Settings]\r\n"
+              "BackGroundColor=16777215\r\n"
+              "FontColor=-2147483640\r\n"
+              "Kamatado=0\r\n"
+              "Backup=0\r\n");
+
+    Igen1Click(settings);
+    Betszn1Click(settings, RgbColor(255, 0, 0));
+    Belltsokmentse1Click(settings, path_);
+    EXPECT_EQ(ReadSettings(path_),
+              (Settings{.BackgroundColor = 16777215, .FontColor = 255, .BackupEnabled = true}));
+}
+
+// One complete holding whose computed cells hold stale texts, so that a
+// recalculation shows.
+class Kamatado : public ::testing::Test {
+  protected:
+    Kamatado() {
+        grid_.SetCell(ColName, 0, "Kötvény");
+        grid_.SetCell(ColFaceValue, 0, "100" NB "000");
+        grid_.SetCell(ColInterest, 0, "5,25");
+        grid_.SetCell(ColMonths, 0, "12");
+        grid_.SetCell(ColStart, 0, "2024.01.15");
+        for (int column = ColMaturity; column <= ColPayout; ++column) {
+            grid_.SetCell(column, 0, "old");
+        }
+    }
+
+    RegisterGrid grid_;
+};
+
+TEST_F(Kamatado, SetsTheRateInRangeAndRecalculates) {
+    const char* const kRange = "Helyes érték csak a 0..50 tartományban!";
+    const struct {
+        std::optional<std::string> answer;  // nullopt: Cancel
+        std::uint8_t rateBefore;
+        std::uint8_t rateAfter;
+        std::vector<std::string> messages;
+        std::string error;
+        std::string yield;
+    } cases[] = {
+        {"15", 7, 15, {}, "", "4" NB "462"},  // 4462.5 to even
+        {"0", 7, 0, {}, "", "5" NB "250"},
+        {"50", 7, 50, {}, "", "2" NB "625"},
+        {"51", 7, 7, {kRange}, "", "old"},
+        {"-1", 7, 7, {kRange}, "", "old"},
+        {"abc", 7, 7, {}, "'abc' is not a valid integer value", "old"},
+        {"", 7, 7, {}, "'' is not a valid integer value", "old"},
+        {std::nullopt, 15, 15, {}, "", "4" NB "462"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.answer ? "\"" + *c.answer + "\"" : "Cancel";
+        grid_.SetCell(ColYield, 0, "old");
+        grid_.ClearMessages();
+        Settings settings{.InterestTaxPercent = c.rateBefore};
+        std::string error;
+        try {
+            Kamatad1Click(grid_, settings, c.answer, kYear);
+        } catch (const ConversionError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(settings.InterestTaxPercent, c.rateAfter) << what;
+        EXPECT_EQ(grid_.Messages(), c.messages) << what;
+        EXPECT_EQ(error, c.error) << what;
+        EXPECT_EQ(grid_.Cell(ColYield, 0), c.yield) << what;
+    }
+    EXPECT_EQ(grid_.Cell(ColMaturity, 0), "2025.01.15");
+    EXPECT_EQ(grid_.Cell(ColPayout, 0), "104" NB "462");
+    EXPECT_EQ(KamatadoInputText(Settings{.InterestTaxPercent = 15}), "15");
+}
+
+TEST_F(Kamatado, AnIncompleteRowKeepsTheNewRateForTheNextRecalculation) {
+    grid_.SetCell(ColName, 1, "half a holding");
+    Settings settings;
+
+    Kamatad1Click(grid_, settings, "20", kYear);
+
+    EXPECT_EQ(settings.InterestTaxPercent, 20);
+    EXPECT_EQ(grid_.Messages(), std::vector<std::string>{"Hiba a(z) 2. sorban!"});
+    EXPECT_EQ(grid_.Cell(ColYield, 0), "old");
+
+    grid_.SetCell(ColName, 1, "");
+    Recalculate(grid_, settings.InterestTaxPercent, kYear);
+    EXPECT_EQ(grid_.Cell(ColYield, 0), "4" NB "200");
+}
+
+}  // namespace
+}  // namespace valdorinka
