@@ -342,13 +342,14 @@ bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& gri
     }
 
     ClearRegister(grid);
-    grid.BeginRowsChange();
-    for (int row = 0; row < static_cast<int>(holdings); ++row) {
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            grid.SetCell(column, row, scratch.Cell(column, row));
+    {
+        const RowsChange change(grid);
+        for (int row = 0; row < static_cast<int>(holdings); ++row) {
+            for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+                grid.SetCell(column, row, scratch.Cell(column, row));
+            }
         }
     }
-    grid.EndRowsChange();
     work.CurrentFileName = path;
     state = std::move(work);
     return false;

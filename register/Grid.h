@@ -43,4 +43,17 @@ public:
     virtual void EndRowsChange() {}
 };
 
+// Brackets a scope with BeginRowsChange and EndRowsChange, also when the
+// scope ends with an exception.
+class RowsChange {
+public:
+    explicit RowsChange(Grid& grid) : grid_(grid) { grid_.BeginRowsChange(); }
+    ~RowsChange() { grid_.EndRowsChange(); }
+    RowsChange(const RowsChange&) = delete;
+    RowsChange& operator=(const RowsChange&) = delete;
+
+private:
+    Grid& grid_;
+};
+
 }  // namespace valdorinka

@@ -108,6 +108,7 @@ std::int64_t ComputeYield(std::int32_t faceValue, std::uint16_t interestHundredt
 }
 
 void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
+    const RowsChange change(grid);
     for (int row = 0; row < RowCount; ++row) {
         if (grid.Cell(ColStart, row).empty()) {
             continue;

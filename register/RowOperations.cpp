@@ -20,11 +20,12 @@ void ClearRow(Grid& grid, int row) {
 }
 
 void ClearRegister(Grid& grid) {
-    grid.BeginRowsChange();
-    for (int row = 0; row < RowCount; ++row) {
-        ClearRow(grid, row);
+    {
+        const RowsChange change(grid);
+        for (int row = 0; row < RowCount; ++row) {
+            ClearRow(grid, row);
+        }
     }
-    grid.EndRowsChange();
     grid.SetCursor({ColName, 0});
     grid.SetTopRow(0);
 }
@@ -34,11 +35,10 @@ void ShiftRowsDown(Grid& grid) {
     if (cursorRow >= LastRow) {
         return;
     }
-    grid.BeginRowsChange();
+    const RowsChange change(grid);
     for (int row = LastRow; row > cursorRow; --row) {
         CopyRow(grid, row - 1, row);
     }
-    grid.EndRowsChange();
 }
 
 void Sorduplzsa1Click(Grid& grid) { ShiftRowsDown(grid); }
@@ -52,12 +52,11 @@ void Sortartalmnaktrlse1Click(Grid& grid) { ClearRow(grid, grid.Cursor().row); }
 
 void Sortrlse1Click(Grid& grid) {
     const int cursorRow = grid.Cursor().row;
-    grid.BeginRowsChange();
+    const RowsChange change(grid);
     for (int row = cursorRow; row < LastRow; ++row) {
         CopyRow(grid, row + 1, row);
     }
     ClearRow(grid, LastRow);
-    grid.EndRowsChange();
 }
 
 }  // namespace valdorinka

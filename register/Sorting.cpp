@@ -226,7 +226,7 @@ Order SortNumberColumn(const Grid& grid, int column) {
 void ApplyOrder(Grid& grid, const Order& order) {
     Order at = IdentityOrder();     // position -> row now standing there
     Order where = IdentityOrder();  // row -> its position now
-    grid.BeginRowsChange();
+    const RowsChange change(grid);
     for (int position = 0; position < RowCount; ++position) {
         const int wanted = order[position];
         const int from = where[wanted];
@@ -239,7 +239,6 @@ void ApplyOrder(Grid& grid, const Order& order) {
             where[wanted] = position;
         }
     }
-    grid.EndRowsChange();
 }
 
 }  // namespace

@@ -185,6 +185,26 @@ TEST(Recalculate, StopsAtTheFailingStepKeepingWhatWasWritten) {
     }
 }
 
+// A view refreshes once per bulk change, so every Begin must meet its End,
+// also when a conversion error ends the recalculation half way.
+TEST(Recalculate, BracketsItsWritesAsOneChangeEvenWhenItFails) {
+    struct CountingGrid : RegisterGrid {
+        int open = 0;
+        int changes = 0;
+        void BeginRowsChange() override { ++open; }
+        void EndRowsChange() override {
+            --open;
+            ++changes;
+        }
+    } grid;
+    PutHolding(grid, 0, {"A", "12" NB "000", "10,00", "12", "2024.01.01"});
+    PutHolding(grid, 1, {"B", "12" NB "000", "10,00", "x", "2024.01.01"});
+    EXPECT_EQ(ConversionErrorOf([&] { Recalculate(grid, 0, kYear); }),
+              "'x' is not a valid integer value");
+    EXPECT_EQ(grid.open, 0);
+    EXPECT_EQ(grid.changes, 1);
+}
+
 TEST(Recalculate, CountsUnvalidatedMonthsAndInterestByTheirLowBits) {
     RegisterGrid grid;
     PutHolding(grid, 0, {"A", "12" NB "000", "10,00", "300", "2024.01.01"});  // 44 months
