@@ -290,7 +290,9 @@ bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentY
     }
     fresh.placed = true;
     // The new name must be on the disk as well before the save counts as done.
-    const std::filesystem::path folder = target.parent_path();
+    // A bare file name lies in the working folder, which is what the report names.
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     error = files.SyncFolder(folder);
     if (error) {
         throw DataFileError(kFolderSyncFailed, folder, error);

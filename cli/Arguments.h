@@ -1,0 +1,38 @@
+#pragma once
+
+// The command line of valdorinka-cli: a command, its file names and options.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace valdorinka {
+
+enum class CliCommand { Help, Export, Import, Totals };
+
+struct Invocation {
+    CliCommand command = CliCommand::Help;
+    std::vector<std::string> files;                  // export, totals: FILE; import: CSV, FILE
+    std::optional<int> sortColumn;                   // 1 to 8
+    std::optional<std::uint8_t> interestTaxPercent;  // 0 to 50
+    std::string payoutDateFilter;                    // yyyy.mm.dd, empty for all holdings
+    std::optional<std::int32_t> today;               // a day number
+    bool passwordFromStdin = false;
+    bool noBackup = false;
+};
+
+// A command line that can't be run as it is; the message says why.
+class UsageError : public std::runtime_error {
+  public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The arguments after the program name. Options may stand anywhere after the
+// command, as "--name value" or "--name=value"; after "--" every argument is
+// a file name. `currentYear` places two-digit years of the dates. Throws
+// UsageError.
+Invocation ParseArguments(const std::vector<std::string>& args, int currentYear);
+
+}  // namespace valdorinka

@@ -1,0 +1,82 @@
+#include "cli/Cli.h"
+
+#include <exception>
+#include <istream>
+#include <ostream>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "register/ConversionError.h"
+#include "settings/Settings.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr std::string_view kUsageHint = "Részletek: valdorinka-cli --help";
+constexpr std::string_view kNoPasswordOnStdin = "A szabványos bemeneten nem érkezett jelszó!";
+
+// As the window's error report shows an error: its message, with a "." added
+// when it does not already end in one.
+std::string ErrorReport(const std::exception& error) {
+    std::string message = error.what();
+    if (message.empty() || message.back() != '.') {
+        message += '.';
+    }
+    return message;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
+    try {
+        const DayNumber localToday = environment.localToday();
+        const int currentYear = static_cast<int>(ToYmd(localToday).year());
+
+        Invocation invocation;
+        try {
+            invocation = ParseArguments(args, currentYear);
+        } catch (const UsageError& error) {
+            environment.err << error.what() << '\n' << kUsageHint << '\n';
+            return kExitUsage;
+        }
+        if (invocation.command == CliCommand::Help) {
+            environment.out << kCliHelpText << std::flush;
+            return kExitOk;
+        }
+
+        const Settings settings = ReadSettings(environment.settingsPath);
+        std::optional<std::string> stdinPassword;
+        if (invocation.passwordFromStdin) {
+            stdinPassword = ReadPasswordLine(environment.in);
+            if (!stdinPassword) {
+                environment.err << kNoPasswordOnStdin << '\n';
+                return kExitFailed;
+            }
+        }
+        PasswordSource passwords(std::move(stdinPassword), environment.terminalPrompt);
+        CommandContext context{environment.out, environment.err, passwords};
+        context.interestTaxPercent =
+            invocation.interestTaxPercent.value_or(settings.InterestTaxPercent);
+        context.backupEnabled = settings.BackupEnabled && !invocation.noBackup;
+        context.currentYear = currentYear;
+        context.today = invocation.today.value_or(localToday);
+
+        switch (invocation.command) {
+            case CliCommand::Export:
+                return RunExport(invocation, context);
+            case CliCommand::Import:
+                return RunImport(invocation, context);
+            case CliCommand::Totals:
+                return RunTotals(invocation, context);
+            case CliCommand::Help:
+                break;
+        }
+        return kExitOk;
+    } catch (const std::exception& error) {
+        // ConversionError, DataFileError and whatever else ends a command.
+        environment.err << ErrorReport(error) << '\n';
+        return kExitFailed;
+    }
+}
+
+}  // namespace valdorinka

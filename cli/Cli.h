@@ -1,0 +1,37 @@
+#pragma once
+
+// valdorinka-cli as a function: the arguments after the program name and the
+// program's surroundings in, the exit status out.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli/PasswordInput.h"
+#include "register/Calendar.h"
+
+namespace valdorinka {
+
+struct CliEnvironment {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    // The main program's settings file, read for the tax rate and the backup
+    // option; a missing file gives the defaults.
+    std::filesystem::path settingsPath;
+    std::function<DayNumber()> localToday = LocalToday;
+    // Empty when standard input is not a terminal.
+    PasswordSource::TerminalPrompt terminalPrompt;
+};
+
+// Parses the arguments, runs the command and reports every refusal and error
+// on `err` in the program's own texts. 0: done; 1: refused or failed; 2: the
+// command line is wrong (with a hint to --help).
+int RunCli(const std::vector<std::string>& args, CliEnvironment& environment);
+
+// The help text of --help.
+extern const char* const kCliHelpText;
+
+}  // namespace valdorinka

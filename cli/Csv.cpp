@@ -1,0 +1,180 @@
+#include "cli/Csv.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr std::string_view kUnclosedQuote = "Lezáratlan idézőjeles mező!";
+constexpr std::string_view kStrayQuote = "Hibás idézőjelezés!";
+
+bool StartsFormula(char c) noexcept {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r' || c == '\'';
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') {
+            quoted += '"';
+        }
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string CsvRecordLine(std::span<const std::string> fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line += kCsvSeparator;
+        }
+        line += CsvField(fields[i]);
+    }
+    line += kCsvLineEnd;
+    return line;
+}
+
+std::string GuardFormula(std::string_view text) {
+    if (!text.empty() && StartsFormula(text.front())) {
+        return "'" + std::string(text);
+    }
+    return std::string(text);
+}
+
+std::string UnguardFormula(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '\'' && StartsFormula(text[1])) {
+        text.remove_prefix(1);
+    }
+    return std::string(text);
+}
+
+std::optional<std::size_t> FirstInvalidUtf8Line(std::string_view text) noexcept {
+    std::size_t line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            line += lead == '\n' ? 1 : 0;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t least = 0;  // the smallest code point of this length: below it is overlong
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+            least = 0x10000;
+        } else {
+            return line;  // a continuation byte, C0, C1 or F5..FF in lead position
+        }
+        if (text.size() - i < length) {
+            return line;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u) {
+                return line;
+            }
+            code = code << 6 | (next & 0x3Fu);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return line;
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
+bool CsvReader::AtLineEnd() const noexcept {
+    if (at_ >= text_.size()) {
+        return false;
+    }
+    return text_[at_] == '\n' ||
+           (text_[at_] == '\r' && (at_ + 1 == text_.size() || text_[at_ + 1] == '\n'));
+}
+
+void CsvReader::TakeLineEnd() noexcept {
+    if (text_[at_] == '\r') {
+        ++at_;
+    }
+    if (at_ < text_.size()) {
+        ++at_;  // the LF
+        ++line_;
+    }
+}
+
+std::string CsvReader::ReadField(std::size_t recordLine) {
+    std::string field;
+    if (at_ < text_.size() && text_[at_] == '"') {
+        const std::size_t fieldLine = line_;
+        ++at_;
+        for (;;) {
+            if (at_ == text_.size()) {
+                throw CsvSyntaxError(fieldLine, std::string(kUnclosedQuote));
+            }
+            const char c = text_[at_++];
+            if (c == '"') {
+                if (at_ < text_.size() && text_[at_] == '"') {
+                    field += '"';
+                    ++at_;
+                    continue;
+                }
+                break;
+            }
+            line_ += c == '\n' ? 1 : 0;
+            field += c;
+        }
+        if (at_ < text_.size() && text_[at_] != kCsvSeparator && !AtLineEnd()) {
+            throw CsvSyntaxError(line_, std::string(kStrayQuote));
+        }
+        return field;
+    }
+    while (at_ < text_.size()) {
+        const char c = text_[at_];
+        if (c == kCsvSeparator || AtLineEnd()) {
+            break;
+        }
+        if (c == '"') {
+            throw CsvSyntaxError(recordLine, std::string(kStrayQuote));
+        }
+        field += c;
+        ++at_;
+    }
+    return field;
+}
+
+bool CsvReader::Next(CsvRecord& record) {
+    if (at_ >= text_.size()) {
+        return false;
+    }
+    record.fields.clear();
+    record.line = line_;
+    for (;;) {
+        record.fields.push_back(ReadField(record.line));
+        if (at_ < text_.size() && text_[at_] == kCsvSeparator) {
+            ++at_;
+            continue;
+        }
+        // Otherwise the field stopped at a line end or at the end of the text.
+        if (AtLineEnd()) {
+            TakeLineEnd();
+        }
+        return true;
+    }
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,85 @@
+#include "cli/Cli.h"
+
+namespace valdorinka {
+
+// At most 80 characters a line, for a terminal.
+const char* const kCliHelpText =
+    R"(valdorinka-cli: a Valdorinka nyilvántartás parancssori társprogramja
+
+Használat:
+  valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
+  valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
+  valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
+                 [--password-stdin]
+  valdorinka-cli help | --help | -h
+
+Parancsok:
+  export   Megnyitja az adatfájlt úgy, ahogy a program "Megnyitás..." parancsa
+           (fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
+           szabványos kimenetre írja.
+  import   Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
+           Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
+           táblázat cellaszerkesztője, és a nyilvántartást a FÁJL adatfájlba
+           menti. Az első elutasított értéknél a sor számával és az okkal
+           megáll, és semmit sem ír; a csak tájékoztató üzenetek (például egy
+           30 karakterre rövidített név) a sor számával megjelennek, és a
+           beolvasás folytatódik. Legfeljebb 999 tétel lehet, és nem maradhat
+           félig kitöltött sor. A korábbi fájl a beállítás szerint .bak
+           másolatként megmarad. Meglévő, jelszóval védett fájlt csak a saját
+           jelszavával lehet felülírni, és az új fájl is azt kapja; ami nem
+           adatfájl, azt nem írja felül. A Névérték és a Hó mezőben csak egész
+           szám állhat (amit a cellaszerkesztő szó nélkül 0-ra cserélne, azt
+           az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet.
+  totals   Kiírja az összesítés négy sorát (Tételek száma, Összes alaptőke,
+           Ősszes hozam, Összes kifizetés) minden tételre, vagy --date esetén a
+           megadott napon lejáró tételekre, majd a mai napra eső hozamot.
+  help     Ez a leírás.
+
+Kapcsolók:
+  --sort OSZLOP     Rendezés az OSZLOP (1..8) szerint, ahogy a "Rendezés" menü:
+                    1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,
+                    7 Hozam, 8 Kifizetés. A szöveg- és dátumoszlopok növekvő, a
+                    számoszlopok csökkenő sorrendbe kerülnek.
+  --tax N           A kamatadó mértéke százalékban, 0..50. Nélküle a program
+                    beállításfájljának (valdorinka.ini a valdorinka-cli
+                    mappájában) Kamatado értéke, ha nincs ilyen fájl: 0.
+  --date DÁTUM      Csak a DÁTUM (éééé.hh.nn) napján lejáró tételek összesítése.
+  --today DÁTUM     A mai hozam ehhez a naphoz; nélküle a mai nap.
+  --password-stdin  A jelszó a szabványos bemenet első sora (a sorvég nélkül).
+                    Importnál az új fájl ezzel a jelszóval védett lesz (1..8
+                    karakter).
+  --no-backup       Import esetén nem készül .bak biztonsági másolat, akármit
+                    mond a beállításfájl Backup értéke.
+  --                Utána minden argumentum fájlnév.
+
+Jelszó:
+  A jelszót a program soha nem veszi át a parancssorból, és soha nem írja ki.
+  Jelszóval védett fájlnál --password-stdin nélkül a terminálon kéri be,
+  visszhang nélkül; ha a szabványos bemenet nem terminál, hibával áll meg.
+
+Kilépési kód:
+  0  siker
+  1  elutasítás vagy hiba (az ok a szabványos hibakimeneten)
+  2  hibás használat: ismeretlen parancs vagy kapcsoló, hiányzó vagy hibás
+     érték, rossz számú fájlnév; ilyenkor semmit sem olvas és semmit sem ír
+
+CSV formátum:
+  UTF-8 szöveg bájtsorrend-jel (BOM) nélkül; importnál a BOM megengedett.
+  A mezőket ";" választja el, minden sor CRLF-fel végződik (importnál az LF
+  is jó). Az a mező, amelyben ";", idézőjel, CR vagy LF áll, idézőjelek közé
+  kerül, a benne álló idézőjelek megkettőzve (RFC 4180).
+  Az első sor a nyolc oszlopcím:
+    Megnevezés;Névérték;Kamat;Hó;Indul;Lejár;Hozam;Kifizetés
+  Utána a táblázat minden nem üres sora egy sor, minden mező pontosan úgy,
+  ahogy a táblázat mutatja: az összegek ezres csoportjai között nem törő
+  szóköz (U+00A0) áll, a kamat két tizedesjegyű, tizedesvesszővel, a dátumok
+  éééé.hh.nn alakúak.
+  Az a megnevezés, amelyet egy táblázatkezelő képletként futtatna (=, +, -,
+  @, tabulátor vagy CR az elején), egy elé írt "'" jellel kerül a fájlba, és
+  így kerül az is, amelyik "'" jellel kezdődik; az import ezt a jelet leveszi.
+  Importnál az első sor kimarad, ha az első öt mezője az oszlopcímek; a
+  hatodik mezőtől kezdve minden mező figyelmen kívül marad (a program
+  kiszámítja), és kimarad minden sor, amelynek első öt mezője üres.
+)";
+
+}  // namespace valdorinka

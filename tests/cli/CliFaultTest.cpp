@@ -1,0 +1,288 @@
+// A save by the real valdorinka-cli (import) whose system calls fail: strace
+// makes one write, fsync, linkat or rename fail with EIO or kills the program
+// there; a file-size limit makes the write fail with EFBIG; a folder that can't
+// be written refuses the new file. After each, the data file is the previous or
+// the complete new version, the backup copy a complete earlier one, and a
+// reported failure leaves no temporary file behind.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+namespace valdorinka::clitest {
+namespace {
+
+enum class Version { V1, V2, V3 };
+
+struct FaultCase {
+    const char* name;
+    const char* syscall;
+    // The call of `syscall` that fails: the first whose line in a trace that
+    // shows file names (strace -y) holds this text; "{folder}" stands for the
+    // data file's folder.
+    const char* marker;
+    bool kill;  // SIGKILL at the call instead of EIO
+    int exitCode;
+    const char* what;  // the failed step's message, when the failure is reported
+    const char* path;  // "dat", "bak" or "folder": the path the message names
+    Version dat;       // the data file afterwards
+    Version bak;       // the backup copy afterwards
+};
+
+// The syscall names were taken from a clean `strace -f -c` run of an import
+// over an existing file: write (once, the new file), fsync (the new file, then
+// the folder), linkat (the backup's second name), rename (the backup into
+// place, then the new file).
+constexpr const char* kNewFile = "portfolio.dat.";         // the new file's temporary name
+constexpr const char* kBackupLink = "portfolio.bak.";      // the backup's temporary name
+constexpr const char* kIntoBackup = "portfolio.bak\")";    // renamed to the backup's name
+constexpr const char* kIntoDataFile = "portfolio.dat\")";  // renamed to the data file's name
+constexpr const char* kFolder = "{folder}>)";
+
+const FaultCase kCases[] = {
+    {"WriteFails", "write", kNewFile, false, 1, "A fájl nem írható", "dat", Version::V2,
+     Version::V1},
+    {"FileSyncFails", "fsync", kNewFile, false, 1, "A fájl nem menthető lemezre", "dat",
+     Version::V2, Version::V1},
+    // Without a link the previous file is copied into the backup instead.
+    {"LinkFails", "linkat", kBackupLink, false, 0, nullptr, nullptr, Version::V3, Version::V2},
+    {"BackupRenameFails", "rename", kIntoBackup, false, 1, "A biztonsági másolat nem cserélhető le",
+     "bak", Version::V2, Version::V1},
+    {"ReplaceFails", "rename", kIntoDataFile, false, 1, "A fájl nem cserélhető le", "dat",
+     Version::V2, Version::V2},
+    // The new file is in place but its name may not be on the disk yet: reported.
+    {"FolderSyncFails", "fsync", kFolder, false, 1, "A mappa nem menthető lemezre", "folder",
+     Version::V3, Version::V2},
+    {"KilledAtWrite", "write", kNewFile, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtFileSync", "fsync", kNewFile, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtLink", "linkat", kBackupLink, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtBackupRename", "rename", kIntoBackup, true, 0, nullptr, nullptr, Version::V2,
+     Version::V1},
+    {"KilledAtReplace", "rename", kIntoDataFile, true, 0, nullptr, nullptr, Version::V2,
+     Version::V2},
+    {"KilledAtFolderSync", "fsync", kFolder, true, 0, nullptr, nullptr, Version::V3, Version::V2},
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<Holding> Holdings(int count) {
+    std::vector<Holding> holdings;
+    for (int i = 0; i < count; ++i) {
+        holdings.push_back({"Tétel " + std::to_string(i + 1), std::to_string(1000 * (i + 1)),
+                            "5,25", "12", "2024.01.15"});
+    }
+    return holdings;
+}
+
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp") {
+            found.push_back(entry.path().filename().string());
+        }
+    }
+    return found;
+}
+
+// A folder with portfolio.dat at version 2 and its backup portfolio.bak at
+// version 1, and v3.csv, whose import gives version 3 (60 holdings, 2 501 bytes).
+class SaveFault : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        cli_ = PlaceCli(folder_.path());
+        WriteDataFile(reference_ / "v1.dat", Holdings(2));
+        WriteDataFile(reference_ / "v2.dat", Holdings(3));
+        std::string csv = "Megnevezés;Névérték;Kamat;Hó;Indul\r\n";
+        for (const Holding& h : Holdings(60)) {
+            csv += h.name + ";" + h.faceValue + ";" + h.interest + ";" + h.months + ";" + h.start +
+                   "\r\n";
+        }
+        WriteText(reference_ / "v3.csv", csv);
+        const RunResult made = RunProgram(
+            {cli_.string(), "import", "--no-backup", "v3.csv", "v3.dat"}, reference_.path());
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        versions_ = {ReadText(reference_ / "v1.dat"), ReadText(reference_ / "v2.dat"),
+                     ReadText(reference_ / "v3.dat")};
+        ASSERT_GT(versions_[2].size(), 512u);
+        Prepare(folder_.path());
+        real_ = fs::canonical(folder_.path());
+    }
+
+    void Prepare(const fs::path& folder) const {
+        fs::copy_file(reference_ / "v3.csv", folder / "v3.csv");
+        WriteText(folder / "portfolio.dat", versions_[1]);
+        WriteText(folder / "portfolio.bak", versions_[0]);
+    }
+
+    // Which call of `syscall` the marked one is, from a clean traced import in
+    // a folder prepared alike: the sanitizers' runtime makes system calls of
+    // its own, so the number differs from build to build.
+    int CallNumber(const std::string& syscall, std::string marker) const {
+        TempFolder dry;
+        Prepare(dry.path());
+        const std::string folder = fs::canonical(dry.path()).string();
+        if (const std::size_t at = marker.find("{folder}"); at != std::string::npos) {
+            marker.replace(at, 8, folder);
+        }
+        std::vector<std::string> argv = {"strace",          "-f", "-y", "-o", "trace.txt", "-e",
+                                         "trace=" + syscall};
+        const std::vector<std::string> import = Import();
+        argv.insert(argv.end(), import.begin(), import.end());
+        const RunResult clean = RunProgram(argv, dry.path(), {}, {"ASAN_OPTIONS=detect_leaks=0"});
+        if (clean.exitCode != 0) {
+            ADD_FAILURE() << "the clean traced import failed: " << clean.err;
+            return 0;
+        }
+        std::istringstream trace(ReadText(dry / "trace.txt"));
+        std::string line;
+        int number = 0;
+        while (std::getline(trace, line)) {
+            if (line.find(" " + syscall + "(") == std::string::npos) {
+                continue;
+            }
+            ++number;
+            if (line.find(marker) != std::string::npos) {
+                return number;
+            }
+        }
+        ADD_FAILURE() << "no " << syscall << " call with " << marker << " in the trace";
+        return 0;
+    }
+
+    const std::string& Bytes(Version v) const { return versions_[static_cast<std::size_t>(v)]; }
+
+    std::vector<std::string> Import() const {
+        return {cli_.string(), "import", "v3.csv", "portfolio.dat"};
+    }
+
+    std::string PathOf(const std::string& which) const {
+        if (which == "dat") {
+            return (real_ / "portfolio.dat").string();
+        }
+        if (which == "bak") {
+            return (real_ / "portfolio.bak").string();
+        }
+        return real_.string();
+    }
+
+    void ExpectFiles(Version dat, Version bak) const {
+        EXPECT_EQ(ReadText(folder_ / "portfolio.dat"), Bytes(dat)) << "portfolio.dat";
+        EXPECT_EQ(ReadText(folder_ / "portfolio.bak"), Bytes(bak)) << "portfolio.bak";
+    }
+
+    // A failure the program reported: exit status 1, the step, the path and
+    // the reason on standard error, and no temporary file left.
+    void ExpectReported(const RunResult& result, const std::string& what, const std::string& path,
+                        const std::string& reason) const {
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, what + ": " + path + ": " + reason + ".\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(TemporaryFiles(folder_.path()), std::vector<std::string>{});
+    }
+
+    TempFolder folder_;
+    TempFolder reference_;
+    fs::path cli_;
+    fs::path real_;
+    std::vector<std::string> versions_;
+};
+
+// Why strace can't be used here, or empty when it can.
+std::string StraceUnusable() {
+    if (!OnPath("strace")) {
+        return "strace is not installed";
+    }
+    const RunResult probe = RunProgram({"strace", "-f", "-o", "/dev/null", "true"}, ".");
+    if (probe.exitCode != 0) {
+        return "strace can't trace a child here (ptrace is not permitted): " + probe.err;
+    }
+    return {};
+}
+
+class InjectedFault : public SaveFault, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(InjectedFault, LeavesTheOldOrTheNewFile) {
+    const FaultCase& c = GetParam();
+    if (const std::string reason = StraceUnusable(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    const int when = CallNumber(c.syscall, c.marker);
+    ASSERT_GT(when, 0);
+    const std::string fault = c.kill ? "signal=SIGKILL" : "error=EIO";
+    std::vector<std::string> argv = {
+        "strace",
+        "-f",
+        "-o",
+        "/dev/null",
+        "-e",
+        std::string("trace=") + c.syscall,
+        "-e",
+        std::string("inject=") + c.syscall + ":" + fault + ":when=" + std::to_string(when)};
+    const std::vector<std::string> import = Import();
+    argv.insert(argv.end(), import.begin(), import.end());
+    // LeakSanitizer stops the world with ptrace, which a traced program can't.
+    const RunResult result = RunProgram(argv, folder_.path(), {}, {"ASAN_OPTIONS=detect_leaks=0"});
+
+    ExpectFiles(c.dat, c.bak);
+    if (c.kill) {
+        EXPECT_EQ(result.signal, SIGKILL) << result.err;
+        // A temporary file may be left; the next save must succeed all the same.
+        const RunResult again = RunProgram(Import(), folder_.path());
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(again.err, "");
+        ExpectFiles(Version::V3, c.dat);
+    } else if (c.what != nullptr) {
+        ExpectReported(result, c.what, PathOf(c.path), "Input/output error");
+    } else {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(TemporaryFiles(folder_.path()), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strace, InjectedFault, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under a file-size limit of 512 bytes, with SIGXFSZ ignored, the write of the
+// 2 501-byte file stops short and then fails with EFBIG.
+TEST_F(SaveFault, FileSizeLimitFailsTheWrite) {
+    std::vector<std::string> argv = {"/bin/sh", "-c",
+                                     "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""};
+    const std::vector<std::string> import = Import();
+    argv.insert(argv.end(), import.begin(), import.end());
+    const RunResult result = RunProgram(argv, folder_.path());
+    ExpectReported(result, "A fájl nem írható", PathOf("dat"), "File too large");
+    ExpectFiles(Version::V2, Version::V1);
+}
+
+// A folder that the user can't write to: the new file can't be created. Root
+// writes anyway, so as root the program runs as the user nobody.
+TEST_F(SaveFault, FolderWithoutWritePermissionRefusesTheNewFile) {
+    std::vector<std::string> argv = Import();
+    if (geteuid() == 0) {
+        if (!OnPath("setpriv")) {
+            GTEST_SKIP() << "running as root and setpriv is not installed to drop privileges";
+        }
+        argv.insert(argv.begin(),
+                    {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+        fs::permissions(folder_.path(), fs::perms(0755));
+    } else {
+        fs::permissions(folder_.path(), fs::perms(0555));
+    }
+    const RunResult result = RunProgram(argv, folder_.path());
+    fs::permissions(folder_.path(), fs::perms(0755));
+    ExpectReported(result, "A fájl nem hozható létre", PathOf("dat"), "Permission denied");
+    ExpectFiles(Version::V2, Version::V1);
+}
+
+}  // namespace
+}  // namespace valdorinka::clitest

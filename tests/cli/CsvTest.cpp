@@ -1,0 +1,186 @@
+// The CSV layer of valdorinka-cli in-process: quoting both ways, the line
+// numbers that messages carry, the UTF-8 check and the formula guard.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/Csv.h"
+#include "cli/RegisterCsv.h"
+#include "register/Register.h"
+#include "register/RegisterGrid.h"
+
+namespace valdorinka {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+TEST(CsvWrite, QuotesOnlyTheFieldsThatNeedIt) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"", ""},
+        {"Kincstárjegy 2024", "Kincstárjegy 2024"},
+        {" szóköz ", " szóköz "},
+        {"a;b", "\"a;b\""},
+        {"5\" hüvelyk", "\"5\"\" hüvelyk\""},
+        {"\"", "\"\"\"\""},
+        {"két\nsor", "\"két\nsor\""},
+        {"CR\rbenne", "\"CR\rbenne\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CsvField(c.text), c.written) << c.text;
+    }
+    const Fields fields = {"a", "b;c", ""};
+    EXPECT_EQ(CsvRecordLine(fields), "a;\"b;c\";\r\n");
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::vector<Fields> records;
+    std::vector<std::size_t> lines;
+};
+
+TEST(CsvRead, SplitsRecordsAndCountsLines) {
+    const ReadCase cases[] = {
+        {"crlf and lf", "a;b\r\nc;d\ne;f", {{"a", "b"}, {"c", "d"}, {"e", "f"}}, {1, 2, 3}},
+        {"empty fields", ";;\r\n", {{"", "", ""}}, {1}},
+        {"empty line", "a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
+        {"quoted separators and quotes",
+         "\"a;b\";\"say \"\"hi\"\"\";\"\"\r\n",
+         {{"a;b", "say \"hi\"", ""}},
+         {1}},
+        {"quoted line breaks move the count",
+         "\"x\r\ny\";z\r\nnext\r\n",
+         {{"x\r\ny", "z"}, {"next"}},
+         {1, 3}},
+        {"a lone cr is a character", "a\rb;c\r", {{"a\rb", "c"}}, {1}},
+        {"last record without a line end", "a;b", {{"a", "b"}}, {1}},
+    };
+    for (const ReadCase& c : cases) {
+        CsvReader reader(c.text);
+        CsvRecord record;
+        std::vector<Fields> records;
+        std::vector<std::size_t> lines;
+        while (reader.Next(record)) {
+            records.push_back(record.fields);
+            lines.push_back(record.line);
+        }
+        EXPECT_EQ(records, c.records) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
+TEST(CsvRead, RefusesBrokenQuotingWithItsLine) {
+    const struct {
+        std::string text;
+        std::size_t line;
+        std::string message;
+    } cases[] = {
+        {"ok\r\n\"nyitva;marad\r\nés így\r\n", 2, "Lezáratlan idézőjeles mező!"},
+        {"ok\r\n\"zárt\"utána;x\r\n", 2, "Hibás idézőjelezés!"},
+        {"ok\r\n\"két\nsor\"x\r\n", 3, "Hibás idézőjelezés!"},
+        {"ok\r\nközé\"pe;x\r\n", 2, "Hibás idézőjelezés!"},
+    };
+    for (const auto& c : cases) {
+        CsvReader reader(c.text);
+        CsvRecord record;
+        try {
+            while (reader.Next(record)) {
+            }
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const CsvSyntaxError& error) {
+            EXPECT_EQ(error.line(), c.line) << c.text;
+            EXPECT_EQ(std::string(error.what()), c.message) << c.text;
+        }
+    }
+}
+
+TEST(CsvUtf8, FindsTheLineOfTheFirstInvalidByte) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<std::size_t> line;
+    } cases[] = {
+        {"ascii", "abc\n", std::nullopt},
+        {"two to four bytes", "á\nő€\n\xF0\x9F\x98\x80", std::nullopt},
+        {"no-break space",
+         "1"
+         "\xC2\xA0"
+         "000",
+         std::nullopt},
+        {"windows-1250 byte", "ok\nB\xE1nk", 2},
+        {"stray continuation", "\x80", 1},
+        {"overlong slash", "a\n\n\xC0\xAF", 3},
+        {"overlong three bytes", "\xE0\x80\xAF", 1},
+        {"surrogate", "\xED\xA0\x80", 1},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 1},
+        {"cut at the end", "ok\n\xE2\x82", 2},
+        {"cut by a line end", "\xC3\nx", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstInvalidUtf8Line(c.text), c.line) << c.name;
+    }
+}
+
+TEST(CsvFormulaGuard, GuardsWhatASpreadsheetWouldRunAndComesBackWhole) {
+    const struct {
+        std::string name;
+        std::string written;
+    } cases[] = {
+        {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"},
+        {"+36 1 234 5678", "'+36 1 234 5678"},
+        {"-5%", "'-5%"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "'\rCR"},
+        {"'idézett", "''idézett"},
+        {"'", "''"},
+        {"Kötvény = 5%", "Kötvény = 5%"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GuardFormula(c.name), c.written) << c.name;
+        EXPECT_EQ(UnguardFormula(c.written), c.name) << c.written;
+    }
+    // A "'" typed by hand before an ordinary name is the name's own.
+    EXPECT_EQ(UnguardFormula("'57-es sorozat"), "'57-es sorozat");
+}
+
+// The reading stops at the first refusal and reports the line it came from,
+// also for a record that spans lines.
+TEST(RegisterCsvRead, ReportsTheLineWhereTheRecordBegins) {
+    const std::string csv =
+        "Megnevezés;Névérték;Kamat;Hó;Indul;Lejár;Hozam;Kifizetés\r\n"
+        "\"Két\r\nsoros\";1000;1;1;2024.01.01;;;\r\n"
+        "Harmadik;1000;1;300;2024.01.01\r\n";
+    RegisterGrid grid;
+    std::vector<CsvNote> informed;
+    const std::optional<CsvNote> refusal =
+        ReadRegisterCsv(csv, grid, 2024, [&](const CsvNote& note) { informed.push_back(note); });
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->line, 4u);
+    EXPECT_EQ(refusal->message, "Helyes érték csak a 0..255 tartományban!");
+    EXPECT_TRUE(informed.empty());
+    EXPECT_EQ(grid.Cell(ColName, 0), "Két\r\nsoros");
+}
+
+TEST(RegisterCsvRead, SkipsAByteOrderMarkAndTheTitleLine) {
+    const std::string csv =
+        "\xEF\xBB\xBF"
+        "Megnevezés;Névérték;Kamat;Hó;Indul\n"
+        "'=1+1;-5000;5,25;12;2024.01.15\n";
+    RegisterGrid grid;
+    ASSERT_FALSE(ReadRegisterCsv(csv, grid, 2024, [](const CsvNote&) {}));
+    EXPECT_EQ(grid.Cell(ColName, 0), "=1+1");
+    EXPECT_EQ(grid.Cell(ColFaceValue, 0),
+              "-5\xC2\xA0"
+              "000");
+    EXPECT_TRUE(grid.Cell(ColName, 1).empty());
+}
+
+}  // namespace
+}  // namespace valdorinka
