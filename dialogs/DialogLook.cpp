@@ -1,0 +1,89 @@
+#include "dialogs/DialogLook.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace valdorinka {
+
+QFont DialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont CourierFont(bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return font;
+}
+
+void SetUpFixedDialog(QDialog& dialog, QSize clientSize) {
+    dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setModal(true);
+    dialog.setFont(DialogFont());
+    dialog.setFixedSize(clientSize);
+
+    const QWidget* parent = dialog.parentWidget();
+    QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // setGeometry places the client area (move() would place the frame), so
+    // the client area is centred whatever frame the window manager adds.
+    QRect client(QPoint(0, 0), clientSize);
+    client.moveCenter(screen->availableGeometry().center());
+    dialog.setGeometry(client);
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment,
+                   const QString& text) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setGeometry(place);
+    label->setText(text);
+    return label;
+}
+
+void ShrinkToFit(QLabel* label) {
+    QFont font = label->font();
+    while (font.pixelSize() > 7 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label->setFont(font);
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, QRect place, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(place);
+    return button;
+}
+
+bool PressOnEscape(QKeyEvent* event, QAbstractButton* cancelButton) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    cancelButton->click();
+    event->accept();
+    return true;
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the secondary windows share: their fonts, their fixed and centred
+// dialog frame, controls at fixed places, and the cancel button that Esc
+// presses.
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QAbstractButton;
+class QDialog;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace valdorinka {
+
+// The dialogs' own font: 11-pixel MS Sans Serif, or the closest sans serif
+// font the machine has.
+QFont DialogFont();
+// 13-pixel Courier New, or the metric-compatible Liberation Mono.
+QFont CourierFont(bool bold = false);
+
+// Makes `dialog` a modal dialog with the given client size that can't be
+// resized, minimised or maximised, in the dialog font, with its client area
+// centred on the screen of its parent (the primary screen without one).
+void SetUpFixedDialog(QDialog& dialog, QSize clientSize);
+
+// A plain-text label that keeps its place and size whatever its text.
+QLabel* PlaceLabel(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment,
+                   const QString& text = {});
+// Makes the label's font smaller, down to 7 pixels, until its text fits its
+// width, so that an unusually long amount is shown whole rather than cut off
+// at one end; a text that fits keeps the font.
+void ShrinkToFit(QLabel* label);
+
+// A push button that is never the default button, so Enter does not press it.
+QPushButton* PlaceButton(QWidget* parent, const char* name, QRect place, const QString& text);
+
+// Esc without modifiers clicks `cancelButton` (which then gives its own
+// result); true when the key was taken.
+bool PressOnEscape(QKeyEvent* event, QAbstractButton* cancelButton);
+
+}  // namespace valdorinka

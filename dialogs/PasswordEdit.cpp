@@ -1,0 +1,22 @@
+#include "dialogs/PasswordEdit.h"
+
+#include <QLineEdit>
+
+#include "datafile/Password.h"
+#include "dialogs/DialogLook.h"
+
+namespace valdorinka {
+
+QLineEdit* PlacePasswordEdit(QWidget* parent, const char* name, QRect place) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(place);
+    edit->setFont(CourierFont(true));
+    edit->setMaxLength(static_cast<int>(MaxPasswordLength));
+    edit->setEchoMode(QLineEdit::Password);
+    // Qt's styles show a bullet by default; 42 is "*".
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    return edit;
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,41 @@
+#pragma once
+
+// TForm5, "Jelszóval védett fájl": asks for the password when a protected
+// file is opened.
+
+#include <QDialog>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace valdorinka {
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TForm5(QWidget* parent = nullptr);
+
+    // The text entered when "Ok" was pressed, as UTF-8; empty before.
+    const std::string& password() const { return m_password; }
+
+    // "Ok": takes the entered text, possibly empty, and closes with OK.
+    void Button1Click();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QLineEdit* m_edit = nullptr;
+    QPushButton* m_cancel = nullptr;
+    std::string m_password;
+};
+
+// Shows TForm5 modally over `parent`: the entered text after "Ok", nullopt
+// after "Mégse", Esc or closing the window. The main window answers
+// Grid::AskPassword with it.
+std::optional<std::string> AskFilePassword(QWidget* parent);
+
+}  // namespace valdorinka

@@ -1,0 +1,44 @@
+#include "dialogs/TodaysYieldDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialogs/DialogLook.h"
+#include "register/ConversionError.h"
+#include "register/Totals.h"
+
+namespace valdorinka {
+
+TForm7::TForm7(const Grid& grid, DayNumber today, const ErrorReport& reportError, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Mai hozam"));
+    SetUpFixedDialog(*this, QSize(289, 63));
+
+    m_text = PlaceLabel(this, "Label1", QRect(0, 8, 289, 17), Qt::AlignHCenter | Qt::AlignTop);
+    m_text->setFont(CourierFont());
+
+    m_close = PlaceButton(this, "Button1", QRect(108, 32, 75, 25), QStringLiteral("Bezár"));
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+
+    FormCreate(grid, today, reportError);
+}
+
+void TForm7::FormCreate(const Grid& grid, DayNumber today, const ErrorReport& reportError) {
+    try {
+        m_text->setText(QString::fromStdString(ComputeTodaysYield(grid, today)));
+        ShrinkToFit(m_text);
+    } catch (const ConversionError& error) {
+        // The dialog still opens, with an empty text line.
+        ErrorReportOr(reportError, parentWidget())(QString::fromStdString(error.what()));
+    }
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+    if (!PressOnEscape(event, m_close)) {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace valdorinka

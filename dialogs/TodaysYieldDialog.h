@@ -1,0 +1,37 @@
+#pragma once
+
+// TForm7, today's yield dialog: "Mai hozam", what the running holdings earn
+// on the given day.
+
+#include <QDialog>
+
+#include "dialogs/MessageBoxes.h"
+#include "register/Calendar.h"
+#include "register/Grid.h"
+
+class QLabel;
+class QPushButton;
+
+namespace valdorinka {
+
+class TForm7 : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Computes the yield of `today` at once (FormCreate). A cell that can't be
+    // read is reported through `reportError` (the default error report when
+    // empty) before the dialog is shown, and the text line stays empty.
+    TForm7(const Grid& grid, DayNumber today, const ErrorReport& reportError,
+           QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void FormCreate(const Grid& grid, DayNumber today, const ErrorReport& reportError);
+
+    QLabel* m_text = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+}  // namespace valdorinka

@@ -1,0 +1,80 @@
+#include "dialogs/TotalsDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialogs/DialogLook.h"
+#include "register/ConversionError.h"
+#include "register/Totals.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+
+QLabel* PlaceCourierLabel(QWidget* parent, const char* name, QRect place, Qt::Alignment alignment,
+                          const QString& text = {}, bool bold = false) {
+    QLabel* label = PlaceLabel(parent, name, place, alignment, text);
+    label->setFont(CourierFont(bold));
+    return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, const ErrorReport& reportError,
+               QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    SetUpFixedDialog(*this, QSize(289, 160));
+
+    m_heading = PlaceCourierLabel(this, "Label1", QRect(0, 8, 289, 17),
+                                  Qt::AlignHCenter | Qt::AlignTop, {}, true);
+    PlaceCourierLabel(this, "Label2", QRect(0, 32, 145, 17), kRight,
+                      QStringLiteral("Tételek száma:"));
+    m_count = PlaceCourierLabel(this, "Label3", QRect(152, 32, 129, 17), kRight);
+    PlaceCourierLabel(this, "Label4", QRect(0, 56, 145, 17), kRight,
+                      QStringLiteral("Összes alaptőke:"));
+    m_faceValue = PlaceCourierLabel(this, "Label5", QRect(152, 56, 129, 17), kRight);
+    // "Ősszes" with the long Ő: the caption as the window has always shown it.
+    PlaceCourierLabel(this, "Label6", QRect(0, 80, 145, 17), kRight,
+                      QStringLiteral("Ősszes hozam:"));
+    m_yield = PlaceCourierLabel(this, "Label7", QRect(152, 80, 129, 17), kRight);
+    PlaceCourierLabel(this, "Label8", QRect(0, 104, 145, 17), kRight,
+                      QStringLiteral("Összes kifizetés:"));
+    m_payout = PlaceCourierLabel(this, "Label9", QRect(152, 104, 129, 17), kRight);
+
+    m_close = PlaceButton(this, "Button1", QRect(108, 128, 75, 25), QStringLiteral("Bezár"));
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+
+    FormCreate(grid, payoutDateFilter, reportError);
+}
+
+void TForm2::setHeading(const QString& heading) {
+    m_heading->setText(heading);
+}
+
+void TForm2::FormCreate(const Grid& grid, std::string_view payoutDateFilter,
+                        const ErrorReport& reportError) {
+    try {
+        const TotalsTexts texts = FormatTotals(ComputeTotals(grid, payoutDateFilter));
+        m_count->setText(QString::fromStdString(texts.count));
+        m_faceValue->setText(QString::fromStdString(texts.faceValue));
+        m_yield->setText(QString::fromStdString(texts.yield));
+        m_payout->setText(QString::fromStdString(texts.payout));
+        for (QLabel* value : {m_count, m_faceValue, m_yield, m_payout}) {
+            ShrinkToFit(value);
+        }
+    } catch (const ConversionError& error) {
+        // The dialog still opens, with its value fields empty.
+        ErrorReportOr(reportError, parentWidget())(QString::fromStdString(error.what()));
+    }
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (!PressOnEscape(event, m_close)) {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace valdorinka
