@@ -1,0 +1,164 @@
+// Writes the seed corpora of the fuzz targets: fuzz_make_seeds <corpus folder>
+// makes <folder>/fuzz_datafile and <folder>/fuzz_readers. The data files are
+// saved by the core itself, so the seeds follow the format as it is written.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DataFileInput.h"
+#include "MemoryFileSystem.h"
+#include "datafile/DataFile.h"
+#include "register/Calendar.h"
+#include "register/RegisterGrid.h"
+
+namespace valdorinka::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+constexpr int kYear = 2025;
+constexpr std::uint8_t kTax = 15;
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+Bytes SavedFile(const RegisterGrid& source, bool protect, std::string_view password) {
+    MemoryFileSystem files;
+    FileState state;
+    state.CurrentFileName = "/seed.dat";
+    state.PasswordSet = protect;
+    state.Password = password;
+    RegisterGrid grid = source;
+    if (SaveDataFile(state, grid, false, kYear, files)) {
+        throw std::runtime_error("the seed register is incomplete");
+    }
+    return *files.Find(state.CurrentFileName);
+}
+
+RegisterGrid Holdings() {
+    RegisterGrid grid;
+    const RowTexts rows[] = {
+        {"Magyar Állampapír Plusz 2027", "1\u00A0000\u00A0000", "4,95", "24", "2025.03.01"},
+        {"Kincstárjegy", "-5\u00A0000", "0,00", "0", "0001.01.01"},
+        {"Harmincbetűs név, pont ennyi!!", "2\u00A0147\u00A0483\u00A0647", "100,00", "255",
+         "9978.01.31"},
+    };
+    grid.Cells().SetRow(0, rows[0]);
+    grid.Cells().SetRow(4, rows[1]);
+    grid.Cells().SetRow(LastRow, rows[2]);
+    return grid;
+}
+
+Bytes Seed(std::uint8_t flags, std::string_view answer, const Bytes& file) {
+    Bytes seed = EncodeSettings(kTax, flags, kYear, answer);
+    seed.insert(seed.end(), file.begin(), file.end());
+    return seed;
+}
+
+void MakeDataFileSeeds(const fs::path& folder) {
+    const Bytes empty = SavedFile(RegisterGrid(), false, "");
+    const Bytes holdings = SavedFile(Holdings(), false, "");
+    const Bytes locked = SavedFile(Holdings(), true, "tíz");
+    Bytes lowerMagic = holdings;
+    std::copy_n("valdorinka", kMagicSize, lowerMagic.begin());
+    Bytes nameless = holdings;
+    std::fill_n(nameless.begin() + kRecordSize, kNameSize, 0);
+    const Bytes truncated(holdings.begin(), holdings.end() - 3);
+    // The first holding's start date one day past 9999-12-31.
+    RecordBytes record{};
+    std::copy_n(holdings.begin() + kRecordSize, kRecordSize, record.begin());
+    HoldingRecord holding = DecodeHoldingRecord(record);
+    holding.StartDate = kLastDay + 1;
+    EncodeRecord(holding, record);
+    Bytes dateOutOfRange = holdings;
+    std::copy(record.begin(), record.end(), dateOutOfRange.begin() + kRecordSize);
+    RegisterGrid lateRegister;
+    lateRegister.Cells().SetRow(0, {"Lejár 9999 után", "1\u00A0000", "5,00", "1", "9999.12.01"});
+    const Bytes lateMaturity = SavedFile(lateRegister, false, "");
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } seeds[] = {
+        {"zero-bytes", Seed(kPasswordSetBefore | kFilledBefore, "", {})},
+        {"empty-register", Seed(kFilledBefore, "", empty)},
+        {"holdings", Seed(kSaveWithBackup, "", holdings)},
+        {"protected", Seed(kFilledBefore, "tíz", locked)},
+        {"protected-wrong-password", Seed(kFilledBefore, "tiz", locked)},
+        {"protected-cancelled", Seed(kCancelPrompt | kFilledBefore, "tíz", locked)},
+        {"lower-case-magic", Seed(kFilledBefore, "", lowerMagic)},
+        {"nameless-holding", Seed(0, "", nameless)},
+        {"truncated", Seed(kFilledBefore, "", truncated)},
+        {"start-date-out-of-range", Seed(kFilledBefore, "", dateOutOfRange)},
+        {"maturity-past-9999", Seed(kFilledBefore, "", lateMaturity)},
+        {"999-holdings", Seed(kStretch | 3 << 5, "", holdings)},
+        {"1000-holdings", Seed(kStretch | 4 << 5 | kFilledBefore, "", holdings)},
+    };
+    fs::create_directories(folder);
+    for (const auto& seed : seeds) {
+        WriteFile(folder / seed.name, seed.bytes);
+    }
+}
+
+void MakeReaderSeeds(const fs::path& folder) {
+    const struct {
+        const char* name;
+        std::string_view text;
+    } seeds[] = {
+        {"money", "1\u00A0234\u00A0567"},
+        {"money-spaces", "  -5 000"},
+        {"hex", "$FFFFFFFF"},
+        {"hex-0x", "0x7fffffff"},
+        {"int-min", "-2147483648"},
+        {"int-over", "2147483648"},
+        {"interest", "5,25"},
+        {"interest-dot", "5.125"},
+        {"exponent", "1e1"},
+        {"float-huge", "1,5e400"},
+        {"comma", ","},
+        {"date", "2024.02.29"},
+        {"date-short-year", " 24. 1.15."},
+        {"date-mask", "2024.1 .1 "},
+        {"date-blank-mask", "    .  .  "},
+        {"date-last", "9999.12.31"},
+        {"name", "  Árvíztűrő tükörfúrógép – 2025 €  "},
+        {"name-long", "Magyar Állampapír Plusz, 2030/K sorozat"},
+        {"bytes", "\x80\x81\x8A\xC3\x28\xE2\x82\xAC\xF0\x9F\x92\xB0\xFF"},
+    };
+    fs::create_directories(folder);
+    for (const auto& seed : seeds) {
+        WriteFile(folder / seed.name, Bytes(seed.text.begin(), seed.text.end()));
+    }
+}
+
+}  // namespace
+}  // namespace valdorinka::fuzz
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        valdorinka::fuzz::MakeDataFileSeeds(folder / "fuzz_datafile");
+        valdorinka::fuzz::MakeReaderSeeds(folder / "fuzz_readers");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,367 @@
+// Fuzz target: the text readers and the typed-cell check on arbitrary text.
+// Each reader is held against its throwing or non-throwing twin, against an
+// independent reading where the standard library has one, and against the
+// formatter of its values.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "register/CellCheck.h"
+#include "register/CellFormat.h"
+#include "register/ConversionError.h"
+#include "register/Cp1250.h"
+#include "register/Register.h"
+
+namespace valdorinka::fuzz {
+namespace {
+
+// Current years that move the hundred years of a two-digit year to the ends
+// of the calendar and to the present.
+constexpr int kCurrentYears[] = {2025, 1, 9999};
+
+std::string Quoted(std::string_view text, std::string_view tail) {
+    std::string message = "'";
+    message += text;
+    message += "' ";
+    message += tail;
+    return message;
+}
+
+// what() is a C string: a text with a 0 byte in it shows up to that byte.
+bool IsMessage(const ConversionError& error, std::string_view text, std::string_view tail) {
+    const std::string expected = Quoted(text, tail);
+    return std::string_view(error.what()) == std::string_view(expected.c_str());
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::string_view SkipLeadingBlanks(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// The integer reading built on std::from_chars.
+std::optional<std::int32_t> ReferenceInteger(std::string_view text) {
+    text = SkipLeadingBlanks(text);
+    std::string_view hex;
+    bool isHex = false;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        hex = text.substr(2), isHex = true;
+    } else if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) {
+        hex = text.substr(1), isHex = true;
+    }
+    if (isHex) {
+        if (hex.empty() || hex.size() > 8 || !std::all_of(hex.begin(), hex.end(), IsHexDigit)) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+        return static_cast<std::int32_t>(value);
+    }
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    std::int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;  // beyond 64 bits
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The double that std::from_chars reads from a number that the decimal or the
+// floating-point reading accepted, once its blanks and leading "+" are gone
+// and its separator is "."; nullopt where from_chars reports the value out of
+// range, or where the number has no digit before its exponent (such as "e5",
+// which the decimal reading takes as 0).
+std::optional<double> ReferenceDouble(std::string_view text, char separator) {
+    std::string normal;
+    for (const char c : text) {
+        if (c == ' ' || (c == '+' && normal.empty())) {
+            continue;
+        }
+        normal += c == separator ? '.' : c;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        return std::nullopt;
+    }
+    if (error != std::errc{}) {
+        const std::string_view mantissa =
+            std::string_view(normal).substr(0, normal.find_first_of("eE"));
+        FUZZ_CHECK(mantissa.find_first_of("0123456789") == std::string_view::npos);
+        return std::nullopt;
+    }
+    FUZZ_CHECK(end == normal.data() + normal.size());
+    return value;
+}
+
+void CheckIntegerReading(std::string_view text) {
+    std::int32_t tried = 0;
+    const bool ok = TryReadInteger(text, tried);
+    try {
+        const std::int32_t read = ReadInteger(text);
+        FUZZ_CHECK(ok && read == tried);
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(!ok);
+        FUZZ_CHECK(IsMessage(error, text, "is not a valid integer value"));
+    }
+    const std::optional<std::int32_t> reference = ReferenceInteger(text);
+    FUZZ_CHECK(ok == reference.has_value());
+    if (!ok) {
+        return;
+    }
+    FUZZ_CHECK(tried == *reference);
+    FUZZ_CHECK(ParseMoney(FormatMoney(tried)) == tried);
+    const auto hundredths = static_cast<std::uint16_t>(static_cast<std::uint32_t>(tried));
+    FUZZ_CHECK(ParseInterest(FormatInterest(hundredths)) == hundredths);
+    const auto months = static_cast<std::uint8_t>(static_cast<std::uint32_t>(tried));
+    FUZZ_CHECK(ParseMonths(FormatMonths(months)) == months);
+}
+
+void CheckMoneyReading(std::string_view text) {
+    const std::string withoutNbsp = RemoveNbsp(text);
+    // In malformed UTF-8 the bytes around a removed U+00A0 may join into another.
+    FUZZ_CHECK(!IsValidUtf8(text) || withoutNbsp.find(kNbsp) == std::string::npos);
+    std::int32_t expected = 0;
+    const bool ok = TryReadInteger(withoutNbsp, expected);
+    try {
+        const std::int32_t read = ParseMoney(text);
+        FUZZ_CHECK(ok && read == expected);
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(!ok);
+        FUZZ_CHECK(IsMessage(error, withoutNbsp, "is not a valid integer value"));
+    }
+}
+
+void CheckDateReading(std::string_view text, int currentYear) {
+    DayNumber tried = 0;
+    const bool ok = TryParseDate(text, currentYear, tried);
+    try {
+        const DayNumber read = ParseDate(text, currentYear);
+        FUZZ_CHECK(ok && read == tried);
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(!ok);
+        FUZZ_CHECK(IsMessage(error, text, "is not a valid date"));
+    }
+    if (!ok) {
+        return;
+    }
+    FUZZ_CHECK(IsValidDay(tried));
+    const std::string formatted = FormatDate(tried);
+    DayNumber again = 0;
+    FUZZ_CHECK(TryParseDate(formatted, currentYear, again) && again == tried);
+    FUZZ_CHECK(TryParseDate(formatted + ".", currentYear, again) && again == tried);
+}
+
+void CheckFloatReadings(std::string_view text) {
+    bool floatOk = false;
+    double floatValue = 0;
+    try {
+        floatValue = ReadFloat(text);
+        floatOk = true;
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(IsMessage(error, text, "is not a valid floating point value"));
+    }
+    if (floatOk) {
+        FUZZ_CHECK(std::isfinite(floatValue));
+        if (const std::optional<double> reference = ReferenceDouble(text, ',')) {
+            FUZZ_CHECK(*reference == floatValue);
+        }
+    }
+
+    double decimal = 0;
+    const bool decimalOk = TryReadDecimal(text, decimal);
+    if (decimalOk) {
+        FUZZ_CHECK(std::isfinite(decimal));
+        if (const std::optional<double> reference = ReferenceDouble(text, '.')) {
+            FUZZ_CHECK(*reference == decimal);
+        }
+    }
+
+    // The two readings differ in their separator, in trailing blanks and in
+    // a number without digits before its exponent; elsewhere they agree.
+    std::string swapped(text);
+    for (char& c : swapped) {
+        c = c == '.' ? ',' : c == ',' ? '.' : c;
+    }
+    const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+    const bool mantissaDigit = mantissa.find_first_of("0123456789") != std::string_view::npos;
+    const bool trailingBlank = !text.empty() && text.back() == ' ' &&
+                               text.find_first_not_of(' ') != std::string_view::npos;
+    if (mantissaDigit && !trailingBlank) {
+        double viaFloat = 0;
+        bool viaFloatOk = true;
+        try {
+            viaFloat = ReadFloat(swapped);
+        } catch (const ConversionError&) {
+            viaFloatOk = false;
+        }
+        FUZZ_CHECK(viaFloatOk == decimalOk);
+        FUZZ_CHECK(!decimalOk || viaFloat == decimal);
+    }
+}
+
+void CheckNameResult(std::string_view typed, const CellCheckResult& result) {
+    std::size_t characters = 0;
+    FUZZ_CHECK(IsValidUtf8(result.text, &characters));
+    FUZZ_CHECK(characters <= MaxNameLength);
+    FUZZ_CHECK(ToRepresentable(result.text) == result.text);
+    if (!result.text.empty()) {
+        FUZZ_CHECK(static_cast<unsigned char>(result.text.front()) > 32);
+        FUZZ_CHECK(static_cast<unsigned char>(result.text.back()) > 32);
+    }
+    // A message only where the name was cut.
+    FUZZ_CHECK(result.message.empty() || CharCount(typed) > MaxNameLength);
+}
+
+void CheckTypedCells(std::string_view text, int currentYear) {
+    for (int column = 0; column <= ColCount; ++column) {
+        const CellCheckResult result = CheckTypedCell(column, text, currentYear);
+        if (text.empty() || column < FirstTypedColumn || column > LastTypedColumn) {
+            FUZZ_CHECK(!result.refused && !result.rewrite && result.message.empty());
+            FUZZ_CHECK(result.text == text);
+            continue;
+        }
+        if (column == ColMonths) {
+            const std::int32_t months = ReferenceInteger(text).value_or(0);
+            FUZZ_CHECK(result.refused == (months < 0 || months > 255));
+        }
+        if (result.refused) {
+            FUZZ_CHECK(result.text.empty() && result.rewrite && !result.message.empty());
+            FUZZ_CHECK(column == ColInterest || column == ColMonths || column == ColStart);
+            continue;
+        }
+        FUZZ_CHECK(result.rewrite || result.text == text);
+        const CellCheckResult again = CheckTypedCell(column, result.text, currentYear);
+        FUZZ_CHECK(!again.refused && again.message.empty() && again.text == result.text);
+
+        switch (column) {
+            case ColName:
+                CheckNameResult(text, result);
+                break;
+            case ColFaceValue: {
+                FUZZ_CHECK(result.message.empty());
+                FUZZ_CHECK(FormatMoney(ParseMoney(result.text)) == result.text);
+                if (IsValidUtf8(text)) {
+                    // Blanks and U+00A0 removed, then the integer reading, or 0.
+                    std::string digits;
+                    for (std::size_t i = 0; i < text.size(); ++i) {
+                        if (text.substr(i).starts_with(kNbsp)) {
+                            ++i;
+                        } else if (text[i] != ' ') {
+                            digits += text[i];
+                        }
+                    }
+                    FUZZ_CHECK(result.text == FormatMoney(ReferenceInteger(digits).value_or(0)));
+                }
+                break;
+            }
+            case ColInterest: {
+                FUZZ_CHECK(result.message.empty());
+                const std::uint16_t hundredths = ParseInterest(result.text);
+                FUZZ_CHECK(hundredths <= 10000 && FormatInterest(hundredths) == result.text);
+                break;
+            }
+            case ColMonths:
+                FUZZ_CHECK(result.message.empty());
+                FUZZ_CHECK(result.text == std::to_string(ReferenceInteger(text).value_or(0)));
+                break;
+            case ColStart: {
+                // The writer reads the cell with "." appended, the recalculation
+                // without: an accepted date must give both the same day.
+                FUZZ_CHECK(result.message.empty() && !result.rewrite);
+                DayNumber saved = 0;
+                DayNumber recalculated = 0;
+                FUZZ_CHECK(TryParseDate(result.text + ".", currentYear, saved));
+                FUZZ_CHECK(TryParseDate(result.text, currentYear, recalculated));
+                FUZZ_CHECK(saved == recalculated);
+                break;
+            }
+        }
+    }
+}
+
+void CheckCodePage(std::string_view text) {
+    // Every byte string is code-page text that survives the trip through UTF-8.
+    const std::string utf8 = Cp1250ToUtf8(text);
+    std::size_t utf8Characters = 0;
+    FUZZ_CHECK(IsValidUtf8(utf8, &utf8Characters));
+    FUZZ_CHECK(utf8Characters == text.size());
+    FUZZ_CHECK(CharCount(utf8) == text.size());
+    FUZZ_CHECK(Utf8ToCp1250(utf8) == text);
+
+    // Read as UTF-8, every character takes one code-page byte.
+    const std::size_t count = CharCount(text);
+    const std::string bytes = Utf8ToCp1250(text);
+    FUZZ_CHECK(bytes.size() == count);
+    std::size_t characters = 0;
+    const bool valid = IsValidUtf8(text, &characters);
+    if (valid) {
+        FUZZ_CHECK(characters == count);
+    }
+    const std::string representable = ToRepresentable(text);
+    FUZZ_CHECK(IsValidUtf8(representable));
+    FUZZ_CHECK(CharCount(representable) == count);
+    FUZZ_CHECK(Utf8ToCp1250(representable) == bytes);
+    if (valid) {
+        // Only characters that became '?' may differ.
+        std::string_view rest = text;
+        std::string_view restRepresentable = representable;
+        while (!rest.empty()) {
+            const std::string_view one = FirstChars(rest, 1);
+            const std::string_view oneRepresentable = FirstChars(restRepresentable, 1);
+            FUZZ_CHECK(oneRepresentable == one || oneRepresentable == "?");
+            rest.remove_prefix(one.size());
+            restRepresentable.remove_prefix(oneRepresentable.size());
+        }
+    }
+
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, MaxNameLength - 1,
+                                    MaxNameLength, MaxNameLength + 1, count, count + 1}) {
+        const std::string_view first = FirstChars(text, limit);
+        const std::size_t expected = std::min(limit, count);
+        FUZZ_CHECK(text.starts_with(first));
+        FUZZ_CHECK(CharCount(first) == expected);
+        FUZZ_CHECK(Utf8ToCp1250(first) == std::string_view(bytes).substr(0, expected));
+        // The rest of the text starts at a character of its own.
+        FUZZ_CHECK(CharCount(text.substr(first.size())) == count - expected);
+    }
+}
+
+}  // namespace
+}  // namespace valdorinka::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace valdorinka::fuzz;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckIntegerReading(text);
+    CheckMoneyReading(text);
+    CheckFloatReadings(text);
+    CheckCodePage(text);
+    for (const int year : kCurrentYears) {
+        CheckDateReading(text, year);
+        CheckTypedCells(text, year);
+    }
+    return 0;
+}
