@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RegisterFixtures.h"
+#include "TempFolder.h"
 #include "datafile/DataFile.h"
 
 namespace valdorinka {
@@ -17,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::PutHolding;
-using Bytes = std::vector<unsigned char>;
+using testing::Bytes;
+using testing::ReadBytes;
 
 constexpr int kYear = 2024;
 
@@ -116,11 +118,6 @@ class FailingFileSystem : public FileSystem {
         std::unique_ptr<WritableFile> real_;
     };
 };
-
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 enum class Outcome {
     Kept,           // error; the data file is the previous version

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RegisterFixtures.h"
+#include "TempFolder.h"
 #include "datafile/DataFile.h"
 
 namespace valdorinka {
@@ -18,35 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Holding;
 using testing::PutHolding;
-using Bytes = std::vector<unsigned char>;
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::TempFolder;
 
 constexpr int kYear = 2024;
 constexpr std::uint8_t kTax = 15;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("valdorinka-" + std::string(info->test_suite_name()) + "_" + info->name() + "-" +
-                 std::to_string(std::random_device{}()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
-
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 const Holding kBond{"Állampapír 2024/A", "1" NB "000" NB "000", "5,25", "12", "2000.01.01"};
 const Holding kBill{"Kincstárjegy", "250" NB "000", "7,50", "6", "2023.03.15"};

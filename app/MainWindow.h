@@ -1,0 +1,143 @@
+#pragma once
+
+// `TForm1`, the main window: the menu, the command toolbar, the column-header
+// strip and the register's grid, and the state that lives as long as the
+// program. Every command runs through one boundary that turns an exception
+// into the default error report.
+
+#include <QMainWindow>
+#include <QStyle>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Prompts.h"
+#include "datafile/FileState.h"
+#include "register/CellCheck.h"
+#include "register/Register.h"
+#include "settings/Settings.h"
+
+class QPushButton;
+
+namespace valdorinka {
+
+class Grid;
+class RegisterModel;
+class TStringGrid;
+class WindowGrid;
+
+struct TForm1Options {
+    // The modal prompts; message boxes over the window when not given.
+    std::unique_ptr<Prompts> prompts;
+    // The settings file read at start; the one beside the executable when empty.
+    std::filesystem::path settingsPath;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr int kInitialWidth = 812;
+    static constexpr int kInitialHeight = 568;
+    static constexpr int kHeaderButtonCount = 10;
+
+    explicit TForm1(TForm1Options options = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TStringGrid* StringGrid1() const { return stringGrid1_; }
+    RegisterModel* Model() const { return model_; }
+    // The register as the core operations see it.
+    Grid& CoreGrid();
+    Prompts& ModalPrompts() { return *prompts_; }
+
+    // The program-wide state.
+    FileState& Files() { return files_; }  // CurrentFileName, Password, PasswordSet
+    Settings& UserSettings() { return settings_; }
+    const std::filesystem::path& SettingsPath() const { return settingsPath_; }
+    CellEditorState& CellEditor() { return cellEditor_; }
+    bool EnterPressed() const { return enterPressed_; }
+    std::string& PayoutDateFilter() { return payoutDateFilter_; }
+    const std::array<QPushButton*, kHeaderButtonCount>& HeaderButtons() const {
+        return headerButtons_;
+    }
+
+    // Runs a command; an exception that ends it becomes the default error report.
+    void RunCommand(const std::function<void()>& command);
+
+    // Sets the widths of columns 1 to 8 and of header buttons 1 to 8 from the
+    // window's width.
+    void FitColumnWidths();
+
+    // The year that one- and two-digit years of a typed date are placed by.
+    static int CurrentYear();
+
+  public slots:
+    // "Fájl"; wired with the file commands.
+    void j1Click();
+    void Megnyits1Click();
+    void Ments1Click();
+    void Mentsmsknt1Click();
+    void Kilps1Click();
+    // "Szerkesztés"
+    void Sorduplzsa1Click();
+    void Sorbeszrsa1Click();
+    void Sortartalmnaktrlse1Click();
+    void Sortrlse1Click();
+    void jraszmols1Click();
+    // "Beállítások"; wired with the settings commands.
+    void Httrszn1Click();
+    void Betszn1Click();
+    void Kamatad1Click();
+    void Igen1Click();
+    void Nem1Click();
+    void Jelsz1Click();
+    void Belltsokmentse1Click();
+    // "Adatok": the eight sort items and header buttons 1 to 8, told apart by
+    // the sender's "Tag".
+    void Rendez();
+    // The totals and the "Súgó" windows; wired with the secondary windows.
+    void sszests1Click();
+    void Adottnapikifizets1Click();
+    void Maihozam1Click();
+    void Hasznlat1Click();
+    void Napl1Click();
+    void Nvjegy1Click();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildMenu();
+    void BuildToolBar1(QWidget* strip);
+    void FormCreate();
+    void FormResize();
+    void ApplyGridColors();
+
+    void StringGrid1DrawCell(QPainter& canvas, int column, int row, const QRect& rect,
+                             QStyle::State state);
+    void StringGrid1KeyDown(int key);
+    void StringGrid1GetEditMask(int column, int row, QString& mask);
+    void StringGrid1GetEditText(int column, int row, QString& text);
+    void StringGrid1SetEditText(int column, int row, const QString& text);
+    void StringGrid1Click();
+    void ValidateEditedCell();
+
+    Register register_;
+    RegisterModel* model_ = nullptr;
+    TStringGrid* stringGrid1_ = nullptr;
+    QWidget* toolBar2_ = nullptr;
+    std::unique_ptr<Prompts> prompts_;
+    std::unique_ptr<WindowGrid> grid_;
+    std::filesystem::path settingsPath_;
+    std::array<QPushButton*, kHeaderButtonCount> headerButtons_{};
+
+    FileState files_;
+    Settings settings_;
+    CellEditorState cellEditor_;
+    bool enterPressed_ = false;
+    std::string payoutDateFilter_;
+};
+
+}  // namespace valdorinka

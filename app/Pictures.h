@@ -1,0 +1,18 @@
+#pragma once
+
+// The program's own pictures, drawn at start: the icon of the window and the
+// application, and the ten 16 x 16 toolbar pictures.
+
+#include <QIcon>
+
+namespace valdorinka {
+
+inline constexpr int kToolbarPictureCount = 10;
+
+// Index 0 open, 1 save, 2 insert row, 3 clear row, 4 delete row,
+// 5 recalculate, 6 totals, 7 today's yield, 8 duplicate row, 9 given-day payout.
+QIcon ToolbarPicture(int index);
+
+QIcon ApplicationIcon();
+
+}  // namespace valdorinka

@@ -1,0 +1,50 @@
+#pragma once
+
+// The register as a Qt table model. The core's Register, whose cell texts
+// are UTF-8, stays the only store; the model reads and writes through to it.
+
+#include <QAbstractTableModel>
+#include <string>
+
+#include "register/Register.h"
+
+namespace valdorinka {
+
+class RegisterModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    explicit RegisterModel(Register& cells, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Columns 1 to 8, the edit role; column 0 holds the fixed row numbers.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    const std::string& CellText(int column, int row) const { return cells_.Cell(column, row); }
+    // Columns 1 to 8. Every write is announced, also one that leaves the text
+    // as it was: a view reloads an open editor on it.
+    void SetCellText(int column, int row, std::string text);
+    void SwapRows(int first, int second);
+
+    // Between these, changes are collected and announced once, as one
+    // dataChanged over the rows and columns they touched. They nest.
+    void BeginRowsChange();
+    void EndRowsChange();
+
+  private:
+    void Changed(int firstColumn, int lastColumn, int row);
+
+    Register& cells_;
+    int changeDepth_ = 0;
+    int firstChangedRow_ = RowCount;
+    int lastChangedRow_ = -1;
+    int firstChangedColumn_ = ColCount;
+    int lastChangedColumn_ = -1;
+};
+
+}  // namespace valdorinka

@@ -1,0 +1,615 @@
+#include "app/StringGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <limits>
+
+#include "app/CellDelegate.h"
+#include "app/RegisterModel.h"
+#include "app/SystemColors.h"
+#include "register/Register.h"
+
+namespace valdorinka {
+namespace {
+
+// The grid's scroll bars are 16 pixels wide, as the header strip expects, and
+// its grid lines silver (grey on a silver background).
+class GridStyle : public QProxyStyle {
+  public:
+    GridStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarExtent) {
+            return 16;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor) {
+            const QColor silver(0xC0, 0xC0, 0xC0);
+            const auto* grid = qobject_cast<const TStringGrid*>(widget);
+            const bool onSilver = grid && grid->BackgroundColor().rgb() == silver.rgb();
+            return static_cast<int>((onSilver ? QColor(0x80, 0x80, 0x80) : silver).rgba());
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for every grid, living as long as the application, so that it
+// outlives the widgets that use it.
+QStyle* SharedGridStyle() {
+    static QPointer<GridStyle> style;
+    if (!style) {
+        style = new GridStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+bool IsEnter(int key) noexcept {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A key that types into a cell: a printable character, or Backspace.
+bool IsTypedCharacter(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace) {
+        return true;
+    }
+    // Ctrl or Alt with a key is a command, not a character; both together
+    // are AltGr on some platforms.
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    const bool alt = event.modifiers().testFlag(Qt::AltModifier);
+    const QString text = event.text();
+    if (text.isEmpty() || control != alt) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (!c.isPrint()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDigits(const QString& text) {
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return !text.isEmpty();
+}
+
+// The editor's text as the cell takes it: under a mask, a blank digit
+// position is handed back as a space.
+QString HandBackText(const QLineEdit& editor) {
+    if (editor.inputMask().isEmpty()) {
+        return editor.text();
+    }
+    QString text = editor.displayText();
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return text;
+}
+
+// A mask as the handlers give it ("0000.00.00"): "0" a digit position, every
+// other character fixed. While editing, "_" marks a blank digit position.
+void ApplyMask(QLineEdit& editor, const QString& mask) {
+    if (mask.isEmpty()) {
+        editor.setInputMask(QString());
+        editor.setMaxLength(std::numeric_limits<int>::max());
+    } else {
+        editor.setInputMask(mask + QStringLiteral(";_"));
+    }
+}
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("StringGrid1"));
+    setAccessibleName(QStringLiteral("Nyilvántartás"));
+    delegate_ = new CellDelegate(*this);
+    setItemDelegate(delegate_);
+
+    // The editor opens only where this class opens it.
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // a 2-pixel sunken border
+
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsMovable(false);
+        header->setSectionsClickable(false);
+    }
+    verticalHeader()->setDefaultSectionSize(kRowHeight + 1);  // the cell and its grid line
+
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerItem);
+    verticalScrollBar()->setTracking(true);
+    horizontalScrollBar()->setTracking(true);
+
+    QStyle* style = SharedGridStyle();
+    setStyle(style);
+    verticalScrollBar()->setStyle(style);
+    horizontalScrollBar()->setStyle(style);
+    UpdateViewportColor();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::SetRegisterModel(RegisterModel* model) {
+    model_ = model;
+    setModel(model);
+}
+
+CellPos TStringGrid::Current() const {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid()) {
+        return {ColName, 0};
+    }
+    return {index.column(), index.row()};
+}
+
+void TStringGrid::SetCurrent(CellPos cell) {
+    if (!model_) {
+        return;
+    }
+    HideEditor();
+    setCurrentIndex(model_->index(cell.row, cell.column));
+}
+
+int TStringGrid::TopRow() const {
+    return verticalScrollBar()->value();
+}
+
+void TStringGrid::SetTopRow(int row) {
+    verticalScrollBar()->setValue(row);
+}
+
+int TStringGrid::VisibleRowCount() const {
+    return std::max(1, viewport()->height() / (kRowHeight + 1));
+}
+
+int TStringGrid::ColWidth(int column) const {
+    return std::max(columnWidth(column) - 1, 0);
+}
+
+void TStringGrid::SetColWidth(int column, int width) {
+    setColumnWidth(column, width + 1);
+}
+
+void TStringGrid::SetColors(Color background, Color font) {
+    backgroundColor_ = background;
+    fontColor_ = font;
+    UpdateViewportColor();
+    viewport()->update();
+}
+
+QColor TStringGrid::BackgroundColor() const {
+    return ToQColor(backgroundColor_, palette());
+}
+
+QColor TStringGrid::FontColor() const {
+    return ToQColor(fontColor_, palette());
+}
+
+void TStringGrid::UpdateViewportColor() {
+    // Below the last row, when the view is scrolled to the end.
+    QPalette viewportPalette = viewport()->palette();
+    viewportPalette.setColor(QPalette::Base, BackgroundColor());
+    viewport()->setPalette(viewportPalette);
+}
+
+void TStringGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        UpdateViewportColor();
+    }
+}
+
+void TStringGrid::PaintCell(QPainter& painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    const QRect rect = option.rect;
+    const int column = index.column();
+    painter.fillRect(
+        rect, column == ColRowNumber ? palette().color(QPalette::Button) : BackgroundColor());
+    painter.save();
+    if (OnDrawCell) {
+        OnDrawCell(painter, column, index.row(), rect, option.state);
+    } else {
+        painter.setPen(FontColor());
+        painter.drawText(rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         index.data().toString());
+    }
+    painter.restore();
+
+    if (column == ColRowNumber) {
+        // The fixed column is raised, like a row of buttons.
+        painter.save();
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        painter.restore();
+    } else if ((option.state & QStyle::State_HasFocus) && index == currentIndex()) {
+        // The dotted focus frame: every other pixel, inverted where the
+        // paint engine can, else in the text colour.
+        painter.save();
+        QPen pen(FontColor(), 0);
+        pen.setDashPattern({1.0, 1.0});
+        if (painter.paintEngine() &&
+            painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
+            pen.setColor(Qt::white);
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        }
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+}
+
+QWidget* TStringGrid::CreateInplaceEditor(QWidget* parent, const QModelIndex& index) {
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("InplaceEditor"));
+    editor->setAccessibleName(QStringLiteral("Cella szerkesztése"));
+    editor->setFrame(false);
+    editor->setFont(font());
+    QPalette editorPalette = editor->palette();
+    editorPalette.setColor(QPalette::Base, BackgroundColor());
+    editorPalette.setColor(QPalette::Text, FontColor());
+    editor->setPalette(editorPalette);
+    editor_ = editor;
+    editorIndex_ = index;
+    connect(editor, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
+    return editor;
+}
+
+void TStringGrid::LoadInplaceEditor(QLineEdit& editor, const QModelIndex& index) {
+    if (handingBack_ || closing_) {
+        return;
+    }
+    QString mask;
+    QString text;
+    if (pendingMaskAndText_) {
+        std::tie(mask, text) = *pendingMaskAndText_;
+    } else {
+        // The program wrote the cell under the open editor: set it up again.
+        text = index.data(Qt::EditRole).toString();
+        if (OnGetEditMask) {
+            OnGetEditMask(index.column(), index.row(), mask);
+        }
+        if (OnGetEditText) {
+            OnGetEditText(index.column(), index.row(), text);
+        }
+    }
+    ApplyMask(editor, mask);
+    editor.setText(text);
+    editor.selectAll();
+}
+
+bool TStringGrid::ShowEditor(Caret caret) {
+    if (EditorMode()) {
+        return true;
+    }
+    const QModelIndex index = currentIndex();
+    if (!editing_ || closing_ || !index.isValid() || index.column() < FirstDataColumn) {
+        return false;
+    }
+    QString mask;
+    QString text = index.data(Qt::EditRole).toString();
+    if (OnGetEditMask) {
+        OnGetEditMask(index.column(), index.row(), mask);
+    }
+    if (OnGetEditText) {
+        OnGetEditText(index.column(), index.row(), text);
+    }
+    if (!editing_) {
+        return false;  // refused: the editor stays closed
+    }
+    pendingMaskAndText_.emplace(mask, text);
+    edit(index, AllEditTriggers, nullptr);
+    pendingMaskAndText_.reset();
+    if (!editor_) {
+        return false;
+    }
+    if (caret == Caret::AtEnd) {
+        editor_->deselect();
+        editor_->end(false);
+    } else {
+        editor_->selectAll();
+    }
+    return true;
+}
+
+void TStringGrid::HideEditor() {
+    if (!editor_) {
+        return;
+    }
+    const QPointer<QLineEdit> editor = editor_;
+    const QPersistentModelIndex index = editorIndex_;
+    const QString text = HandBackText(*editor);
+    editor_.clear();
+    editorIndex_ = QPersistentModelIndex();
+    {
+        const QScopedValueRollback<bool> closing(closing_, true);
+        if (index.isValid()) {
+            HandBack(index.column(), index.row(), text);
+        }
+    }
+    if (editor) {
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TStringGrid::HandBack(int column, int row, const QString& text) {
+    const std::string cellText = text.toStdString();
+    if (model_ && model_->CellText(column, row) != cellText) {
+        const QScopedValueRollback<bool> handingBack(handingBack_, true);
+        model_->SetCellText(column, row, cellText);
+    }
+    if (OnSetEditText) {
+        OnSetEditText(column, row, text);
+    }
+}
+
+void TStringGrid::EditorTextEdited() {
+    if (editor_ && editorIndex_.isValid()) {
+        HandBack(editorIndex_.column(), editorIndex_.row(), HandBackText(*editor_));
+    }
+}
+
+void TStringGrid::Click() {
+    if (OnClick) {
+        OnClick();
+    }
+}
+
+std::optional<TStringGrid::Move> TStringGrid::NavigationMove(const QKeyEvent& event) const {
+    const CellPos current = Current();
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    CellPos next = current;
+    switch (event.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (event.key() == Qt::Key_Backtab || shift) {
+                if (current.column > FirstDataColumn) {
+                    --next.column;
+                } else {
+                    next.column = LastDataColumn;
+                    next.row = current.row > 0 ? current.row - 1 : LastRow;
+                }
+            } else if (current.column < LastDataColumn) {
+                ++next.column;
+            } else {
+                next.column = FirstDataColumn;
+                next.row = current.row < LastRow ? current.row + 1 : 0;
+            }
+            return Move{next, std::nullopt};
+        case Qt::Key_Left:
+            next.column = std::max(current.column - 1, int{FirstDataColumn});
+            return Move{next, std::nullopt};
+        case Qt::Key_Right:
+            next.column = std::min(current.column + 1, int{LastDataColumn});
+            return Move{next, std::nullopt};
+        case Qt::Key_Up:
+            next.row = std::max(current.row - 1, 0);
+            return Move{next, std::nullopt};
+        case Qt::Key_Down:
+            next.row = std::min(current.row + 1, int{LastRow});
+            return Move{next, std::nullopt};
+        case Qt::Key_PageUp: {
+            const int page = VisibleRowCount();
+            next.row = std::max(current.row - page, 0);
+            return Move{next, std::max(TopRow() - page, 0)};
+        }
+        case Qt::Key_PageDown: {
+            const int page = VisibleRowCount();
+            next.row = std::min(current.row + page, int{LastRow});
+            return Move{next, TopRow() + page};
+        }
+        case Qt::Key_Home:
+            next = control ? CellPos{FirstDataColumn, 0} : CellPos{FirstDataColumn, current.row};
+            return Move{next, std::nullopt};
+        case Qt::Key_End:
+            next =
+                control ? CellPos{LastDataColumn, LastRow} : CellPos{LastDataColumn, current.row};
+            return Move{next, std::nullopt};
+        default:
+            return std::nullopt;
+    }
+}
+
+void TStringGrid::MoveByKeyboard(const Move& move) {
+    if (!model_ || move.cell == Current()) {
+        return;
+    }
+    HideEditor();
+    if (move.topRow) {
+        SetTopRow(*move.topRow);
+    }
+    setCurrentIndex(model_->index(move.cell.row, move.cell.column));
+    Click();
+}
+
+bool TStringGrid::event(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QTableView::event(event);
+    }
+    auto& keyEvent = *static_cast<QKeyEvent*>(event);
+    if (EditorMode()) {
+        // A key that the open editor left alone: it was the editor's to handle.
+        keyEvent.accept();
+        return true;
+    }
+    GridKeyPress(keyEvent);
+    return true;
+}
+
+void TStringGrid::GridKeyPress(QKeyEvent& event) {
+    if (OnKeyDown) {
+        OnKeyDown(event.key());
+    }
+    event.accept();
+    if (IsEnter(event.key())) {
+        ShowEditor(Caret::SelectAll);
+        return;
+    }
+    if (event.key() == Qt::Key_F2) {
+        ShowEditor(Caret::AtEnd);
+        return;
+    }
+    if (const std::optional<Move> move = NavigationMove(event)) {
+        MoveByKeyboard(*move);
+        return;
+    }
+    if (IsTypedCharacter(event)) {
+        // The editor opens and takes the character in place of its selected
+        // text; a refused edit loses it.
+        if (ShowEditor(Caret::SelectAll) && editor_) {
+            const QScopedValueRollback<bool> forwarding(forwardingKey_, true);
+            QKeyEvent typed(QEvent::KeyPress, event.key(), event.modifiers(), event.text(),
+                            event.isAutoRepeat(), event.count());
+            QCoreApplication::sendEvent(editor_, &typed);
+        }
+        return;
+    }
+    if (event.key() != Qt::Key_Escape) {
+        event.ignore();
+    }
+}
+
+bool TStringGrid::InplaceEditorKeyPress(QLineEdit& editor, QKeyEvent& event) {
+    if (&editor != editor_) {
+        return false;
+    }
+    if (!editor.inputMask().isEmpty() && event.key() != Qt::Key_Backspace &&
+        IsTypedCharacter(event) && !IsDigits(event.text())) {
+        // Under a mask only digits can be typed; a typed "." would otherwise
+        // jump over the blank digit positions to the next dot.
+        return true;
+    }
+    if (forwardingKey_) {
+        return false;
+    }
+    if (OnKeyDown) {
+        OnKeyDown(event.key());
+    }
+    const int key = event.key();
+    if (IsEnter(key)) {
+        HideEditor();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        return true;  // the typed text stays
+    }
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            MoveByKeyboard(*NavigationMove(event));
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            // With Ctrl as without it, the caret moves inside the editor.
+            if (!event.modifiers().testFlag(Qt::ControlModifier)) {
+                return false;
+            }
+            const bool mark = event.modifiers().testFlag(Qt::ShiftModifier);
+            if (key == Qt::Key_Home) {
+                editor.home(mark);
+            } else {
+                editor.end(mark);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Every move closes the editor first; this catches a move by Qt itself.
+    if (editor_ && !closing_) {
+        HideEditor();
+    }
+    QTableView::currentChanged(current, previous);
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !model_) {
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    HideEditor();
+    if (index.column() < FirstDataColumn) {
+        return;  // the row numbers: the text is handed back, nothing is chosen
+    }
+    if (!editing_) {
+        selecting_ = true;
+        setCurrentIndex(index);
+        return;
+    }
+    if (index == currentIndex()) {
+        ShowEditor(Caret::SelectAll);
+    } else {
+        setCurrentIndex(index);
+    }
+    Click();
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.column() >= FirstDataColumn && index != currentIndex()) {
+        setCurrentIndex(index);
+    }
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (selecting_ && event->button() == Qt::LeftButton) {
+        selecting_ = false;
+        Click();
+    }
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click chooses nothing and opens nothing.
+    event->accept();
+}
+
+}  // namespace valdorinka

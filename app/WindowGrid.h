@@ -1,0 +1,37 @@
+#pragma once
+
+// The Grid through which the core works on the main window: the cells through
+// the table model, the cursor as the grid's current cell, prompts through
+// the window's Prompts.
+
+#include "app/Prompts.h"
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+class RegisterModel;
+class TStringGrid;
+
+class WindowGrid : public Grid {
+  public:
+    WindowGrid(RegisterModel& model, TStringGrid& view, Prompts& prompts);
+
+    const std::string& Cell(int column, int row) const override;
+    void SetCell(int column, int row, std::string text) override;
+    CellPos Cursor() const override;
+    // A move by the program: an open editor hands back and closes first.
+    void SetCursor(CellPos cell) override;
+    void SetTopRow(int row) override;
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> AskPassword() override;
+    void SwapRows(int first, int second) override;
+    void BeginRowsChange() override;
+    void EndRowsChange() override;
+
+  private:
+    RegisterModel& model_;
+    TStringGrid& view_;
+    Prompts& prompts_;
+};
+
+}  // namespace valdorinka

@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "app/Application.h"
+#include "app/MainWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    valdorinka::InitApplication(application);
+    valdorinka::TForm1 Form1;
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,117 @@
+// The table model over the register: the core's cells are its only store,
+// and every change of many rows is announced once.
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include "GuiTestSupport.h"
+#include "app/WindowGrid.h"
+#include "register/Recalculation.h"
+#include "register/RowOperations.h"
+#include "register/Sorting.h"
+
+using namespace valdorinka;
+using namespace valdorinka::test;
+
+class RegisterModelTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readsAndWritesThroughToTheRegister();
+    void refusesWhatItDoesNotHold();
+    void commandsAnnounceOneChange_data();
+    void commandsAnnounceOneChange();
+};
+
+void RegisterModelTest::readsAndWritesThroughToTheRegister() {
+    Register cells;
+    RegisterModel model(cells);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 999);
+    QCOMPARE(model.columnCount(), 9);
+    QCOMPARE(model.data(model.index(998, 0)), QVariant(QStringLiteral("999")));
+    QCOMPARE(model.headerData(2, Qt::Horizontal), QVariant(QStringLiteral("Névérték")));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex name = model.index(4, 1);
+    QVERIFY(model.setData(name, QStringLiteral("Állampapír")));
+    QCOMPARE(cells.Cell(1, 4), std::string("\xC3\x81llampap\xC3\xADr"));  // UTF-8
+    QCOMPARE(model.data(name, Qt::EditRole), QVariant(QStringLiteral("Állampapír")));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), name);
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), name);
+
+    // A write of the same text is announced too: an open editor reloads on it.
+    model.SetCellText(1, 4, cells.Cell(1, 4));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(model.flags(name), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    QCOMPARE(model.flags(model.index(4, 0)), Qt::ItemIsEnabled);
+}
+
+void RegisterModelTest::refusesWhatItDoesNotHold() {
+    Register cells;
+    RegisterModel model(cells);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QCOMPARE(model.data(QModelIndex()), QVariant());
+    QVERIFY(!model.setData(QModelIndex(), QStringLiteral("x")));
+    QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
+    // The row numbers can't be written, nor a cell under another role.
+    QVERIFY(!model.setData(model.index(3, 0), QStringLiteral("x")));
+    QVERIFY(!model.setData(model.index(3, 1), QStringLiteral("x"), Qt::DisplayRole));
+    QCOMPARE(cells.Cell(0, 3), std::string("4"));
+    QCOMPARE(cells.Cell(1, 3), std::string());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+}
+
+void RegisterModelTest::commandsAnnounceOneChange_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("lastRow");
+    QTest::newRow("sort") << "sort" << 0 << 2;
+    QTest::newRow("recalculation") << "recalculate" << 0 << 2;
+    QTest::newRow("duplicate row") << "duplicate" << 2 << 998;
+    QTest::newRow("delete row") << "delete" << 1 << 998;
+    QTest::newRow("clear register") << "clear" << 0 << 998;
+}
+
+void RegisterModelTest::commandsAnnounceOneChange() {
+    QFETCH(QString, command);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    WindowFixture window;
+    RegisterModel& model = *window.Form().Model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    window.PutHolding(0, "b", "5", "1,00", "1", "2024.03.01");
+    window.PutHolding(1, "c", "7", "1,00", "1", "2024.01.15");
+    window.PutHolding(2, "a", "6", "1,00", "1", "2023.06.01");
+    window.PlaceCursor(1, 1);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    Grid& grid = window.Form().CoreGrid();
+    if (command == "sort") {
+        ExchangeSort(grid, ColFaceValue);
+    } else if (command == "recalculate") {
+        Recalculate(grid, 0, 2024);
+    } else if (command == "duplicate") {
+        Sorduplzsa1Click(grid);
+    } else if (command == "delete") {
+        Sortrlse1Click(grid);
+    } else {
+        ClearRegister(grid);
+    }
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    const QModelIndex topLeft = changed.at(0).at(0).toModelIndex();
+    const QModelIndex bottomRight = changed.at(0).at(1).toModelIndex();
+    QCOMPARE(topLeft.row(), firstRow);
+    QCOMPARE(bottomRight.row(), lastRow);
+    QVERIFY(topLeft.column() >= 1 && bottomRight.column() <= 8);
+    QCOMPARE(window.Cell(0, 998), std::string("999"));
+}
+
+QTEST_MAIN(RegisterModelTest)
+#include "RegisterModelTest.moc"
