@@ -40,10 +40,13 @@ std::string CsvRecordLine(std::span<const std::string> fields) {
 }
 
 std::string GuardFormula(std::string_view text) {
+    std::string guarded;
     if (!text.empty() && StartsFormula(text.front())) {
-        return "'" + std::string(text);
+        guarded.reserve(text.size() + 1);
+        guarded += '\'';
     }
-    return std::string(text);
+    guarded += text;
+    return guarded;
 }
 
 std::string UnguardFormula(std::string_view text) {

@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# One check of the installed tree, named by $1 (see CMakeLists.txt beside this
+# script, which passes the folders in the environment). "tree" installs into
+# the staging folder with DESTDIR and prefix /usr, as the Debian package does;
+# the other checks look at what it installed. Exits 0 when the check passes,
+# 1 when it fails, 77 (skipped) when a tool that it needs is missing.
+set -euo pipefail
+
+step=${1:?usage: check-install.sh STEP}
+build=$VALDORINKA_BUILD_DIR
+source=$VALDORINKA_SOURCE_DIR
+staging=$VALDORINKA_STAGING
+id=$VALDORINKA_APP_ID
+root=$staging/usr
+desktop=$root/share/applications/$id.desktop
+metainfo=$root/share/metainfo/$id.metainfo.xml
+
+fail() {
+    echo "FAIL: $1" >&2
+    shift
+    (($# == 0)) || printf '%s\n' "$@" >&2
+    exit 1
+}
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+need() {
+    command -v "$1" >/dev/null || skip "$1 is not installed (Debian package $2)"
+}
+
+# The expected files under the staging folder, sorted.
+expected_files() {
+    {
+        echo "usr/bin/valdorinka"
+        echo "usr/bin/valdorinka-cli"
+        echo "usr/share/applications/$id.desktop"
+        echo "usr/share/metainfo/$id.metainfo.xml"
+        echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
+        for size in $VALDORINKA_ICON_SIZES; do
+            echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+        done
+    } | LC_ALL=C sort
+}
+
+# Width and height of a PNG file from its header, "W H"; empty when the file
+# is not a PNG.
+png_size() {
+    local bytes
+    read -r -a bytes <<<"$(od -An -tu1 -N24 -v "$1" | tr '\n' ' ')"
+    ((${#bytes[@]} == 24)) || return 0
+    [ "${bytes[*]:0:8}" = "137 80 78 71 13 10 26 10" ] || return 0
+    [ "${bytes[*]:12:4}" = "73 72 68 82" ] || return 0  # IHDR
+    echo "$(((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19]))" \
+        "$(((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23]))"
+}
+
+# The value of a key of the desktop entry.
+desktop_value() {
+    sed -n "s/^$1=//p" "$desktop"
+}
+
+case $step in
+tree)
+    rm -rf "$staging"
+    mkdir -p "$staging"
+    config=()
+    if [ -n "${VALDORINKA_CONFIG:-}" ]; then
+        config=(--config "$VALDORINKA_CONFIG")
+    fi
+    if ! log=$(DESTDIR=$staging "$CMAKE_COMMAND" --install "$build" --prefix /usr "${config[@]}" 2>&1); then
+        fail "cmake --install failed:" "$log"
+    fi
+    actual=$(cd "$staging" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+    if [ "$actual" != "$(expected_files)" ]; then
+        fail "the installed files are not the expected ones (< expected, > installed):" \
+            "$(diff <(expected_files) <(echo "$actual") || true)"
+    fi
+    for program in valdorinka valdorinka-cli; do
+        [ -x "$root/bin/$program" ] || fail "$root/bin/$program is not executable"
+    done
+    for size in $VALDORINKA_ICON_SIZES; do
+        png=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
+        got=$(png_size "$png")
+        [ "$got" = "$size $size" ] || fail "$png: ${got:-not a PNG}, expected $size x $size"
+    done
+    grep -q '<svg ' "$root/share/icons/hicolor/scalable/apps/$id.svg" ||
+        fail "the scalable icon is not an SVG document"
+    echo "installed $(echo "$actual" | wc -l) files under $staging"
+    ;;
+
+desktop-entry)
+    need desktop-file-validate desktop-file-utils
+    if ! output=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$output" ]; then
+        fail "desktop-file-validate $desktop:" "$output"
+    fi
+    # The entry starts a program that was installed and shows an icon that was.
+    exec_line=$(desktop_value Exec)
+    [ -x "$root/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no installed program"
+    icon=$(desktop_value Icon)
+    for file in "$root/share/icons/hicolor/scalable/apps/$icon.svg" \
+        "$root/share/icons/hicolor/48x48/apps/$icon.png"; do
+        [ -f "$file" ] || fail "Icon=$icon: no $file"
+    done
+    echo "desktop-file-validate: no messages; Exec=$exec_line, Icon=$icon"
+    ;;
+
+metainfo)
+    need appstreamcli appstream
+    if ! output=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1); then
+        fail "appstreamcli validate --no-net $metainfo:" "$output"
+    fi
+    # The validator fails on errors and warnings; an info (a missing content
+    # rating is one) fails this check too. Pedantic hints don't.
+    if grep -q '^I:' <<<"$output"; then
+        fail "appstreamcli validate has remarks:" "$output"
+    fi
+    grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+    [ -f "$root/share/applications/$launchable" ] ||
+        fail "the launchable $launchable is not an installed desktop entry"
+    while read -r binary; do
+        [ -x "$root/bin/$binary" ] || fail "the metainfo provides $binary, which is not installed"
+    done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
+    echo "$output" | tail -n 1
+    ;;
+
+program-starts)
+    need timeout coreutils
+    work=$(mktemp -d "$staging/run.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    mkdir -m 700 "$work/runtime"
+    status=0
+    (cd "$work" && env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
+        timeout -s TERM 2 "$root/bin/valdorinka" >"$work/out" 2>&1) || status=$?
+    # 124: still running after 2 seconds, when the timeout ended it.
+    case $status in
+    124) echo "the installed valdorinka ran until the timeout ended it after 2 s" ;;
+    0) fail "the installed valdorinka ended by itself at once (exit 0):" "$(cat "$work/out")" ;;
+    *)
+        if ((status > 128)); then
+            fail "the installed valdorinka died of signal $((status - 128)):" "$(cat "$work/out")"
+        fi
+        fail "the installed valdorinka ended with exit code $status:" "$(cat "$work/out")"
+        ;;
+    esac
+    ;;
+
+cli-help)
+    status=0
+    help=$(env -u LD_LIBRARY_PATH "$root/bin/valdorinka-cli" --help) || status=$?
+    ((status == 0)) || fail "valdorinka-cli --help exited with $status"
+    first=$(head -n 1 <<<"$help")
+    [ "$first" = "valdorinka-cli: a Valdorinka nyilvántartás parancssori társprogramja" ] ||
+        fail "the first line of the help is: $first"
+    [ "$help" = "$("$VALDORINKA_CLI_BUILT" --help)" ] ||
+        fail "the installed valdorinka-cli's help differs from the built one's"
+    echo "$first"
+    ;;
+
+no-build-paths)
+    need readelf binutils
+    need ldd libc-bin
+    for program in valdorinka valdorinka-cli; do
+        file=$root/bin/$program
+        paths=$(readelf -d "$file" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p')
+        case ":$paths:" in
+        *"$build"* | *"$source"*) fail "$program carries a search path into the build tree: $paths" ;;
+        esac
+        libraries=$(env -u LD_LIBRARY_PATH ldd "$file")
+        if grep -q 'not found' <<<"$libraries"; then
+            fail "$program: a library is not found:" "$libraries"
+        fi
+        if grep -qF -e "$build" -e "$source" <<<"$libraries"; then
+            fail "$program loads a library from the build tree:" "$libraries"
+        fi
+        echo "$program: RPATH/RUNPATH ${paths:-none}; $(grep -c '=>' <<<"$libraries") libraries, none from the build tree"
+    done
+    ;;
+
+settings-unwritable)
+    # The settings file lies beside the program file. In a folder that its
+    # user can't write to, saving the settings reports the path and leaves
+    # the folder as it was; where the folder can be written to, it succeeds.
+    writer=$VALDORINKA_SETTINGS_WRITE
+    bin=$root/bin
+    mode=$(stat -c %a "$bin")
+    writable=$(mktemp -d "$staging/writable.XXXXXX")
+    trap 'chmod "$mode" "$bin"; rm -rf "$writable"' EXIT
+    if (($(id -u) == 0)); then
+        # Root writes anywhere: the write runs as the unprivileged user
+        # nobody, for whom the root-owned staging folder is read-only.
+        need setpriv util-linux
+        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        "${as_user[@]}" test -x "$writer" ||
+            skip "uid 65534 can't run $writer (a folder on its way is closed to others)"
+        ! "${as_user[@]}" test -w "$bin" || fail "uid 65534 can write to $bin; nothing to check"
+        chown 65534:65534 "$writable"
+    else
+        as_user=()
+        chmod a-w "$bin"
+    fi
+    before=$(ls -A "$bin")
+    status=0
+    message=$("${as_user[@]}" "$writer" "$bin/valdorinka") || status=$?
+    ((status == 1)) || fail "writing beside $bin/valdorinka: exit code $status, expected the refusal (1)"
+    [ "$message" = "Unable to write to $bin/valdorinka.ini" ] || fail "the refusal reads: $message"
+    [ "$(ls -A "$bin")" = "$before" ] || fail "the refused write left files in $bin:" "$(ls -A "$bin")"
+    echo "$message"
+
+    "${as_user[@]}" "$writer" "$writable/valdorinka" ||
+        fail "writing the settings beside $writable/valdorinka failed"
+    written=$(tr -d '\r' <"$writable/valdorinka.ini")
+    expected=$'[Settings]\nBackGroundColor=-2147483643\nFontColor=-2147483640\nKamatado=0\nBackup=1'
+    [ "$written" = "$expected" ] || fail "the settings file written beside it reads:" "$written"
+    echo "written where the folder allows it: $writable/valdorinka.ini"
+    ;;
+
+*)
+    echo "unknown step: $step" >&2
+    exit 2
+    ;;
+esac
