@@ -11,8 +11,9 @@
 namespace valdorinka {
 
 void InitApplication(QApplication& application) {
+    // The name alone, no display name: the platform would append a display
+    // name to every window caption ("Valdorinka - a.dat — Valdorinka").
     QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setApplicationDisplayName(kApplicationTitle);
     QApplication::setWindowIcon(ApplicationIcon());
     // The standard dialogs follow the default locale (month names, number
     // fields); the register's own formats are fixed and never read it.

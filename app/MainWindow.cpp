@@ -19,10 +19,13 @@
 #include "app/StringGrid.h"
 #include "app/SystemColors.h"
 #include "app/WindowGrid.h"
+#include "datafile/DataFile.h"
+#include "dialogs/DialogCommands.h"
 #include "register/Calendar.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
 #include "register/Sorting.h"
+#include "settings/SettingsCommands.h"
 
 namespace valdorinka {
 namespace {
@@ -60,13 +63,43 @@ QFont GridFont() {
     return font;
 }
 
-std::filesystem::path DefaultSettingsPath() {
-    const QString executable = QCoreApplication::applicationFilePath();
+// File names between Qt and the core: the platform's own encoding of names.
+std::filesystem::path ToPath(const QString& name) {
 #ifdef _WIN32
-    return SettingsPathFor(std::filesystem::path(executable.toStdWString()));
+    return std::filesystem::path(name.toStdWString());
 #else
-    return SettingsPathFor(std::filesystem::path(QFile::encodeName(executable).toStdString()));
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
 #endif
+}
+
+QString FromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+std::filesystem::path DefaultSettingsPath() {
+    return SettingsPathFor(ToPath(QCoreApplication::applicationFilePath()));
+}
+
+// The name that Save As writes: the file-name part's extension (from its last
+// ".") replaced by ".dat", or ".dat" appended when it has none.
+std::filesystem::path WithDatExtension(const std::filesystem::path& chosen) {
+    const std::filesystem::path::string_type name = chosen.filename().native();
+    const auto dot = name.rfind(std::filesystem::path::value_type('.'));
+    std::filesystem::path result = chosen;
+    result.replace_filename(name.substr(0, dot));
+    result += ".dat";
+    return result;
+}
+
+// The name of an existing file; a folder is none.
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 // A strip across the window: the command toolbar (with a border line along
@@ -101,7 +134,11 @@ class ToolStrip : public QWidget {
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
       prompts_(std::move(options.prompts)),
-      settingsPath_(std::move(options.settingsPath)) {
+      settingsPath_(std::move(options.settingsPath)),
+      today_(std::move(options.today)) {
+    if (!today_) {
+        today_ = [] { return LocalToday(); };
+    }
     if (!prompts_) {
         prompts_ = std::make_unique<WidgetPrompts>(this);
     }
@@ -213,8 +250,10 @@ void TForm1::BuildMenu() {
     item(file, "Megnyits1", "Megnyitás...", QKeySequence(Qt::CTRL | Qt::Key_O),
          &TForm1::Megnyits1Click);
     separator(file, "N1");
-    item(file, "Ments1", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Ments1Click)
-        ->setEnabled(false);
+    ments1_ =
+        item(file, "Ments1", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Ments1Click);
+    // ToolButton2 shows this action, so the two are enabled together.
+    ments1_->setEnabled(false);
     item(file, "Mentsmsknt1", "Mentés másként...", {}, &TForm1::Mentsmsknt1Click);
     separator(file, "N2");
     item(file, "Kilps1", "Kilépés", QKeySequence(Qt::ALT | Qt::Key_F4), &TForm1::Kilps1Click);
@@ -236,12 +275,13 @@ void TForm1::BuildMenu() {
     auto* group1 = new QActionGroup(this);
     group1->setObjectName(QStringLiteral("GroupIndex1"));
     group1->setExclusive(true);
-    for (QAction* radio : {item(backup, "Igen1", "Igen", {}, &TForm1::Igen1Click),
-                           item(backup, "Nem1", "Nem", {}, &TForm1::Nem1Click)}) {
+    igen1_ = item(backup, "Igen1", "Igen", {}, &TForm1::Igen1Click);
+    nem1_ = item(backup, "Nem1", "Nem", {}, &TForm1::Nem1Click);
+    for (QAction* radio : {igen1_, nem1_}) {
         radio->setCheckable(true);
         group1->addAction(radio);
     }
-    findChild<QAction*>(QStringLiteral("Igen1"))->setChecked(true);
+    igen1_->setChecked(true);
     item(settings, "Jelsz1", "Jelszó...", {}, &TForm1::Jelsz1Click);
     separator(settings, "N4");
     item(settings, "Belltsokmentse1", "Beállítások mentése", {}, &TForm1::Belltsokmentse1Click);
@@ -358,7 +398,7 @@ void TForm1::FormCreate() {
     settings_ = ReadSettings(settingsPath_);
     ApplyGridColors();
     if (!settings_.BackupEnabled) {
-        findChild<QAction*>(QStringLiteral("Nem1"))->setChecked(true);
+        nem1_->setChecked(true);
     }
 
     cellEditor_.CellEdited = false;
@@ -406,26 +446,168 @@ void TForm1::RunCommand(const std::function<void()>& command) {
     }
 }
 
-// The file commands, the settings commands and the secondary windows are
-// wired with their own dialogs; their items stand in the menu already.
-void TForm1::j1Click() {}                  // wired with the file commands
-void TForm1::Megnyits1Click() {}           // wired with the file commands
-void TForm1::Ments1Click() {}              // wired with the file commands
-void TForm1::Mentsmsknt1Click() {}         // wired with the file commands
-void TForm1::Kilps1Click() {}              // wired with the file commands
-void TForm1::Httrszn1Click() {}            // wired with the settings commands
-void TForm1::Betszn1Click() {}             // wired with the settings commands
-void TForm1::Kamatad1Click() {}            // wired with the settings commands
-void TForm1::Igen1Click() {}               // wired with the settings commands
-void TForm1::Nem1Click() {}                // wired with the settings commands
-void TForm1::Jelsz1Click() {}              // wired with the password dialogs
-void TForm1::Belltsokmentse1Click() {}     // wired with the settings commands
-void TForm1::sszests1Click() {}            // wired with the secondary windows
-void TForm1::Adottnapikifizets1Click() {}  // wired with the secondary windows
-void TForm1::Maihozam1Click() {}           // wired with the secondary windows
-void TForm1::Hasznlat1Click() {}           // wired with the secondary windows
-void TForm1::Napl1Click() {}               // wired with the secondary windows
-void TForm1::Nvjegy1Click() {}             // wired with the secondary windows
+void TForm1::ShowCurrentFile() {
+    setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
+                   FromPath(files_.CurrentFileName.filename()));
+    SetSaveEnabled(true);
+}
+
+void TForm1::SetSaveEnabled(bool enabled) {
+    ments1_->setEnabled(enabled);
+}
+
+ErrorReport TForm1::DialogErrorReport() {
+    return [this](const QString& message) {
+        prompts_->ShowError(ErrorReportText(message.toStdString()));
+    };
+}
+
+void TForm1::j1Click() {
+    RunCommand([this] {
+        ClearRegister(*grid_);
+        setWindowTitle(kApplicationTitle);
+        files_.CurrentFileName.clear();
+        SetSaveEnabled(false);
+        // The password text stays; it is not used while protection is off.
+        files_.PasswordSet = false;
+    });
+}
+
+void TForm1::Megnyits1Click() {
+    RunCommand([this] {
+        const std::optional<QString> chosen = prompts_->AskOpenFileName();
+        if (!chosen) {
+            return;
+        }
+        const std::filesystem::path path = ToPath(*chosen);
+        if (!FileExists(path)) {
+            return;
+        }
+        // A refusal has been shown already. Refused or failed, the reader has
+        // changed nothing: neither the register nor the file state.
+        if (ReadDataFile(path, files_, *grid_, settings_.InterestTaxPercent, CurrentYear())) {
+            return;
+        }
+        ShowCurrentFile();
+    });
+}
+
+void TForm1::Ments1Click() {
+    if (files_.CurrentFileName.empty()) {
+        return;  // disabled; a shortcut can't reach it either
+    }
+    RunCommand([this] {
+        static_cast<void>(SaveDataFile(files_, *grid_, settings_.BackupEnabled, CurrentYear()));
+    });
+}
+
+void TForm1::Mentsmsknt1Click() {
+    RunCommand([this] {
+        const std::optional<QString> chosen = prompts_->AskSaveFileName();
+        if (!chosen) {
+            return;
+        }
+        const std::filesystem::path previous = files_.CurrentFileName;
+        files_.CurrentFileName = WithDatExtension(ToPath(*chosen));
+        try {
+            // A refusal of the completeness check writes nothing, yet the
+            // register takes the new name: a later Save writes there.
+            static_cast<void>(SaveDataFile(files_, *grid_, settings_.BackupEnabled, CurrentYear()));
+        } catch (...) {
+            // A failed save keeps the previous name, the one that the caption
+            // still shows, so that Save never writes to a file the caption
+            // does not name.
+            files_.CurrentFileName = previous;
+            throw;
+        }
+        ShowCurrentFile();
+    });
+}
+
+void TForm1::Kilps1Click() {
+    // Nothing is saved and nothing is asked; the application ends with its
+    // last window.
+    close();
+}
+
+void TForm1::Httrszn1Click() {
+    RunCommand([this] {
+        const std::optional<QColor> chosen = prompts_->AskColor(stringGrid1_->BackgroundColor());
+        valdorinka::Httrszn1Click(
+            settings_, chosen ? std::optional<Color>(FromQColor(*chosen)) : std::nullopt);
+        ApplyGridColors();
+    });
+}
+
+void TForm1::Betszn1Click() {
+    RunCommand([this] {
+        const std::optional<QColor> chosen = prompts_->AskColor(stringGrid1_->FontColor());
+        valdorinka::Betszn1Click(settings_,
+                                 chosen ? std::optional<Color>(FromQColor(*chosen)) : std::nullopt);
+        ApplyGridColors();
+    });
+}
+
+void TForm1::Kamatad1Click() {
+    RunCommand([this] {
+        const std::optional<QString> answer =
+            prompts_->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
+                              FromUtf8(KamatadoInputText(settings_)));
+        const std::string text = answer ? answer->toStdString() : std::string();
+        valdorinka::Kamatad1Click(*grid_, settings_,
+                                  answer ? std::optional<std::string_view>(text) : std::nullopt,
+                                  CurrentYear());
+    });
+}
+
+void TForm1::Igen1Click() {
+    valdorinka::Igen1Click(settings_);
+    igen1_->setChecked(true);
+}
+
+void TForm1::Nem1Click() {
+    valdorinka::Nem1Click(settings_);
+    nem1_->setChecked(true);
+}
+
+void TForm1::Jelsz1Click() {
+    RunCommand([this] {
+        valdorinka::Jelsz1Click(this, files_,
+                                [this](const QString& text) { prompts_->ShowMessage(text); });
+    });
+}
+
+void TForm1::Belltsokmentse1Click() {
+    RunCommand([this] { valdorinka::Belltsokmentse1Click(settings_, settingsPath_); });
+}
+
+void TForm1::sszests1Click() {
+    RunCommand([this] {
+        valdorinka::sszests1Click(this, *grid_, payoutDateFilter_, DialogErrorReport());
+    });
+}
+
+void TForm1::Adottnapikifizets1Click() {
+    RunCommand([this] {
+        valdorinka::Adottnapikifizets1Click(this, *grid_, payoutDateFilter_, DialogErrorReport());
+    });
+}
+
+void TForm1::Maihozam1Click() {
+    RunCommand([this] { valdorinka::Maihozam1Click(this, *grid_, DialogErrorReport(), today_()); });
+}
+
+void TForm1::Hasznlat1Click() {
+    RunCommand([this] { valdorinka::Hasznlat1Click(this); });
+}
+
+void TForm1::Napl1Click() {
+    RunCommand([this] { valdorinka::Napl1Click(this); });
+}
+
+void TForm1::Nvjegy1Click() {
+    RunCommand([this] { valdorinka::Nvjegy1Click(this); });
+}
 
 void TForm1::Sorduplzsa1Click() {
     RunCommand([this] { valdorinka::Sorduplzsa1Click(*grid_); });

@@ -15,10 +15,13 @@
 
 #include "app/Prompts.h"
 #include "datafile/FileState.h"
+#include "dialogs/MessageBoxes.h"
+#include "register/Calendar.h"
 #include "register/CellCheck.h"
 #include "register/Register.h"
 #include "settings/Settings.h"
 
+class QAction;
 class QPushButton;
 
 namespace valdorinka {
@@ -31,8 +34,11 @@ class WindowGrid;
 struct TForm1Options {
     // The modal prompts; message boxes over the window when not given.
     std::unique_ptr<Prompts> prompts;
-    // The settings file read at start; the one beside the executable when empty.
+    // The settings file read at start and written by "Beállítások mentése";
+    // the one beside the executable when empty.
     std::filesystem::path settingsPath;
+    // The day that "Mai hozam" counts; the local date when not given.
+    std::function<DayNumber()> today;
 };
 
 class TForm1 : public QMainWindow {
@@ -74,7 +80,8 @@ class TForm1 : public QMainWindow {
     static int CurrentYear();
 
   public slots:
-    // "Fájl"; wired with the file commands.
+    // "Fájl". Open adopts a file only when it was read whole; the caption
+    // shows the current file and Save is enabled while there is one.
     void j1Click();
     void Megnyits1Click();
     void Ments1Click();
@@ -86,7 +93,8 @@ class TForm1 : public QMainWindow {
     void Sortartalmnaktrlse1Click();
     void Sortrlse1Click();
     void jraszmols1Click();
-    // "Beállítások"; wired with the settings commands.
+    // "Beállítások": the grid repaints at once in new colours; the settings
+    // file is written only by "Beállítások mentése".
     void Httrszn1Click();
     void Betszn1Click();
     void Kamatad1Click();
@@ -97,7 +105,7 @@ class TForm1 : public QMainWindow {
     // "Adatok": the eight sort items and header buttons 1 to 8, told apart by
     // the sender's "Tag".
     void Rendez();
-    // The totals and the "Súgó" windows; wired with the secondary windows.
+    // The totals and the "Súgó" windows, modal over the main window.
     void sszests1Click();
     void Adottnapikifizets1Click();
     void Maihozam1Click();
@@ -114,6 +122,11 @@ class TForm1 : public QMainWindow {
     void FormCreate();
     void FormResize();
     void ApplyGridColors();
+    // The caption with the current file's name, and Save enabled.
+    void ShowCurrentFile();
+    void SetSaveEnabled(bool enabled);
+    // The default error report, for the dialogs that compute while created.
+    ErrorReport DialogErrorReport();
 
     void StringGrid1DrawCell(QPainter& canvas, int column, int row, const QRect& rect,
                              QStyle::State state);
@@ -131,6 +144,10 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<Prompts> prompts_;
     std::unique_ptr<WindowGrid> grid_;
     std::filesystem::path settingsPath_;
+    std::function<DayNumber()> today_;
+    QAction* ments1_ = nullptr;
+    QAction* igen1_ = nullptr;
+    QAction* nem1_ = nullptr;
     std::array<QPushButton*, kHeaderButtonCount> headerButtons_{};
 
     FileState files_;

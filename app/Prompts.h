@@ -2,16 +2,25 @@
 
 // The modal prompts of the main window behind one small interface, so that
 // tests answer them without native dialogs: the plain message, the default
-// error report and the password prompt.
+// error report, the password prompt, the open and save file dialogs, the
+// colour dialog and the input box.
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace valdorinka {
+
+// The filters of the file dialogs, as Qt name filters; the first entry of the
+// open dialog is preselected.
+inline const QStringList kOpenFileFilters = {QStringLiteral("Dat fájlok (*.dat)"),
+                                             QStringLiteral("Minden fájl (*)")};
+inline const QStringList kSaveFileFilters = {QStringLiteral("Data files (*.dat)")};
 
 class Prompts {
   public:
@@ -24,25 +33,48 @@ class Prompts {
     virtual void ShowError(const QString& text) = 0;
     // The password of a protected file; nullopt when the user cancels.
     virtual std::optional<std::string> AskPassword() = 0;
+    // The open dialog, with an empty file name: the chosen name, which need
+    // not name an existing file; nullopt when the user cancels.
+    virtual std::optional<QString> AskOpenFileName() = 0;
+    // The save dialog, with an empty file name: the chosen name as typed (no
+    // extension added, no question about an existing file); nullopt on cancel.
+    virtual std::optional<QString> AskSaveFileName() = 0;
+    // The colour dialog opened on `current`: the confirmed colour, nullopt on
+    // cancel.
+    virtual std::optional<QColor> AskColor(const QColor& current) = 0;
+    // An input box with the buttons "OK" and "Cancel", opened with `text`
+    // wholly selected: the text confirmed with OK, nullopt on Cancel or Esc.
+    virtual std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                           const QString& text) = 0;
 };
 
 // The error report's text: the error's message, with "." added when it does
 // not already end in one.
 QString ErrorReportText(std::string_view message);
 
-// The prompts as message boxes over `parent`.
+// The prompts as dialogs over `parent`; a message shown while another dialog
+// is open stands over that dialog.
 class WidgetPrompts : public Prompts {
   public:
     explicit WidgetPrompts(QWidget* parent) : parent_(parent) {}
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
-    // The password entry dialog is wired with the file commands; until then
-    // there is nothing to ask with, which counts as a cancel.
-    std::optional<std::string> AskPassword() override { return std::nullopt; }
+    // "Jelszóval védett fájl".
+    std::optional<std::string> AskPassword() override;
+    // Both file dialogs open in the folder of the last file chosen in either.
+    std::optional<QString> AskOpenFileName() override;
+    std::optional<QString> AskSaveFileName() override;
+    std::optional<QColor> AskColor(const QColor& current) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& text) override;
 
   private:
+    QWidget* Owner() const;
+    std::optional<QString> AskFileName(bool save);
+
     QPointer<QWidget> parent_;
+    QString folder_;
 };
 
 }  // namespace valdorinka

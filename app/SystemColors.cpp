@@ -62,4 +62,10 @@ QColor ToQColor(Color color, const QPalette& palette) {
     return QColor(Qt::black);
 }
 
+Color FromQColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return RgbColor(static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+                    static_cast<std::uint8_t>(rgb.blue()));
+}
+
 }  // namespace valdorinka

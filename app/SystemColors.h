@@ -14,5 +14,7 @@ namespace valdorinka {
 inline constexpr int kSystemButtonFace = 15;
 
 QColor ToQColor(Color color, const QPalette& palette);
+// A colour on screen by its components (the alpha channel is dropped).
+Color FromQColor(const QColor& color);
 
 }  // namespace valdorinka

@@ -109,8 +109,6 @@ bool StdinIsTerminal() noexcept {
 }
 
 std::optional<std::string> AskPasswordOnTerminal(std::string_view prompt) {
-    std::cerr << prompt << std::flush;
-
     struct sigaction restore {};
     restore.sa_handler = RestoreTerminalAndDie;
     sigemptyset(&restore.sa_mask);
@@ -126,6 +124,9 @@ std::optional<std::string> AskPasswordOnTerminal(std::string_view prompt) {
         terminalChanged = 1;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    // The prompt comes only now: turning the echo off discards what was typed
+    // before, so nothing typed after the prompt can be lost.
+    std::cerr << prompt << std::flush;
 
     // Read byte by byte from the descriptor, so that nothing of what follows
     // the line stays in a buffer.

@@ -1,14 +1,20 @@
 #pragma once
 
 // What the GUI tests share: prompts that answer at once and keep what they
-// were asked, a main window on a temporary settings file, and typing into
-// whatever has the keyboard focus, as a user's keys would reach it.
+// were asked, a main window on a temporary settings file, typing into
+// whatever has the keyboard focus, as a user's keys would reach it, and data
+// files made by the core for the window to open.
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,8 @@
 #include "app/Prompts.h"
 #include "app/RegisterModel.h"
 #include "app/StringGrid.h"
+#include "datafile/DataFile.h"
+#include "register/RegisterGrid.h"
 
 namespace valdorinka {
 
@@ -28,6 +36,8 @@ inline char* toString(const CellPos& cell) {
 
 namespace valdorinka::test {
 
+// Answers every prompt from its queue, in order; a prompt whose queue is
+// empty counts as cancelled. Each prompt counts how often it was asked.
 class RecordingPrompts : public Prompts {
   public:
     void ShowMessage(const QString& text) override {
@@ -37,25 +47,88 @@ class RecordingPrompts : public Prompts {
         messages.push_back(text);
     }
     void ShowError(const QString& text) override { errors.push_back(text); }
-    std::optional<std::string> AskPassword() override { return std::nullopt; }
+    std::optional<std::string> AskPassword() override {
+        ++passwordPrompts;
+        if (askPassword) {
+            return askPassword();
+        }
+        return Next(passwords);
+    }
+    std::optional<QString> AskOpenFileName() override {
+        ++openDialogs;
+        return Next(openFileNames);
+    }
+    std::optional<QString> AskSaveFileName() override {
+        ++saveDialogs;
+        return Next(saveFileNames);
+    }
+    std::optional<QColor> AskColor(const QColor& current) override {
+        colorsOffered.push_back(current);
+        return Next(colors);
+    }
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& text) override {
+        textsAsked.push_back({caption, prompt, text});
+        return Next(texts);
+    }
+
+    struct TextAsked {
+        QString caption, prompt, text;
+    };
 
     std::vector<QString> messages;
     std::vector<QString> errors;
     // Runs while a message is "on screen", before the prompt returns.
     std::function<void(const QString&)> onMessage;
+
+    std::deque<std::optional<std::string>> passwords;
+    // Takes the place of `passwords`, for a test that shows the real dialog.
+    std::function<std::optional<std::string>()> askPassword;
+    std::deque<std::optional<QString>> openFileNames;
+    std::deque<std::optional<QString>> saveFileNames;
+    std::deque<std::optional<QColor>> colors;
+    std::deque<std::optional<QString>> texts;
+
+    int passwordPrompts = 0;
+    int openDialogs = 0;
+    int saveDialogs = 0;
+    std::vector<QColor> colorsOffered;
+    std::vector<TextAsked> textsAsked;
+
+  private:
+    template <typename T>
+    static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        // Swapped out rather than moved: GCC 12 at -O2 wrongly reports a moved
+        // std::optional<QString> as maybe uninitialized.
+        std::optional<T> answer;
+        answer.swap(answers.front());
+        answers.pop_front();
+        return answer;
+    }
 };
 
+inline std::filesystem::path ToPath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
 // A shown and active main window whose prompts are recorded; the settings
-// file is a missing file in a temporary folder, so the defaults hold.
+// file is by default a missing file in a temporary folder, so the defaults
+// hold; "Mai hozam" counts `today` when one is given.
 class WindowFixture {
   public:
-    WindowFixture() {
+    explicit WindowFixture(std::filesystem::path settingsPath = {},
+                           std::function<DayNumber()> today = {}) {
         auto prompts = std::make_unique<RecordingPrompts>();
         prompts_ = prompts.get();
         TForm1Options options;
         options.prompts = std::move(prompts);
-        options.settingsPath = std::filesystem::path(
-            QFile::encodeName(folder_.filePath(QStringLiteral("valdorinka.ini"))).toStdString());
+        options.settingsPath = settingsPath.empty()
+                                   ? ToPath(folder_.filePath(QStringLiteral("valdorinka.ini")))
+                                   : std::move(settingsPath);
+        options.today = std::move(today);
         form_ = std::make_unique<TForm1>(std::move(options));
         form_->show();
         form_->activateWindow();
@@ -66,6 +139,8 @@ class WindowFixture {
     TForm1& Form() { return *form_; }
     TStringGrid& Grid1() { return *form_->StringGrid1(); }
     RecordingPrompts& Prompts() { return *prompts_; }
+    // A file in the test's own temporary folder.
+    QString FilePath(const QString& name) const { return folder_.filePath(name); }
 
     std::string Cell(int column, int row) const { return form_->Model()->CellText(column, row); }
     void SetCell(int column, int row, const std::string& text) {
@@ -129,5 +204,62 @@ class WindowFixture {
 };
 
 inline const std::string kNbsp = "\xC2\xA0";
+
+// The typed columns of one holding, in the normalised formats.
+struct Holding {
+    std::string name, faceValue, interest, months, start;
+};
+
+// A data file written by the core: the holdings in rows 0, 1, ...; protected
+// when a password is given. False when the core refused to write it.
+inline bool WriteDataFile(const QString& file, const std::vector<Holding>& holdings,
+                          const std::optional<std::string>& password = std::nullopt) {
+    RegisterGrid grid;
+    for (std::size_t i = 0; i < holdings.size(); ++i) {
+        const Holding& h = holdings[i];
+        const int row = static_cast<int>(i);
+        grid.SetCell(ColName, row, h.name);
+        grid.SetCell(ColFaceValue, row, h.faceValue);
+        grid.SetCell(ColInterest, row, h.interest);
+        grid.SetCell(ColMonths, row, h.months);
+        grid.SetCell(ColStart, row, h.start);
+    }
+    FileState state;
+    state.CurrentFileName = ToPath(file);
+    state.PasswordSet = password.has_value();
+    state.Password = password.value_or(std::string());
+    try {
+        return !SaveDataFile(state, grid, false, 2024);
+    } catch (...) {
+        return false;
+    }
+}
+
+inline std::vector<char> ReadBytes(const QString& file) {
+    std::ifstream in(ToPath(file), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const QString& file, const std::vector<char>& bytes) {
+    std::ofstream out(ToPath(file), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The names of the holdings that a data file holds, read by the core; the
+// password answers the prompt of a protected file. nullopt when refused.
+inline std::optional<std::vector<std::string>> NamesInFile(
+    const QString& file, const std::optional<std::string>& password = std::nullopt) {
+    RegisterGrid grid;
+    grid.SetPasswordHandler([password] { return password; });
+    FileState state;
+    if (ReadDataFile(ToPath(file), state, grid, 0, 2024)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (int row = 0; row < RowCount && !grid.Cell(ColName, row).empty(); ++row) {
+        names.push_back(grid.Cell(ColName, row));
+    }
+    return names;
+}
 
 }  // namespace valdorinka::test
