@@ -1,5 +1,7 @@
 #include "app/Pictures.h"
 
+#include "app/ApplicationIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -183,20 +185,12 @@ QIcon ToolbarPicture(int index) {
 }
 
 QIcon ApplicationIcon() {
-    return Render(
-        [](QPainter& p) {
-            // A register page with a coin in front of it.
-            Box(p, QRectF(1.5, 0.5, 11, 14), Qt::white, QColor(0x30, 0x40, 0x70));
-            p.fillRect(QRectF(2, 1, 10, 3), QColor(0x30, 0x60, 0xB0));
-            p.setPen(QPen(QColor(0x90, 0x98, 0xB0), 1));
-            for (int line = 0; line < 4; ++line) {
-                p.drawLine(QPointF(3, 6.5 + line * 2), QPointF(11, 6.5 + line * 2));
-            }
-            p.setPen(QPen(QColor(0x90, 0x68, 0x10), 1));
-            p.setBrush(QColor(0xF0, 0xC0, 0x30));
-            p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
-        },
-        {16, 32, 48, 64});
+    // One drawing serves the window and the installed icon theme.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64}) {
+        icon.addPixmap(QPixmap::fromImage(RenderApplicationIcon(size)));
+    }
+    return icon;
 }
 
 }  // namespace valdorinka

@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "packaging/icons/IconDrawing.h"
+#include "app/ApplicationIcon.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QXmlStreamReader>
 
 #include "app/Pictures.h"
-#include "packaging/icons/IconDrawing.h"
+#include "app/ApplicationIcon.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "packaging/icons/IconDrawing.h"
+#include "app/ApplicationIcon.h"
 
 #include <QColor>
 #include <QPainter>
