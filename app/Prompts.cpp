@@ -1,6 +1,7 @@
 #include "app/Prompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -67,9 +68,28 @@ std::optional<QString> WidgetPrompts::AskSaveFileName() {
     return AskFileName(true);
 }
 
+namespace {
+
+// Icons and types by kind alone. The default provider reads the first bytes
+// of every file to tell its type, on the window's thread, and a file that
+// blocks when read (in /proc, a device) would hang the program.
+class PlainFileIcons : public QAbstractFileIconProvider {
+  public:
+    QIcon icon(const QFileInfo& info) const override {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QStringLiteral("Mappa") : QStringLiteral("Fájl");
+    }
+};
+
+}  // namespace
+
 std::optional<QString> WidgetPrompts::AskFileName(bool save) {
+    PlainFileIcons icons;  // outlives the dialog
     // A new dialog each time, so its file name starts empty.
     QFileDialog dialog(Owner());
+    dialog.setIconProvider(&icons);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Also a name for which no file exists; Open then does nothing.
