@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -66,6 +67,10 @@ void PromptsTest::fileDialogs() {
     if (exists) {
         WriteBytes(path, {'x'});
     }
+    // A file whose contents would name its type: the dialog must not read it,
+    // since reading a file in /proc or a device can block the window for good.
+    const QString unread = folder.filePath(QStringLiteral("unread"));
+    WriteBytes(unread, {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n'});
     QWidget parent;
     parent.show();
     WidgetPrompts prompts(&parent);
@@ -78,6 +83,7 @@ void PromptsTest::fileDialogs() {
         bool confirmsOverwrite = true;
         QString suffix;
         QStringList preselected;
+        QString typeOfAFile;
     } seen;
     ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
         seen = {dialog->acceptMode(),
@@ -86,7 +92,9 @@ void PromptsTest::fileDialogs() {
                 dialog->selectedNameFilter(),
                 !dialog->testOption(QFileDialog::DontConfirmOverwrite),
                 dialog->defaultSuffix(),
-                dialog->selectedFiles()};
+                dialog->selectedFiles(),
+                dialog->iconProvider() ? dialog->iconProvider()->type(QFileInfo(unread))
+                                       : QStringLiteral("(no provider)")};
         if (path.isNull()) {
             dialog->reject();
             return;
@@ -105,6 +113,7 @@ void PromptsTest::fileDialogs() {
     QCOMPARE(seen.filter, seen.filters.first());
     QVERIFY(!seen.confirmsOverwrite || !save);
     QCOMPARE(seen.suffix, QString());
+    QCOMPARE(seen.typeOfAFile, QStringLiteral("Fájl"));
     // The file name starts empty: the dialog offers only its folder.
     QVERIFY(seen.preselected.size() <= 1);
     QVERIFY(seen.preselected.isEmpty() || QFileInfo(seen.preselected.first()).isDir());
