@@ -2,9 +2,9 @@
 // dialogs, the colour dialog, the input box and the password prompt, each
 // found as the active modal widget and answered as a user would.
 
+#include <QAbstractFileIconProvider>
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
