@@ -189,13 +189,7 @@ void WriteDataFile(const fs::path& path, const std::vector<Holding>& holdings,
                    const std::optional<std::string>& password) {
     RegisterGrid grid;
     for (std::size_t i = 0; i < holdings.size(); ++i) {
-        const Holding& h = holdings[i];
-        const int row = static_cast<int>(i);
-        grid.SetCell(ColName, row, h.name);
-        grid.SetCell(ColFaceValue, row, h.faceValue);
-        grid.SetCell(ColInterest, row, h.interest);
-        grid.SetCell(ColMonths, row, h.months);
-        grid.SetCell(ColStart, row, h.start);
+        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
     }
     FileState state;
     state.CurrentFileName = path;

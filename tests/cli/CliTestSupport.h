@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "RegisterFixtures.h"
+
 namespace valdorinka::clitest {
 
 namespace fs = std::filesystem;
-
-// U+00A0 in UTF-8, to keep the expected texts readable.
-#define NB "\xC2\xA0"
 
 // A new empty folder, removed with everything in it at the end of the test.
 class TempFolder {
@@ -53,9 +52,7 @@ std::string ReadText(const fs::path& path);
 void WriteText(const fs::path& path, const std::string& text);
 
 // The five typed cells of a holding.
-struct Holding {
-    std::string name, faceValue, interest, months, start;
-};
+using Holding = valdorinka::testing::Holding;
 
 // A data file written by the core's SaveDataFile, without a backup copy.
 void WriteDataFile(const fs::path& path, const std::vector<Holding>& holdings,

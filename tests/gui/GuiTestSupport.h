@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "RegisterFixtures.h"
+
 #include "app/MainWindow.h"
 #include "app/Prompts.h"
 #include "app/RegisterModel.h"
@@ -206,9 +208,7 @@ class WindowFixture {
 inline const std::string kNbsp = "\xC2\xA0";
 
 // The typed columns of one holding, in the normalised formats.
-struct Holding {
-    std::string name, faceValue, interest, months, start;
-};
+using Holding = valdorinka::testing::Holding;
 
 // A data file written by the core: the holdings in rows 0, 1, ...; protected
 // when a password is given. False when the core refused to write it.
@@ -216,13 +216,7 @@ inline bool WriteDataFile(const QString& file, const std::vector<Holding>& holdi
                           const std::optional<std::string>& password = std::nullopt) {
     RegisterGrid grid;
     for (std::size_t i = 0; i < holdings.size(); ++i) {
-        const Holding& h = holdings[i];
-        const int row = static_cast<int>(i);
-        grid.SetCell(ColName, row, h.name);
-        grid.SetCell(ColFaceValue, row, h.faceValue);
-        grid.SetCell(ColInterest, row, h.interest);
-        grid.SetCell(ColMonths, row, h.months);
-        grid.SetCell(ColStart, row, h.start);
+        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
     }
     FileState state;
     state.CurrentFileName = ToPath(file);
