@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "RegisterFixtures.h"
-
 #include "app/MainWindow.h"
 #include "app/Prompts.h"
 #include "app/RegisterModel.h"
