@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "register/ConversionError.h"
 
@@ -203,7 +204,14 @@ std::string RemoveNbsp(std::string_view text) {
     return out;
 }
 
-bool TryReadInteger(std::string_view text, std::int32_t& out) noexcept {
+namespace {
+
+// The integer reading for a signed width: decimal up to the width's range, or
+// hexadecimal of one to two digits per byte taken as the width's bit pattern.
+template <typename Int>
+bool TryReadIntegerOf(std::string_view text, Int& out) noexcept {
+    using Unsigned = std::make_unsigned_t<Int>;
+    constexpr std::size_t kMaxHexDigits = sizeof(Int) * 2;
     std::size_t pos = 0;
     SkipBlanks(text, pos);
     if (pos >= text.size()) {
@@ -218,18 +226,18 @@ bool TryReadInteger(std::string_view text, std::int32_t& out) noexcept {
     }
     if (hexStart != std::string_view::npos) {
         const std::size_t count = text.size() - hexStart;
-        if (count < 1 || count > 8) {
+        if (count < 1 || count > kMaxHexDigits) {
             return false;
         }
-        std::uint32_t value = 0;
+        Unsigned value = 0;
         for (std::size_t i = hexStart; i < text.size(); ++i) {
             const int digit = HexValue(text[i]);
             if (digit < 0) {
                 return false;
             }
-            value = (value << 4) | static_cast<std::uint32_t>(digit);
+            value = static_cast<Unsigned>((value << 4) | static_cast<Unsigned>(digit));
         }
-        out = static_cast<std::int32_t>(value);
+        out = static_cast<Int>(value);
         return true;
     }
     bool negative = false;
@@ -240,29 +248,44 @@ bool TryReadInteger(std::string_view text, std::int32_t& out) noexcept {
     if (pos >= text.size()) {
         return false;
     }
-    std::int64_t value = 0;
+    // The magnitude may reach the width's maximum, or one more for a negative number.
+    const Unsigned limit = static_cast<Unsigned>(std::numeric_limits<Int>::max()) + (negative ? 1u : 0u);
+    Unsigned value = 0;
     for (; pos < text.size(); ++pos) {
         if (!IsDigit(text[pos])) {
             return false;
         }
-        value = value * 10 + (text[pos] - '0');
-        if (value > std::int64_t{1} << 31) {
+        const auto digit = static_cast<Unsigned>(text[pos] - '0');
+        if (value > (limit - digit) / 10) {
             return false;
         }
+        value = static_cast<Unsigned>(value * 10 + digit);
     }
-    if (negative) {
-        value = -value;
-    }
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return false;
-    }
-    out = static_cast<std::int32_t>(value);
+    out = negative ? static_cast<Int>(Unsigned{0} - value) : static_cast<Int>(value);
     return true;
+}
+
+}  // namespace
+
+bool TryReadInteger(std::string_view text, std::int32_t& out) noexcept {
+    return TryReadIntegerOf(text, out);
+}
+
+bool TryReadInteger64(std::string_view text, std::int64_t& out) noexcept {
+    return TryReadIntegerOf(text, out);
 }
 
 std::int32_t ReadInteger(std::string_view text) {
     std::int32_t value = 0;
     if (!TryReadInteger(text, value)) {
+        ThrowQuoted(text, "is not a valid integer value");
+    }
+    return value;
+}
+
+std::int64_t ReadInteger64(std::string_view text) {
+    std::int64_t value = 0;
+    if (!TryReadInteger64(text, value)) {
         ThrowQuoted(text, "is not a valid integer value");
     }
     return value;
@@ -322,6 +345,13 @@ std::int32_t ParseMoney(std::string_view text) {
         return ReadInteger(text);
     }
     return ReadInteger(RemoveNbsp(text));
+}
+
+std::int64_t ParseMoney64(std::string_view text) {
+    if (text.find(kNbsp[0]) == std::string_view::npos) {
+        return ReadInteger64(text);
+    }
+    return ReadInteger64(RemoveNbsp(text));
 }
 
 std::string FormatInterest(std::uint32_t hundredths) {

@@ -25,6 +25,10 @@ std::string RemoveNbsp(std::string_view text);
 // Throws "'%s' is not a valid integer value".
 std::int32_t ReadInteger(std::string_view text);
 bool TryReadInteger(std::string_view text, std::int32_t& out) noexcept;
+// The same reading in 64 bits (hexadecimal: one to sixteen digits), for the
+// yield and payout cells, which are written in 64 bits.
+std::int64_t ReadInteger64(std::string_view text);
+bool TryReadInteger64(std::string_view text, std::int64_t& out) noexcept;
 
 // The floating-point reading of the number columns when sorting: blanks around
 // it, an optional sign, digits with an optional "," and more digits (at least
@@ -42,6 +46,8 @@ bool TryReadDecimal(std::string_view text, double& out) noexcept;
 std::string FormatMoney(std::int64_t forints);
 // Every U+00A0 removed, then the integer reading.
 std::int32_t ParseMoney(std::string_view text);
+// Every U+00A0 removed, then the 64-bit integer reading: the yield and payout cells.
+std::int64_t ParseMoney64(std::string_view text);
 
 // Interest: hundredths of a percent as h / 100 with two decimals after a comma.
 std::string FormatInterest(std::uint32_t hundredths);

@@ -17,8 +17,9 @@ Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter) {
         }
         ++totals.count;
         totals.faceValue += ParseMoney(grid.Cell(ColFaceValue, row));
-        totals.yield += ParseMoney(grid.Cell(ColYield, row));
-        totals.payout += ParseMoney(grid.Cell(ColPayout, row));
+        // The computed cells are written in 64 bits and read back so.
+        totals.yield += ParseMoney64(grid.Cell(ColYield, row));
+        totals.payout += ParseMoney64(grid.Cell(ColPayout, row));
     }
     return totals;
 }
@@ -44,7 +45,7 @@ std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today) {
             continue;
         }
         const std::int32_t days = maturity - start;
-        const std::int32_t yield = ParseMoney(grid.Cell(ColYield, row));
+        const std::int64_t yield = ParseMoney64(grid.Cell(ColYield, row));
         if (days != 0) {
             sum += static_cast<double>(yield) / days;
         }

@@ -30,7 +30,8 @@ struct TotalsTexts {
 
 // With an empty filter every row with a face value counts; otherwise every row
 // whose maturity text equals the filter exactly. A counted row whose face
-// value, yield or payout can't be read throws ConversionError.
+// value, yield or payout can't be read throws ConversionError. The face value
+// is read in 32 bits, the yield and the payout in 64, as they are written.
 Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter);
 TotalsTexts FormatTotals(const Totals& totals);
 

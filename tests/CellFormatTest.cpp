@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "register/CellFormat.h"
@@ -76,6 +77,33 @@ TEST(IntegerReading, RefusesEverythingElseNamingTheText) {
         EXPECT_EQ(ErrorOf([&] { ReadInteger(text); }),
                   std::string("'") + text + "' is not a valid integer value");
     }
+}
+
+// The yield and payout cells' reading: the same forms in 64 bits.
+TEST(IntegerReading, ReadsTheComputedCellsInSixtyFourBits) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"2160000000", 2160000000},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"$FFFFFFFFFFFFFFFF", -1},
+        {"$FFFFFFFF", 4294967295},
+        {"$12345678901234567", std::nullopt},
+        {"12 ", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::int64_t value = 0;
+        EXPECT_EQ(TryReadInteger64(c.text, value), c.value.has_value()) << c.text;
+        if (c.value) {
+            EXPECT_EQ(value, *c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(ParseMoney64("2" NB "160" NB "000" NB "000"), 2160000000);
+    EXPECT_EQ(ErrorOf([] { ParseMoney64("1x"); }), "'1x' is not a valid integer value");
 }
 
 TEST(ParseMoney, RemovesOnlyNoBreakSpaces) {

@@ -52,6 +52,22 @@ TEST(ComputeTotals, KeepsSumsBeyondThirtyTwoBits) {
     EXPECT_EQ(FormatTotals(ComputeTotals(grid, "")).faceValue, "6" NB "000" NB "000" NB "000 Ft");
 }
 
+// A payout past the 32-bit range (2 000 000 000 at 8 % for 12 months, untaxed)
+// is read back in full by the totals, the day filter and today's yield.
+TEST(ComputeTotals, ReadsYieldAndPayoutPastThirtyTwoBits) {
+    RegisterGrid grid;
+    PutHolding(grid, 0, {"Big", "2" NB "000" NB "000" NB "000", "8,00", "12", "2024.01.01"});
+    Recalculate(grid, 0, 2025);
+    ASSERT_EQ(grid.Cell(ColPayout, 0), "2" NB "160" NB "000" NB "000");
+    for (const std::string_view filter : {"", "2025.01.01"}) {
+        const Totals totals = ComputeTotals(grid, filter);
+        EXPECT_EQ(totals.yield, 160000000);
+        EXPECT_EQ(totals.payout, 2160000000);
+    }
+    // 160 000 000 over the 366 days of 2024.
+    EXPECT_EQ(ComputeTodaysYieldAmount(grid, 45300), 437158);
+}
+
 TEST(ComputeTotals, AnUnrecalculatedRowIsAConversionError) {
     RegisterGrid grid;
     PutHolding(grid, 0, {"A", "1" NB "000", "5,25", "12", "2024.01.15"});
