@@ -485,8 +485,15 @@ void TForm1::Megnyits1Click() {
         }
         // A refusal has been shown already. Refused or failed, the reader has
         // changed nothing: neither the register nor the file state.
-        if (ReadDataFile(path, files_, *grid_, settings_.InterestTaxPercent, CurrentYear())) {
-            return;
+        try {
+            if (ReadDataFile(path, files_, *grid_, settings_.InterestTaxPercent, CurrentYear())) {
+                return;
+            }
+        } catch (const RecalculationAfterOpenError&) {
+            // The open completed before the recalculation failed: the window
+            // shows the file like any opened one, then the error is reported.
+            ShowCurrentFile();
+            throw;
         }
         ShowCurrentFile();
     });

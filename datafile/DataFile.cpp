@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ constexpr std::string_view kBackupReplaceFailed = "A biztonsági másolat nem cs
 constexpr std::string_view kFolderSyncFailed = "A mappa nem menthető lemezre";
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kTruncated = "a fájl végén 41 bájtnál rövidebb darab áll";
+// The same, with the way to rescue the complete holdings before the piece.
+constexpr std::string_view kTruncatedSalvageable =
+    "a fájl végén 41 bájtnál rövidebb darab áll; az ép tételek a "
+    "\"valdorinka-cli export --salvage\" paranccsal menthetők ki";
 
 // Enough tries to step past leftovers of earlier runs that were killed.
 constexpr int kTemporaryNameTries = 32;
@@ -300,32 +305,43 @@ bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentY
     return false;
 }
 
-bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                  std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
+namespace {
+
+// ReadDataFile and SalvageDataFile. With `salvage` a trailing piece shorter
+// than a record is left unread instead of refusing the file; the count of its
+// bytes is the result's unreadableBytes.
+SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                          std::uint8_t interestTaxPercent, int currentYear, FileSystem& files,
+                          bool salvage) {
     // One record past the largest file we accept tells a file that is too long.
     std::vector<unsigned char> bytes;
     if (const std::error_code error = files.ReadFile(path, kMaxFileSize + kRecordSize, bytes)) {
         throw DataFileError(kReadFailed, path, error);
     }
 
+    SalvagedFile outcome;
     FileState work = state;
     RegisterGrid scratch;
     std::size_t holdings = 0;
+    std::optional<ConversionError> recalculationError;
     if (!bytes.empty()) {
         if (bytes.size() < kRecordSize) {
-            throw DataFileError(kReadFailed, path, kTruncated);
+            throw DataFileError(kReadFailed, path, kTruncated);  // nothing to rescue
         }
         std::copy_n(bytes.begin(), kRecordSize, work.RecordBuffer.begin());
         if (CheckFileHeader(work, grid)) {
-            return true;
+            outcome.refused = true;
+            return outcome;
         }
         holdings = bytes.size() / kRecordSize - 1;
         if (holdings > kMaxHoldingRecords) {
             grid.ShowMessage(std::string(kTooManyHoldingsMessage));
-            return true;
+            outcome.refused = true;
+            return outcome;
         }
-        if (bytes.size() % kRecordSize != 0) {
-            throw DataFileError(kReadFailed, path, kTruncated);
+        outcome.unreadableBytes = bytes.size() % kRecordSize;
+        if (outcome.unreadableBytes != 0 && !salvage) {
+            throw DataFileError(kReadFailed, path, kTruncatedSalvageable);
         }
         if (work.PasswordSet) {
             // Discards the draws of the password check.
@@ -340,7 +356,15 @@ bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& gri
             scratch.Cells().SetRow(static_cast<int>(k),
                                    HoldingTexts(DecodeHoldingRecord(work.RecordBuffer)));
         }
-        Recalculate(scratch, interestTaxPercent, currentYear);
+        // The file is read and decoded: from here on the open completes. A
+        // recalculation that fails (a maturity past 9999) leaves the rows
+        // before the failing one recomputed and is reported after the open,
+        // so that the user can mend the row and save again.
+        try {
+            Recalculate(scratch, interestTaxPercent, currentYear);
+        } catch (const ConversionError& error) {
+            recalculationError.emplace(error);
+        }
     }
 
     ClearRegister(grid);
@@ -354,7 +378,22 @@ bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& gri
     }
     work.CurrentFileName = path;
     state = std::move(work);
-    return false;
+    if (recalculationError) {
+        throw RecalculationAfterOpenError(recalculationError->what());
+    }
+    return outcome;
+}
+
+}  // namespace
+
+bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                  std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, false).refused;
+}
+
+SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                             std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, true);
 }
 
 }  // namespace valdorinka

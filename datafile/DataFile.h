@@ -6,6 +6,7 @@
 // errors are exceptions: DataFileError for the files, ConversionError for a
 // cell text that does not convert.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "datafile/FileSystem.h"
 #include "datafile/Password.h"
 #include "datafile/Records.h"
+#include "register/ConversionError.h"
 #include "register/Grid.h"
 
 namespace valdorinka {
@@ -61,21 +63,50 @@ void BuildHeaderRecord(FileState& state);
 bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
                   FileSystem& files = SystemFileSystem());
 
+// Thrown by ReadDataFile and SalvageDataFile when the file was read and
+// decoded and the open has completed, but the recalculation that follows it
+// failed (a maturity past 9999): the register holds the file's holdings, the
+// rows before the failing one recomputed, and the state names the file, so the
+// user can mend the row and save. The message is the recalculation's own.
+class RecalculationAfterOpenError : public ConversionError {
+  public:
+    using ConversionError::ConversionError;
+};
+
 // Reads the data file at `path` into the register; true when refused (the
 // reason has been shown with grid.ShowMessage).
 //
-// The whole file is read, checked, decoded and recalculated before the grid
-// is touched. Refused: wrong magic, cancelled or wrong password, more than 999
-// holdings. Thrown: DataFileError for an I/O error or a trailing piece shorter
-// than 41 bytes, ConversionError for a field that gives no valid date. On a
-// refusal or an error the register and the whole state stay as they were.
+// The whole file is read, checked and decoded before the grid is touched.
+// Refused: wrong magic, cancelled or wrong password, more than 999 holdings.
+// Thrown: DataFileError for an I/O error or a trailing piece shorter than 41
+// bytes (its message then names the salvage command), ConversionError for a
+// start date field that gives no valid date. On a refusal or one of these
+// errors the register and the whole state stay as they were.
 //
-// On success the register is cleared and holds the holdings in rows 0, 1, ...
-// with their computed columns; state.CurrentFileName is `path`, PasswordSet
-// follows the header and Password is the accepted password. A 0-byte file
-// gives an empty register with no header check and the password state kept.
+// Otherwise the open completes: the register is cleared and holds the holdings
+// in rows 0, 1, ... with their computed columns; state.CurrentFileName is
+// `path`, PasswordSet follows the header and Password is the accepted
+// password. A 0-byte file gives an empty register with no header check and the
+// password state kept. When the recalculation fails, the open is complete all
+// the same and RecalculationAfterOpenError is thrown after it.
 [[nodiscard]] bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                                 std::uint8_t interestTaxPercent, int currentYear,
                                 FileSystem& files = SystemFileSystem());
+
+// Reads the complete records of a data file whose end is damaged, to rescue
+// its holdings: like ReadDataFile, but a trailing piece shorter than 41 bytes
+// after the header is not an error. The complete records before it are loaded,
+// and unreadableBytes says how many bytes at the end were left unread (0 for
+// an intact file). The header check, the password and the 999-holding limit
+// apply as for ReadDataFile; refused is true when they refuse (the reason has
+// been shown). Errors are thrown as by ReadDataFile; a non-empty file shorter
+// than a header holds nothing to rescue and is still a DataFileError.
+struct SalvagedFile {
+    bool refused = false;
+    std::size_t unreadableBytes = 0;
+};
+[[nodiscard]] SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                                           std::uint8_t interestTaxPercent, int currentYear,
+                                           FileSystem& files = SystemFileSystem());
 
 }  // namespace valdorinka

@@ -269,14 +269,12 @@ TEST_F(DataFileTest, AFailedOpenLeavesRegisterAndStateAlone) {
          "41 bájtnál rövidebb"},
         {"a trailing piece after the records",
          Concat({Header(), PlainHolding(), PlainHolding(), Bytes(40, 0)}), FileError,
-         "41 bájtnál rövidebb"},
+         "41 bájtnál rövidebb darab áll; az ép tételek a \"valdorinka-cli export --salvage\""},
         {"1000 holdings", thousand, Refused,
          "A fájl 999-nél több tételt tartalmaz, ezért nem nyitható meg!"},
         {"1000 holdings and a trailing piece", Concat({thousand, Bytes(3, 0)}), Refused,
          "A fájl 999-nél több tételt tartalmaz, ezért nem nyitható meg!"},
         {"a start date past 9999", Concat({Header(), PlainHolding(), PlainHolding(kLastDay + 1)}),
-         BadConversion, "Invalid argument to date encode"},
-        {"a maturity past 9999", Concat({Header(), PlainHolding(), PlainHolding(kLastDay)}),
          BadConversion, "Invalid argument to date encode"},
         {"999 holdings are read", maximal, Read, ""},
     };
@@ -322,6 +320,79 @@ TEST_F(DataFileTest, AFailedOpenLeavesRegisterAndStateAlone) {
         EXPECT_EQ(state.Password, before.Password);
         EXPECT_EQ(state.PasswordSet, before.PasswordSet);
     }
+}
+
+// A file that decodes completes its open even when a maturity passes 9999:
+// the register and the state are the file's, the rows before the failing one
+// are recomputed, and the error comes after. Mended, the register saves and
+// opens again.
+TEST_F(DataFileTest, AnOpenWhoseRecalculationFailsCompletesThenReports) {
+    WriteBytes(folder / "late.dat", Concat({Header(), PlainHolding(), PlainHolding(kLastDay),
+                                           PlainHolding()}));
+    RegisterGrid grid;
+    PutHolding(grid, 5, kBond);
+    state.CurrentFileName = "previous.dat";
+    state.Password = "régi";
+    state.PasswordSet = true;
+    try {
+        static_cast<void>(ReadDataFile(folder / "late.dat", state, grid, kTax, kYear));
+        ADD_FAILURE() << "the recalculation error was not reported";
+    } catch (const RecalculationAfterOpenError& error) {
+        EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+    }
+    EXPECT_EQ(state.CurrentFileName, folder / "late.dat");
+    EXPECT_FALSE(state.PasswordSet);
+    EXPECT_EQ(grid.Cell(ColMaturity, 0), "2000.02.01");
+    EXPECT_EQ(grid.Cell(ColStart, 1), "9999.12.31");
+    EXPECT_EQ(grid.Cell(ColMaturity, 1), "");
+    EXPECT_EQ(grid.Cell(ColName, 2), "X");
+    EXPECT_EQ(grid.Cell(ColName, 5), "");
+
+    grid.SetCell(ColStart, 1, "9999.11.30");
+    ASSERT_FALSE(SaveDataFile(state, grid, false, kYear));
+    RegisterGrid again;
+    FileState reopened;
+    ASSERT_FALSE(ReadDataFile(folder / "late.dat", reopened, again, kTax, kYear));
+    EXPECT_EQ(again.Cell(ColMaturity, 1), "9999.12.30");
+    EXPECT_EQ(again.Cell(ColMaturity, 2), "2000.02.01");
+}
+
+// A damaged end is left unread and counted; the checks of the header stay.
+TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
+    const struct {
+        const char* what;
+        Bytes content;
+        bool refused;
+        std::size_t unreadable;
+        int holdings;
+    } cases[] = {
+        {"a trailing piece", Concat({Header(), PlainHolding(), PlainHolding(), Bytes(17, 7)}),
+         false, 17, 2},
+        {"an intact file", Concat({Header(), PlainHolding()}), false, 0, 1},
+        {"only the header and a piece", Concat({Header(), Bytes(40, 0)}), false, 40, 0},
+        {"wrong magic", Concat({Header("VALDORINKB"), PlainHolding(), Bytes(3, 0)}), true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(folder / "damaged.dat", c.content);
+        RegisterGrid grid;
+        FileState salvaged;
+        const SalvagedFile outcome =
+            SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear);
+        EXPECT_EQ(outcome.refused, c.refused);
+        EXPECT_EQ(outcome.unreadableBytes, c.unreadable);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(grid.Cell(ColName, row), row < c.holdings ? "X" : "");
+        }
+        if (c.holdings > 0) {
+            EXPECT_EQ(grid.Cell(ColMaturity, c.holdings - 1), "2000.02.01");
+        }
+    }
+    WriteBytes(folder / "damaged.dat", Bytes(20, 0));
+    RegisterGrid grid;
+    FileState salvaged;
+    EXPECT_THROW(static_cast<void>(SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear)),
+                 DataFileError);
 }
 
 TEST_F(DataFileTest, AMissingFileIsAnErrorWithPathAndReason) {

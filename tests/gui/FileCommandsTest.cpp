@@ -154,6 +154,7 @@ class FileCommandsTest : public QObject {
     void openAdoptsTheFile();
     void openChangesNothing_data();
     void openChangesNothing();
+    void openWithALateMaturityCompletes();
     void saveAsNamesTheFile_data();
     void saveAsNamesTheFile();
     void saveAsWithPartlyFilledRow();
@@ -287,6 +288,9 @@ void FileCommandsTest::openChangesNothing_data() {
     otherMagic.append(31, '\0');
     const QString truncated =
         QStringLiteral("A fájl nem olvasható: %1: a fájl végén 41 bájtnál rövidebb darab áll.");
+    const QString salvageable = QStringLiteral(
+        "A fájl nem olvasható: %1: a fájl végén 41 bájtnál rövidebb darab áll; az ép tételek a "
+        "\"valdorinka-cli export --salvage\" paranccsal menthetők ki.");
 
     QTest::newRow("dialog cancelled")
         << QString() << "" << QByteArray() << QString() << 0 << QStringList() << QString();
@@ -313,7 +317,7 @@ void FileCommandsTest::openChangesNothing_data() {
         << "bytes" << QByteArray(20, 'V') << QString() << 0 << QStringList() << truncated;
     QTest::newRow("a trailing piece after the records")
         << "tail.dat"
-        << "tail" << QByteArray() << QString() << 0 << QStringList() << truncated;
+        << "tail" << QByteArray() << QString() << 0 << QStringList() << salvageable;
 }
 
 // The window holds an unprotected file; a refused or failed open leaves the
@@ -365,6 +369,34 @@ void FileCommandsTest::openChangesNothing() {
     QCOMPARE(Shown(window), ShownFor(before));
     QVERIFY(!window.Form().Files().PasswordSet);
     QCOMPARE(window.Form().Files().Password, std::string());
+}
+
+// A file whose second holding matures past 9999 opens like any other (the
+// holdings, the caption, Save); the recalculation's error follows, and the
+// mended row saves to the file that was opened.
+void FileCommandsTest::openWithALateMaturityCompletes() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    const QString late = window.FilePath(QStringLiteral("late.dat"));
+    QVERIFY(WriteDataFile(late, {kTwoHoldings[0],
+                                 {"Késő", "100", "1,00", "1", "9999.12.01"},
+                                 kTwoHoldings[1]}));
+    window.Prompts().openFileNames = {late};
+    QVERIFY(Open(window));
+    QCOMPARE(QStringList(window.Prompts().errors.begin(), window.Prompts().errors.end()),
+             QStringList{QStringLiteral("Invalid argument to date encode.")});
+    QCOMPARE(Shown(window), ShownFor(late));
+    QCOMPARE(window.CellQ(ColMaturity, 0), QStringLiteral("2025.01.15"));
+    QCOMPARE(window.CellQ(ColName, 1), QStringLiteral("Késő"));
+    QCOMPARE(window.CellQ(ColName, 2), QStringLiteral("Béta"));
+
+    window.SetCell(ColStart, 1, "9999.11.01");
+    QVERIFY(Save(window));
+    QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
+    window.Prompts().openFileNames = {late};
+    QVERIFY(Open(window));
+    QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
+    QCOMPARE(window.CellQ(ColMaturity, 1), QStringLiteral("9999.12.01"));
 }
 
 void FileCommandsTest::saveAsNamesTheFile_data() {
