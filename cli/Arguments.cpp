@@ -11,40 +11,48 @@
 namespace valdorinka {
 namespace {
 
-enum class Option { Sort, Tax, Date, Today, PasswordStdin, NoBackup };
+enum class Option { Sort, Date, Today, Tax, PasswordStdin, NoBackup, Salvage, AllowEmpty };
 
 struct CommandDefinition {
     std::string_view name;
     CliCommand command;
+    std::string_view files;  // the file names, as the usage line shows them
     std::size_t fileCount;
-    std::string_view synopsis;
 };
 
 constexpr std::array<CommandDefinition, 3> kCommands = {{
-    {"export", CliCommand::Export, 1, "valdorinka-cli export FÁJL"},
-    {"import", CliCommand::Import, 2, "valdorinka-cli import CSV FÁJL"},
-    {"totals", CliCommand::Totals, 1, "valdorinka-cli totals FÁJL"},
+    {"export", CliCommand::Export, "FÁJL", 1},
+    {"import", CliCommand::Import, "CSV FÁJL", 2},
+    {"totals", CliCommand::Totals, "FÁJL", 1},
 }};
 
 struct OptionDefinition {
     std::string_view name;
     Option option;
-    bool takesValue;
+    std::string_view value;       // the value's placeholder in the usage line; empty: no value
     std::array<bool, 3> allowed;  // export, import, totals
 };
 
-constexpr std::array<OptionDefinition, 6> kOptions = {{
-    {"--sort", Option::Sort, true, {true, false, false}},
-    {"--tax", Option::Tax, true, {true, false, true}},
-    {"--date", Option::Date, true, {false, false, true}},
-    {"--today", Option::Today, true, {false, false, true}},
-    {"--password-stdin", Option::PasswordStdin, false, {true, true, true}},
-    {"--no-backup", Option::NoBackup, false, {false, true, false}},
+// In the order of the usage lines.
+constexpr std::array<OptionDefinition, 8> kOptions = {{
+    {"--sort", Option::Sort, "OSZLOP", {true, false, false}},
+    {"--date", Option::Date, "DÁTUM", {false, false, true}},
+    {"--today", Option::Today, "DÁTUM", {false, false, true}},
+    {"--tax", Option::Tax, "N", {true, false, true}},
+    {"--password-stdin", Option::PasswordStdin, "", {true, true, true}},
+    {"--no-backup", Option::NoBackup, "", {false, true, false}},
+    {"--salvage", Option::Salvage, "", {true, false, false}},
+    {"--allow-empty", Option::AllowEmpty, "", {false, true, false}},
 }};
 
-std::size_t CommandIndex(CliCommand command) {
+constexpr std::size_t CommandIndex(CliCommand command) {
     return static_cast<std::size_t>(command) - static_cast<std::size_t>(CliCommand::Export);
 }
+
+// kCommands and the `allowed` columns are both indexed by CommandIndex.
+static_assert(std::all_of(kCommands.begin(), kCommands.end(), [](const CommandDefinition& c) {
+    return &kCommands[CommandIndex(c.command)] == &c;
+}));
 
 // The window reports a text that is not an integer or a date with the reading's
 // own message and a closing ".".
@@ -127,7 +135,7 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
                              " paranccsal.");
         }
         std::string value;
-        if (option->takesValue) {
+        if (!option->value.empty()) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < args.size()) {
@@ -158,15 +166,42 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
             case Option::NoBackup:
                 invocation.noBackup = true;
                 break;
+            case Option::Salvage:
+                invocation.salvage = true;
+                break;
+            case Option::AllowEmpty:
+                invocation.allowEmpty = true;
+                break;
         }
     }
 
     if (invocation.files.size() != command->fileCount) {
         const std::string what = invocation.files.size() < command->fileCount ? "Hiányzó fájlnév. "
                                                                               : "Túl sok fájlnév. ";
-        throw UsageError(what + "Használat: " + std::string(command->synopsis) + " [kapcsolók]");
+        throw UsageError(what + "Használat: " + CommandSynopsis(invocation.command));
     }
     return invocation;
+}
+
+std::string CommandSynopsis(CliCommand command) {
+    const CommandDefinition& definition = kCommands[CommandIndex(command)];
+    std::string line = "valdorinka-cli ";
+    line += definition.name;
+    line += ' ';
+    line += definition.files;
+    for (const OptionDefinition& option : kOptions) {
+        if (!option.allowed[CommandIndex(command)]) {
+            continue;
+        }
+        line += " [";
+        line += option.name;
+        if (!option.value.empty()) {
+            line += ' ';
+            line += option.value;
+        }
+        line += ']';
+    }
+    return line;
 }
 
 }  // namespace valdorinka

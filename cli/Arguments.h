@@ -21,6 +21,8 @@ struct Invocation {
     std::optional<std::int32_t> today;               // a day number
     bool passwordFromStdin = false;
     bool noBackup = false;
+    bool salvage = false;     // export: the complete records of a damaged file
+    bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
 };
 
 // A command line that can't be run as it is; the message says why.
@@ -34,5 +36,10 @@ class UsageError : public std::runtime_error {
 // a file name. `currentYear` places two-digit years of the dates. Throws
 // UsageError.
 Invocation ParseArguments(const std::vector<std::string>& args, int currentYear);
+
+// The command's usage line: its file names and every option it takes, as the
+// usage messages and the help show it ("valdorinka-cli export FÁJL [--sort
+// OSZLOP] ..."). Not for Help.
+std::string CommandSynopsis(CliCommand command);
 
 }  // namespace valdorinka

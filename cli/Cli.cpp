@@ -36,7 +36,8 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
         try {
             invocation = ParseArguments(args, currentYear);
         } catch (const UsageError& error) {
-            environment.err << error.what() << '\n' << kUsageHint << '\n';
+            ReportLine(environment.err, error.what());
+            ReportLine(environment.err, kUsageHint);
             return kExitUsage;
         }
         if (invocation.command == CliCommand::Help) {
@@ -49,7 +50,7 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
         if (invocation.passwordFromStdin) {
             stdinPassword = ReadPasswordLine(environment.in);
             if (!stdinPassword) {
-                environment.err << kNoPasswordOnStdin << '\n';
+                ReportLine(environment.err, kNoPasswordOnStdin);
                 return kExitFailed;
             }
         }
@@ -74,7 +75,7 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
         return kExitOk;
     } catch (const std::exception& error) {
         // ConversionError, DataFileError and whatever else ends a command.
-        environment.err << ErrorReport(error) << '\n';
+        ReportLine(environment.err, ErrorReport(error));
         return kExitFailed;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Csv.h"
 #include "cli/RegisterCsv.h"
 #include "datafile/DataFile.h"
 #include "register/Cp1250.h"
@@ -26,6 +27,18 @@ constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 kara
 constexpr std::string_view kCsvTooLarge = "A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!";
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kOutputFailed = "A szabványos kimenet nem írható!";
+constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem tartalmaz.";
+
+bool IsControl(char32_t code) noexcept {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+void AppendEscape(std::string& text, unsigned value) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    text += "\\x";
+    text += kHex[value >> 4 & 0xFu];
+    text += kHex[value & 0xFu];
+}
 
 fs::path PathFromUtf8(const std::string& text) {
     return fs::path(std::u8string(text.begin(), text.end()));
@@ -45,15 +58,15 @@ std::string OneLine(std::string text) {
 // could not do when it showed none.
 void ReportRefusal(const RegisterGrid& grid, const PasswordSource& passwords, std::ostream& err) {
     for (const std::string& message : grid.Messages()) {
-        err << OneLine(message) << '\n';
+        ReportLine(err, OneLine(message));
     }
     if (!grid.Messages().empty()) {
         return;
     }
     if (passwords.LastOutcome() == PasswordSource::Outcome::NoWayToAsk) {
-        err << kNoWayToAsk << '\n';
+        ReportLine(err, kNoWayToAsk);
     } else if (passwords.LastOutcome() == PasswordSource::Outcome::Cancelled) {
-        err << kPasswordCancelled << '\n';
+        ReportLine(err, kPasswordCancelled);
     }
 }
 
@@ -115,7 +128,7 @@ bool ProtectionForImport(const fs::path& target, FileState& state, CommandContex
         // What the password dialog accepts: 1 to 8 characters.
         const std::size_t length = CharCount(*password);
         if (length == 0 || length > MaxPasswordLength) {
-            context.err << kNewPasswordLength << '\n';
+            ReportLine(context.err, kNewPasswordLength);
             return false;
         }
         state.PasswordSet = true;
@@ -124,10 +137,20 @@ bool ProtectionForImport(const fs::path& target, FileState& state, CommandContex
     return true;
 }
 
+// True when some row holds a name: the rows that a save writes.
+bool HoldsAHolding(const Grid& grid) {
+    for (int row = 0; row < RowCount; ++row) {
+        if (!grid.Cell(ColName, row).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A report that could not be written all the same is a failure.
 int Finished(CommandContext& context) {
     if (!context.out) {
-        context.err << kOutputFailed << '\n';
+        ReportLine(context.err, kOutputFailed);
         return kExitFailed;
     }
     return kExitOk;
@@ -135,9 +158,45 @@ int Finished(CommandContext& context) {
 
 }  // namespace
 
+std::string EscapeControls(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Utf8Sequence sequence = DecodeUtf8(text, at);
+        if (sequence.length == 0) {
+            AppendEscape(shown, static_cast<unsigned char>(text[at]));
+            ++at;
+            continue;
+        }
+        if (IsControl(sequence.code)) {
+            AppendEscape(shown, static_cast<unsigned>(sequence.code));
+        } else {
+            shown.append(text.substr(at, sequence.length));
+        }
+        at += sequence.length;
+    }
+    return shown;
+}
+
+void ReportLine(std::ostream& err, std::string_view message) {
+    err << EscapeControls(message) << '\n';
+}
+
 int RunExport(const Invocation& invocation, CommandContext& context) {
     RegisterGrid grid = GridAskingFrom(context.passwords);
-    if (!OpenDataFile(invocation.files[0], grid, context)) {
+    std::size_t unreadableBytes = 0;
+    if (invocation.salvage) {
+        FileState state;
+        const SalvagedFile salvaged =
+            SalvageDataFile(PathFromUtf8(invocation.files[0]), state, grid,
+                            context.interestTaxPercent, context.currentYear);
+        if (salvaged.refused) {
+            ReportRefusal(grid, context.passwords, context.err);
+            return kExitFailed;
+        }
+        unreadableBytes = salvaged.unreadableBytes;
+    } else if (!OpenDataFile(invocation.files[0], grid, context)) {
         return kExitFailed;
     }
     if (invocation.sortColumn) {
@@ -148,7 +207,14 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         }
     }
     context.out << RegisterCsv(grid) << std::flush;
-    return Finished(context);
+    const int status = Finished(context);
+    if (unreadableBytes > 0) {
+        // A rescue is never a success: a script must notice the lost end.
+        ReportLine(context.err, "A fájl végén " + std::to_string(unreadableBytes) +
+                                    " bájt nem olvasható.");
+        return kExitFailed;
+    }
+    return status;
 }
 
 int RunImport(const Invocation& invocation, CommandContext& context) {
@@ -163,7 +229,7 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
         throw DataFileError(kReadFailed, PathFromUtf8(csvFile), error);
     }
     if (bytes.size() > kMaxCsvBytes) {
-        context.err << csvFile << ": " << kCsvTooLarge << '\n';
+        ReportLine(context.err, csvFile + ": " + std::string(kCsvTooLarge));
         return kExitFailed;
     }
     const std::string csv(bytes.begin(), bytes.end());
@@ -171,9 +237,15 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     RegisterGrid grid;
     const std::optional<CsvNote> refusal = ReadRegisterCsv(
         csv, grid, context.currentYear,
-        [&](const CsvNote& note) { context.err << NoteLine(csvFile, note) << '\n'; });
+        [&](const CsvNote& note) { ReportLine(context.err, NoteLine(csvFile, note)); });
     if (refusal) {
-        context.err << NoteLine(csvFile, *refusal) << '\n';
+        ReportLine(context.err, NoteLine(csvFile, *refusal));
+        return kExitFailed;
+    }
+    // An empty CSV is most often a failed export: replacing a register with
+    // nothing, and at the next import its backup too, takes an explicit ask.
+    if (!invocation.allowEmpty && !HoldsAHolding(grid)) {
+        ReportLine(context.err, csvFile + ": " + std::string(kNoHolding));
         return kExitFailed;
     }
 

@@ -8,7 +8,9 @@ const char* const kCliHelpText =
 
 Használat:
   valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
+                 [--salvage]
   valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
+                 [--allow-empty]
   valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
                  [--password-stdin]
   valdorinka-cli help | --help | -h
@@ -16,7 +18,9 @@ Használat:
 Parancsok:
   export   Megnyitja az adatfájlt úgy, ahogy a program "Megnyitás..." parancsa
            (fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
-           szabványos kimenetre írja.
+           szabványos kimenetre írja. Sérült fájlnál (a végén egy rekordnál
+           rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
+           a --salvage kapcsoló menti ki az ép tételeket.
   import   Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
            Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
            táblázat cellaszerkesztője, és a nyilvántartást a FÁJL adatfájlba
@@ -29,7 +33,10 @@ Parancsok:
            jelszavával lehet felülírni, és az új fájl is azt kapja; ami nem
            adatfájl, azt nem írja felül. A Névérték és a Hó mezőben csak egész
            szám állhat (amit a cellaszerkesztő szó nélkül 0-ra cserélne, azt
-           az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet.
+           az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet. Az a
+           CSV fájl, amelyben egyetlen tétel sincs (üres, vagy csak az
+           oszlopcímek, üres sorok állnak benne), --allow-empty nélkül
+           hibával áll meg, és semmit sem ír.
   totals   Kiírja az összesítés négy sorát (Tételek száma, Összes alaptőke,
            Ősszes hozam, Összes kifizetés) minden tételre, vagy --date esetén a
            megadott napon lejáró tételekre, majd a mai napra eső hozamot.
@@ -50,6 +57,12 @@ Kapcsolók:
                     karakter).
   --no-backup       Import esetén nem készül .bak biztonsági másolat, akármit
                     mond a beállításfájl Backup értéke.
+  --salvage         Export esetén a sérült fájl minden ép tételét kiírja, és a
+                    szabványos hibakimeneten megmondja, hány bájt nem
+                    olvasható a fájl végén; ilyenkor a kilépési kód 1. Ép
+                    fájlnál ugyanaz, mint a kapcsoló nélkül.
+  --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
+                    nyilvántartást ment a FÁJL helyére.
   --                Utána minden argumentum fájlnév.
 
 Jelszó:
@@ -59,7 +72,8 @@ Jelszó:
 
 Kilépési kód:
   0  siker
-  1  elutasítás vagy hiba (az ok a szabványos hibakimeneten)
+  1  elutasítás vagy hiba (az ok a szabványos hibakimeneten), és --salvage
+     esetén az is, ha a fájl végén olvashatatlan darab maradt
   2  hibás használat: ismeretlen parancs vagy kapcsoló, hiányzó vagy hibás
      érték, rossz számú fájlnév; ilyenkor semmit sem olvas és semmit sem ír
 
@@ -80,6 +94,11 @@ CSV formátum:
   Importnál az első sor kimarad, ha az első öt mezője az oszlopcímek; a
   hatodik mezőtől kezdve minden mező figyelmen kívül marad (a program
   kiszámítja), és kimarad minden sor, amelynek első öt mezője üres.
+
+Üzenetek:
+  A fájlokból és a parancssorból származó szövegben (fájlnév, CSV cella) a
+  vezérlőkarakterek \x1b alakban jelennek meg, hogy ne vezérelhessék a
+  terminált; a fordított perjel változatlan marad.
 )";
 
 }  // namespace valdorinka

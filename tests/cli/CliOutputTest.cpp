@@ -418,10 +418,12 @@ const Scenario kUsage[] = {
             "A(z) --password-stdin kapcsolónak nincs értéke.")}},
     {"MissingFileName",
      {Usage({"import", "be.csv"},
-            "Hiányzó fájlnév. Használat: valdorinka-cli import CSV FÁJL [kapcsolók]")}},
+            "Hiányzó fájlnév. Használat: valdorinka-cli import CSV FÁJL [--password-stdin] "
+            "[--no-backup] [--allow-empty]")}},
     {"TooManyFileNames",
      {Usage({"export", "plain.dat", "protected.dat"},
-            "Túl sok fájlnév. Használat: valdorinka-cli export FÁJL [kapcsolók]")}},
+            "Túl sok fájlnév. Használat: valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] "
+            "[--password-stdin] [--salvage]")}},
     {"Help", {{{"--help"}, "", 0, kCliHelpText, ""}}},
     {"HelpCommand", {{{"help"}, "", 0, kCliHelpText, ""}}},
     {"HelpAfterACommand", {{{"export", "-h"}, "", 0, kCliHelpText, ""}}},
