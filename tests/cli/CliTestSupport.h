@@ -44,8 +44,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const fs::path& folde
                      const std::string& input = {},
                      const std::vector<std::string>& environment = {});
 
-// The executable under test placed in `folder` as valdorinka-cli (a hard link,
-// or a copy), so that the settings file it reads is the one beside it there.
+// The executable under test placed in `folder` as valdorinka-cli (.exe on
+// Windows; a hard link, or a copy), so that the settings file it reads is the
+// one beside it there.
 fs::path PlaceCli(const fs::path& folder);
 
 std::string ReadText(const fs::path& path);
