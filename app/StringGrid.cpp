@@ -283,6 +283,7 @@ QWidget* TStringGrid::CreateInplaceEditor(QWidget* parent, const QModelIndex& in
     editor_ = editor;
     editorIndex_ = index;
     connect(editor, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
+    editor->installEventFilter(this);
     return editor;
 }
 
@@ -571,19 +572,40 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    HideEditor();
     if (index.column() < FirstDataColumn) {
+        HideEditor();
         return;  // the row numbers: the text is handed back, nothing is chosen
+    }
+    PressCell(index);
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The editor does not place its caret: it hands back, closes and
+        // reopens on its cell, whose check then reaches the reopened editor.
+        setFocus(Qt::MouseFocusReason);
+        PressCell(editorIndex_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TStringGrid::PressCell(const QModelIndex& index) {
+    const QPersistentModelIndex pressed = index;  // survives the hand-back
+    HideEditor();
+    if (!pressed.isValid()) {
+        return;
     }
     if (!editing_) {
         selecting_ = true;
-        setCurrentIndex(index);
+        setCurrentIndex(pressed);
         return;
     }
-    if (index == currentIndex()) {
+    if (pressed == currentIndex()) {
         ShowEditor(Caret::SelectAll);
     } else {
-        setCurrentIndex(index);
+        setCurrentIndex(pressed);
     }
     Click();
 }

@@ -12,8 +12,9 @@
 // - OnSetEditText after the editor's text has been written into its cell: on
 //   every change made in the editor, and once more when the editor closes;
 // - OnClick after every move of the current cell by the keyboard, after every
-//   press on a cell of columns 1 to 8 while editing is on, and on the release
-//   of such a press while it is off;
+//   press on a cell of columns 1 to 8 while editing is on (also a press on the
+//   open editor, which lies over the current cell), and on the release of such
+//   a press while it is off;
 // - OnDrawCell for every cell painted, after its background has been filled.
 // No cell is ever filled with the selection colour; the current cell shows the
 // dotted focus frame.
@@ -90,6 +91,8 @@ class TStringGrid : public QTableView {
 
   protected:
     bool event(QEvent* event) override;
+    // A press on the open editor is a press on the current cell.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -117,6 +120,10 @@ class TStringGrid : public QTableView {
     void HideEditor();
     void HandBack(int column, int row, const QString& text);
     void EditorTextEdited();
+    // A left-button press on a cell of columns 1 to 8 (the open editor's
+    // included): the editor hands back and closes, the cell becomes current,
+    // or the editor reopens when it already was, then OnClick.
+    void PressCell(const QModelIndex& index);
     void Click();
     void UpdateViewportColor();
 

@@ -2,6 +2,7 @@
 // closes, what reaches the cell and when the cell is checked.
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include "GuiTestSupport.h"
@@ -40,7 +41,8 @@ class CellEditingTest : public QObject {
     void movingByKeyboardChecks_data();
     void movingByKeyboardChecks();
     void pressOnAnotherCellChecks();
-    void pressOnTheCurrentCellReopensNormalised();
+    void pressOnTheCurrentCellReopensChecked_data();
+    void pressOnTheCurrentCellReopensChecked();
     void pressOnARowNumberHandsBackWithoutCheck();
     void enterThenMouseChecksOnce();
     void pasteAfterEnterIsCheckedAtOnce();
@@ -229,18 +231,58 @@ void CellEditingTest::pressOnAnotherCellChecks() {
     QCOMPARE(window.Prompts().messages.size(), std::size_t{1});
 }
 
-void CellEditingTest::pressOnTheCurrentCellReopensNormalised() {
+void CellEditingTest::pressOnTheCurrentCellReopensChecked_data() {
+    QTest::addColumn<bool>("onEditor");  // else on the grid, as on the cell's grid line
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("message");
+    const QString money = QString::fromStdString("7" + kNbsp + "654" + kNbsp + "321");
+    QTest::newRow("face value, on the editor") << true << 2 << "7654321" << money << "";
+    QTest::newRow("face value, on the grid line") << false << 2 << "7654321" << money << "";
+    QTest::newRow("interest, on the editor") << true << 3 << "5.5"
+                                             << "5,50"
+                                             << "";
+    QTest::newRow("months refused, on the editor") << true << 4 << "256"
+                                                   << "" << kMonthsRange;
+}
+
+// The editor closes and hands back, reopens on the same cell, and the check
+// that follows reaches the reopened editor.
+void CellEditingTest::pressOnTheCurrentCellReopensChecked() {
+    QFETCH(bool, onEditor);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, checked);
+    QFETCH(QString, message);
     WindowFixture window;
-    window.PlaceCursor(2, 0);
-    window.Type(QStringLiteral("1234567"));
-    window.Press(2, 0);  // on the grid under the editor, as on the cell's grid line
+    QVERIFY(window.Ready());
+    QString cellWhileShown;
+    window.Prompts().onMessage = [&](const QString&) { cellWhileShown = window.CellQ(column, 6); };
+    window.PlaceCursor(column, 6);
+    window.Type(typed);
+    const QPointer<QLineEdit> typedInto = window.Grid1().InplaceEditor();
+    QVERIFY(typedInto);
+    if (onEditor) {
+        QTest::mousePress(typedInto, Qt::LeftButton, {}, typedInto->rect().center());
+    } else {
+        window.Press(column, 6);
+    }
     QLineEdit* editor = window.Grid1().InplaceEditor();
     QVERIFY(editor);
-    const QString normalised = QString::fromStdString("1" + kNbsp + "234" + kNbsp + "567");
-    QCOMPARE(window.CellQ(2, 0), normalised);
-    QCOMPARE(editor->text(), normalised);
-    QCOMPARE(editor->selectedText(), normalised);
-    QCOMPARE(window.Current(), (CellPos{2, 0}));
+    QVERIFY(editor != typedInto);  // closed and opened again
+    QCOMPARE(window.Current(), (CellPos{column, 6}));
+    QCOMPARE(window.CellQ(column, 6), checked);
+    QCOMPARE(editor->text(), checked);
+    QCOMPARE(editor->selectedText(), checked);
+    QVERIFY(!window.Form().CellEditor().CellEdited);
+    QCOMPARE(window.Prompts().messages, message.isEmpty() ? Messages({}) : Messages({message}));
+    if (!message.isEmpty()) {
+        QCOMPARE(cellWhileShown, typed);  // the box comes before the cell is emptied
+    }
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, editor->rect().center());
+    QCOMPARE(window.Grid1().InplaceEditor(), editor);
+    QCOMPARE(window.Prompts().messages.size(), message.isEmpty() ? 0u : 1u);
 }
 
 void CellEditingTest::pressOnARowNumberHandsBackWithoutCheck() {
