@@ -97,8 +97,8 @@ CSV formátum:
 
 Üzenetek:
   A fájlokból és a parancssorból származó szövegben (fájlnév, CSV cella) a
-  vezérlőkarakterek \x1b alakban jelennek meg, hogy ne vezérelhessék a
-  terminált; a fordított perjel változatlan marad.
+  vezérlőkarakterek és a nem UTF-8 bájtok \x1b alakban jelennek meg, hogy ne
+  vezérelhessék a terminált; a fordított perjel változatlan marad.
 )";
 
 }  // namespace valdorinka

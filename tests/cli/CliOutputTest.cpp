@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "cli/Arguments.h"
 #include "cli/Cli.h"
 
 namespace valdorinka::clitest {
@@ -95,6 +96,10 @@ struct Scenario {
     std::vector<std::string> absent = {};           // files that must not exist afterwards
     // {after, before}: file `after` at the end holds what `before` held at the start.
     std::vector<std::pair<std::string, std::string>> sameAsBefore = {};
+    // {copy, original}: copies of the files above, made before the steps.
+    std::vector<std::pair<std::string, std::string>> copies = {};
+    // {file, bytes}: bytes added to the end of a file, after the copies.
+    std::vector<std::pair<std::string, std::string>> appended = {};
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* os) {
@@ -112,6 +117,12 @@ TEST_P(CliOutput, GivesTheWholeOutput) {
     WriteDataFile(folder / "formulas.dat", kFormulas);
     for (const auto& [name, content] : scenario.files) {
         WriteText(folder / name, content);
+    }
+    for (const auto& [copy, original] : scenario.copies) {
+        fs::copy_file(folder / original, folder / copy, fs::copy_options::overwrite_existing);
+    }
+    for (const auto& [name, bytes] : scenario.appended) {
+        WriteText(folder / name, ReadText(folder / name) + bytes);
     }
     if (!scenario.settings.empty()) {
         WriteText(folder / "valdorinka.ini", scenario.settings);
@@ -191,6 +202,52 @@ const Scenario kExport[] = {
        "A fájl nem olvasható: nincs.dat: No such file or directory.\n"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Export, CliOutput, ::testing::ValuesIn(kExport),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kDamaged =
+    "A fájl nem olvasható: damaged.dat: a fájl végén 41 bájtnál rövidebb darab áll; az ép "
+    "tételek a \"valdorinka-cli export --salvage\" paranccsal menthetők ki.\n";
+
+// damaged.dat: a data file with a piece shorter than a record at its end.
+const Scenario kSalvage[] = {
+    {.name = "DamagedFileGivesItsCompleteHoldings",
+     .steps = {{{"export", "damaged.dat"}, "", 1, "", kDamaged},
+               {{"export", "damaged.dat", "--salvage"},
+                "",
+                1,
+                kPlainCsv,
+                "A fájl végén 7 bájt nem olvasható.\n",
+                "rescued.csv"},
+               {{"export", "--salvage", "damaged.dat", "--sort", "2"},
+                "",
+                1,
+                kTitles + kA + kB + kC + kD,
+                "A fájl végén 7 bájt nem olvasható.\n"},
+               // The rescued CSV mends the file.
+               {{"import", "rescued.csv", "damaged.dat"}, "", 0, "", ""},
+               {{"export", "damaged.dat"}, "", 0, kPlainCsv, ""}},
+     .copies = {{"damaged.dat", "plain.dat"}},
+     .appended = {{"damaged.dat", "\x01\x02\x03\x04\x05\x06\x07"}}},
+    {.name = "DamagedProtectedFileTakesItsPassword",
+     .steps = {{{"export", "damaged.dat", "--salvage", "--password-stdin"},
+                kPassword + std::string("\n"),
+                1,
+                kProtectedCsv,
+                "A fájl végén 40 bájt nem olvasható.\n"},
+               {{"export", "damaged.dat", "--salvage", "--password-stdin"},
+                "ősz2024\n",
+                1,
+                "",
+                "Hibás jelszó!\n"}},
+     .copies = {{"damaged.dat", "protected.dat"}},
+     .appended = {{"damaged.dat", std::string(40, 'x')}}},
+    {.name = "IntactFileAsWithoutIt",
+     .steps = {{{"export", "plain.dat", "--salvage"}, "", 0, kPlainCsv, ""}}},
+    {.name = "NotADataFile",
+     .steps = {{{"export", "text.dat", "--salvage"}, "", 1, "", "Érvénytelen fájl!\n"}},
+     .files = {{"text.dat", "Ez egy szöveg, nem adatfájl; hosszabb, mint egy rekord."}}},
+};
+INSTANTIATE_TEST_SUITE_P(Salvage, CliOutput, ::testing::ValuesIn(kSalvage),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const Scenario kRoundTrip[] = {
@@ -342,6 +399,48 @@ const Scenario kImport[] = {
      {{"be.csv", kImportTitles + kImportA}},
      "[Settings]\nBackup=0\n",
      {"plain.bak"}},
+    // A failed `export > x.csv` imported twice would empty the register and
+    // then its backup: plain.bak holds another register to show it is kept.
+    {.name = "RefusesACsvWithoutAnyHolding",
+     .steps = {{{"import", "empty.csv", "plain.dat"},
+                "",
+                1,
+                "",
+                "empty.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"},
+               {{"import", "titles.csv", "plain.dat"},
+                "",
+                1,
+                "",
+                "titles.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"},
+               {{"import", "blank.csv", "plain.dat", "--no-backup"},
+                "",
+                1,
+                "",
+                "blank.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"},
+               {{"import", "empty.csv", "new.dat"},
+                "",
+                1,
+                "",
+                "empty.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"}},
+     .files = {{"empty.csv", ""},
+               {"titles.csv", kImportTitles},
+               {"blank.csv", kImportTitles + ";;;;\r\n\r\n"}},
+     .absent = {"new.dat"},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}, {"plain.bak", "plain.bak"}},
+     .copies = {{"plain.bak", "protected.dat"}}},
+    {.name = "WritesAnEmptyRegisterWhenAsked",
+     .steps = {{{"import", "titles.csv", "plain.dat", "--allow-empty"}, "", 0, "", ""},
+               {{"export", "plain.dat"}, "", 0, kTitles, ""},
+               {{"export", "plain.bak"}, "", 0, kPlainCsv, ""},
+               {{"import", "--allow-empty", "empty.csv", "new.dat"}, "", 0, "", ""},
+               {{"totals", "new.dat", "--today", "2024.06.01"},
+                "",
+                0,
+                "Tételek száma: 0 db\nÖsszes alaptőke: 0 Ft\nŐsszes hozam: 0 Ft\n"
+                "Összes kifizetés: 0 Ft\nA mai napra eső hozam: 0 Ft\n",
+                ""}},
+     .files = {{"empty.csv", ""}, {"titles.csv", kImportTitles}},
+     .sameAsBefore = {{"plain.bak", "plain.dat"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Import, CliOutput, ::testing::ValuesIn(kImport),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -386,6 +485,50 @@ const Scenario kTotals[] = {
        "Tételek száma: 0 db\nÖsszes alaptőke: 0 Ft\nŐsszes hozam: 0 Ft\n"
        "Összes kifizetés: 0 Ft\nA mai napra eső hozam: 83 Ft\n",
        ""}}},
+    // A payout of 2 160 000 000 Ft does not fit in 32 bits: the totals, the
+    // day filter, today's yield and the sort read it all the same.
+    {.name = "PayoutPast32Bits",
+     .steps =
+         {{{"import", "big.csv", "big.dat"}, "", 0, "", ""},
+          {{"totals", "big.dat", "--tax", "0", "--today", "2024.06.01"},
+           "",
+           0,
+           "Tételek száma: 2 db\n"
+           "Összes alaptőke: 2" NB "000" NB "001" NB "000 Ft\n"
+           "Ősszes hozam: 160" NB "000" NB "001 Ft\n"
+           "Összes kifizetés: 2" NB "160" NB "001" NB "001 Ft\n"
+           "A mai napra eső hozam: 437" NB "158 Ft\n",
+           ""},
+          {{"totals", "big.dat", "--tax", "0", "--date", "2025.01.01", "--today", "2024.06.01"},
+           "",
+           0,
+           "Tételek száma: 1 db\n"
+           "Összes alaptőke: 2" NB "000" NB "000" NB "000 Ft\n"
+           "Ősszes hozam: 160" NB "000" NB "000 Ft\n"
+           "Összes kifizetés: 2" NB "160" NB "000" NB "000 Ft\n"
+           "A mai napra eső hozam: 437" NB "158 Ft\n",
+           ""},
+          {{"export", "big.dat", "--tax", "0", "--sort", "8"},
+           "",
+           0,
+           kTitles +
+               std::string("Nagy;2" NB "000" NB "000" NB "000;8,00;12;2024.01.01;2025.01.01;160" NB
+                           "000" NB "000;2" NB "160" NB "000" NB "000\r\n") +
+               "Kicsi;1" NB "000;1,00;1;2024.01.01;2024.02.01;1;1" NB "001\r\n",
+           ""}},
+     .files = {{"big.csv", kImportTitles + "Kicsi;1000;1;1;2024.01.01\r\n" +
+                               "Nagy;2000000000;8;12;2024.01.01\r\n"}}},
+    // A maturity past 9999.12.31 passes the cell check and is saved; opening
+    // the file then stops with the recalculation's error.
+    {.name = "MaturityPastTheLastDay",
+     .steps = {{{"import", "late.csv", "late.dat"}, "", 0, "", ""},
+               {{"export", "late.dat"}, "", 1, "", "Invalid argument to date encode.\n"},
+               {{"totals", "late.dat", "--today", "2024.06.01"},
+                "",
+                1,
+                "",
+                "Invalid argument to date encode.\n"}},
+     .files = {{"late.csv", kImportTitles + kImportA + "Késői;1000;5;1;9999.12.01\r\n"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Totals, CliOutput, ::testing::ValuesIn(kTotals),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -424,11 +567,50 @@ const Scenario kUsage[] = {
      {Usage({"export", "plain.dat", "protected.dat"},
             "Túl sok fájlnév. Használat: valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] "
             "[--password-stdin] [--salvage]")}},
+    {"SalvageOnlyForExport",
+     {Usage({"import", "be.csv", "ki.dat", "--salvage"},
+            "A(z) --salvage kapcsoló nem használható a(z) import paranccsal."),
+      Usage({"export", "plain.dat", "--allow-empty"},
+            "A(z) --allow-empty kapcsoló nem használható a(z) export paranccsal.")}},
     {"Help", {{{"--help"}, "", 0, kCliHelpText, ""}}},
     {"HelpCommand", {{{"help"}, "", 0, kCliHelpText, ""}}},
     {"HelpAfterACommand", {{{"export", "-h"}, "", 0, kCliHelpText, ""}}},
 };
 INSTANTIATE_TEST_SUITE_P(Usage, CliOutput, ::testing::ValuesIn(kUsage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text from a file or the command line is echoed in messages with its
+// control characters and its bytes that are no UTF-8 written out, so that it
+// can't drive the terminal; a backslash stays as it is.
+const Scenario kMessages[] = {
+    {"ACsvCell",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 2. sor: '\\x1b[2J\\x9b31m\\x7f' is not a valid integer value.\n"}},
+     {{"be.csv", kImportTitles + "Kincstárjegy;\x1b[2J\xC2\x9b"
+                                 "31m\x7f;3,66;12;2024.01.01\r\n"}},
+     "",
+     {"ki.dat"}},
+    {"ACsvFileName",
+     {{{"import", "be\\\x1b[2J\xff\t.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be\\\\x1b[2J\\xff\\x09.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"}},
+     {{"be\\\x1b[2J\xff\t.csv", ""}},
+     "",
+     {"ki.dat"}},
+    {"ADataFileName",
+     {{{"export", "n\x1b]0;cím\x07.dat"},
+       "",
+       1,
+       "",
+       "A fájl nem olvasható: n\\x1b]0;cím\\x07.dat: No such file or directory.\n"}}},
+    {"ACommand", {Usage({"\x1b[2J"}, "Ismeretlen parancs: \\x1b[2J")}},
+};
+INSTANTIATE_TEST_SUITE_P(Messages, CliOutput, ::testing::ValuesIn(kMessages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The help is read on a terminal.
@@ -444,6 +626,26 @@ TEST(CliHelp, KeepsItsLinesWithin80Characters) {
         EXPECT_LE(characters, 80u) << "line " << lineNumber << ": " << line;
         text.remove_prefix(std::min(text.size(), line.size() + 1));
         ++lineNumber;
+    }
+}
+
+// Every option that a command takes is in its usage line in the help.
+TEST(CliHelp, ShowsTheUsageLineOfEveryCommand) {
+    const auto words = [](std::string_view text) {
+        std::string joined;
+        for (const char c : text) {
+            if (c != ' ' && c != '\n') {
+                joined += c;
+            } else if (!joined.empty() && joined.back() != ' ') {
+                joined += ' ';
+            }
+        }
+        return joined;
+    };
+    const std::string help = words(kCliHelpText);
+    for (const CliCommand command : {CliCommand::Export, CliCommand::Import, CliCommand::Totals}) {
+        const std::string synopsis = CommandSynopsis(command);
+        EXPECT_NE(help.find(synopsis), std::string::npos) << synopsis;
     }
 }
 
