@@ -10,7 +10,6 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <io.h>
 #include <windows.h>
 #else
 #include <signal.h>
@@ -35,8 +34,11 @@ std::optional<std::string> ReadPasswordLine(std::istream& in) {
 
 #ifdef _WIN32
 
+// A console, not any character device: _isatty() is also true for NUL, which
+// has no one to ask.
 bool StdinIsTerminal() noexcept {
-    return _isatty(_fileno(stdin)) != 0;
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
 std::optional<std::string> AskPasswordOnTerminal(std::string_view prompt) {
