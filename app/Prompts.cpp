@@ -6,28 +6,22 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 
-#include "app/Application.h"
+#include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
 
 namespace valdorinka {
-namespace {
-
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok, parent);
-    // The button reads "OK" whatever the translation says.
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setIcon(QIcon());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-}  // namespace
 
 QString ErrorReportText(std::string_view message) {
     QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
@@ -49,11 +43,11 @@ void WidgetPrompts::ShowMessage(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    ShowBox(Owner(), QMessageBox::NoIcon, shown);
+    ShowPlainMessage(Owner(), shown);
 }
 
 void WidgetPrompts::ShowError(const QString& text) {
-    ShowBox(Owner(), QMessageBox::Critical, text);
+    ShowErrorReport(Owner(), text);  // `text` already ends in "."
 }
 
 std::optional<std::string> WidgetPrompts::AskPassword() {
@@ -83,6 +77,102 @@ class PlainFileIcons : public QAbstractFileIconProvider {
     }
 };
 
+// The columns of the dialogs' detail view.
+enum FileColumn { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn, kFileColumnCount };
+
+// Sizes and dates in the dialog's own locale: the file system model writes
+// them in the system's, whatever the program's language.
+class LocalFileDetails : public QIdentityProxyModel {
+  public:
+    LocalFileDetails(const QLocale& locale, QObject* parent)
+        : QIdentityProxyModel(parent), locale_(locale) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+            case kSizeColumn:
+                return files->isDir(source) ? QString()
+                                            : locale_.formattedDataSize(files->size(source));
+            case kDateColumn:
+                return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+            default:
+                return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+  private:
+    QLocale locale_;
+};
+
+// Grows a dialog, as it is shown, so that its detail view is `needed` wide
+// inside its frame and beside a vertical scroll bar, which may appear only
+// once the folder has been read. The user may still make it smaller.
+class WidenOnShow : public QObject {
+  public:
+    WidenOnShow(QTreeView& view, int needed, QObject* parent)
+        : QObject(parent), view_(&view), needed_(needed) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr && view_ != nullptr) {
+            // By now the dialog's layout has placed the view.
+            const int room =
+                view_->width() - 2 * view_->frameWidth() -
+                view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+            if (room < needed_) {
+                dialog->resize(dialog->width() + needed_ - room, dialog->height());
+            }
+            dialog->removeEventFilter(this);
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QTreeView> view_;
+    int needed_;
+};
+
+// Widens the detail view's columns to their titles and to the longest texts
+// that they show in `locale`, and the dialog so that the view shows them all.
+void FitDetailColumns(QFileDialog& dialog, const QLocale& locale) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->header()->count() < kFileColumnCount) {
+        return;
+    }
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    // An item's text has a margin on either side, and elision needs a
+    // little more to spare.
+    const int margin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
+    const auto fit = [&](int column, const QStringList& longest) {
+        int width = std::max(header->sectionSize(column), header->sectionSizeHint(column));
+        for (const QString& text : longest) {
+            width = std::max(width, metrics.horizontalAdvance(text) + margin);
+        }
+        header->resizeSection(column, width);
+        return width;
+    };
+    QStringList sizes;
+    // The longest figure of each unit: 1 024,00 with a group separator.
+    for (const qint64 unit : {qint64{1} << 10, qint64{1} << 20, qint64{1} << 30, qint64{1} << 40}) {
+        sizes << locale.formattedDataSize(unit * 1024 - 1);
+    }
+    sizes << locale.formattedDataSize(999);
+    const QStringList dates = {
+        locale.toString(QDateTime(QDate(2028, 12, 28), QTime(20, 58)), QLocale::ShortFormat)};
+    const PlainFileIcons types;
+    const int columns =
+        fit(kNameColumn, {}) + fit(kSizeColumn, sizes) +
+        fit(kTypeColumn, {types.type(QFileInfo(QDir::rootPath())), types.type(QFileInfo())}) +
+        fit(kDateColumn, dates);
+    dialog.installEventFilter(new WidenOnShow(*view, columns, &dialog));
+}
+
 }  // namespace
 
 std::optional<QString> WidgetPrompts::AskFileName(bool save) {
@@ -90,6 +180,11 @@ std::optional<QString> WidgetPrompts::AskFileName(bool save) {
     // A new dialog each time, so its file name starts empty.
     QFileDialog dialog(Owner());
     dialog.setIconProvider(&icons);
+    // Qt's own dialog, in Hungarian: its dates and sizes too.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+    dialog.setLocale(hungarian);
+    dialog.setProxyModel(new LocalFileDetails(hungarian, &dialog));
     dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Also a name for which no file exists; Open then does nothing.
@@ -105,6 +200,7 @@ std::optional<QString> WidgetPrompts::AskFileName(bool save) {
     if (!folder_.isEmpty()) {
         dialog.setDirectory(folder_);
     }
+    FitDetailColumns(dialog, hungarian);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

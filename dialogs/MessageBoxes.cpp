@@ -1,30 +1,70 @@
 #include "dialogs/MessageBoxes.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 
 namespace valdorinka {
+
+int CaptionWidth(const QString& caption) {
+    // Title bars commonly show their text in bold; the font is the one that
+    // Qt itself offers for title bars.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // A title bar is about twice as tall as its text, and its buttons are
+    // square: the window's icon, minimise, maximise and close, with a
+    // margin at either end.
+    const int button = 2 * metrics.height();
+    const int margins = 2 * metrics.height();
+    return metrics.horizontalAdvance(caption) + 4 * button + margins;
+}
+
 namespace {
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(parent);
-    box.setWindowTitle(QStringLiteral("Valdorinka"));
-    box.setIcon(icon);
+// Makes `box` at least as wide as its caption needs once it is shown.
+void FitCaption(QMessageBox& box) {
+    // The box sizes itself to its layout when it is shown, so the minimum
+    // goes to the button row, which spans the whole box.
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (buttons == nullptr) {
+        return;
+    }
+    int frame = 0;
+    if (QLayout* layout = box.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        frame = margins.left() + margins.right();
+    }
+    buttons->setMinimumWidth(CaptionWidth(box.windowTitle()) - frame);
+}
+
+void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QStringLiteral("Valdorinka"), text, QMessageBox::Ok, parent);
+    // The button reads "OK" whatever the translation says, and shows no
+    // picture, which some styles give it.
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setIcon(QIcon());
     // Messages may quote cell texts, which must never be read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    FitCaption(box);
     box.exec();
 }
 
 }  // namespace
 
 void ShowPlainMessage(QWidget* parent, const QString& text) {
-    ShowBox(parent, QMessageBox::NoIcon, text);
+    ShowMessageBox(parent, QMessageBox::NoIcon, text);
 }
 
 void ShowErrorReport(QWidget* parent, const QString& message) {
-    ShowBox(parent, QMessageBox::Critical, message.endsWith(u'.') ? message : message + u'.');
+    ShowMessageBox(parent, QMessageBox::Critical,
+                   message.endsWith(u'.') ? message : message + u'.');
 }
 
 MessageCallback PlainMessageOr(MessageCallback callback, QWidget* parent) {

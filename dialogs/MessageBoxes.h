@@ -16,6 +16,12 @@ using MessageCallback = std::function<void(const QString& text)>;
 // A failed operation, given the error's own message (without a closing ".").
 using ErrorReport = std::function<void(const QString& message)>;
 
+// The width that a window needs for a window manager to show `caption` in
+// full in its title bar, beside the title bar's buttons.
+int CaptionWidth(const QString& caption);
+
+// The message boxes below are at least CaptionWidth of their caption wide.
+
 // The plain message box: caption "Valdorinka", no icon, one "OK".
 void ShowPlainMessage(QWidget* parent, const QString& text);
 // The default error report: caption "Valdorinka", the error icon, one "OK",

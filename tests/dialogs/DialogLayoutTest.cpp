@@ -4,6 +4,8 @@
 // the two default message boxes.
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -392,6 +394,9 @@ void DialogLayoutTest::messageBoxes_data() {
     QTest::addColumn<int>("icon");
     QTest::newRow("plain") << false << u"Hiba a(z) 3. sorban!"_s << u"Hiba a(z) 3. sorban!"_s
                            << int(QMessageBox::NoIcon);
+    QTest::newRow("plain, shorter than its caption")
+        << false << u"Hibás jelszó!"_s << u"Hibás jelszó!"_s << int(QMessageBox::NoIcon);
+    QTest::newRow("error, short") << true << u"Hiba"_s << u"Hiba."_s << int(QMessageBox::Critical);
     QTest::newRow("plain, markup shown as typed")
         << false << u"<b>nem</b> félkövér"_s << u"<b>nem</b> félkövér"_s
         << int(QMessageBox::NoIcon);
@@ -416,6 +421,15 @@ void DialogLayoutTest::messageBoxes() {
         const QList<QAbstractButton*> buttons = box->buttons();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons.front()->text(), u"OK"_s);
+        // Wide enough for a title bar to show the caption in full, with
+        // room for four square buttons as tall as the caption's text.
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        QVERIFY(CaptionWidth(box->windowTitle()) >=
+                title.horizontalAdvance(box->windowTitle()) + 4 * title.height());
+        QVERIFY2(box->width() >= CaptionWidth(box->windowTitle()),
+                 qPrintable(u"%1 < %2"_s.arg(box->width()).arg(CaptionWidth(box->windowTitle()))));
         buttons.front()->click();
     });
     if (error) {

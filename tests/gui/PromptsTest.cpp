@@ -1,18 +1,24 @@
 // The real dialogs behind the main window's prompts: the open and save file
-// dialogs, the colour dialog, the input box and the password prompt, each
-// found as the active modal widget and answered as a user would.
+// dialogs, the message boxes, the colour dialog, the input box and the
+// password prompt, each found as the active modal widget and answered as a
+// user would.
 
 #include <QAbstractFileIconProvider>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "GuiTestSupport.h"
+#include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "tests/dialogs/ModalAnswer.h"
 
@@ -38,6 +44,10 @@ class PromptsTest : public QObject {
     void fileDialogs_data();
     void fileDialogs();
     void fileDialogsKeepTheFolder();
+    void fileDialogsShowEveryDetail_data();
+    void fileDialogsShowEveryDetail();
+    void messageBoxesFitTheirCaption_data();
+    void messageBoxesFitTheirCaption();
     void colorDialog_data();
     void colorDialog();
     void inputBox_data();
@@ -137,6 +147,123 @@ void PromptsTest::fileDialogsKeepTheFolder() {
     });
     QCOMPARE(prompts.AskOpenFileName(), std::nullopt);
     QCOMPARE(secondFolder, QFileInfo(inside).absolutePath());
+}
+
+void PromptsTest::fileDialogsShowEveryDetail_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+// Each column of the detail view wide enough for its title and its texts,
+// all of them within the view, and the dates and sizes in Hungarian.
+void PromptsTest::fileDialogsShowEveryDetail() {
+    QFETCH(bool, save);
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("kötvények.dat");
+    const QString file = folder.filePath(name);
+    WriteBytes(file, std::vector<char>(41472, 'x'));
+    {
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime(QDate(2024, 12, 23), QTime(14, 5)),
+                                    QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("régi")));
+    QWidget parent;
+    parent.show();
+    WidgetPrompts prompts(&parent);
+
+    QStringList texts;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        QCOMPARE(dialog->locale(), QLocale(QLocale::Hungarian, QLocale::Hungary));
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(folder.path());
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        const QAbstractItemModel* model = view->model();
+        const auto rowOf = [&](const QString& shown) {
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                if (model->index(row, 0, view->rootIndex()).data().toString() == shown) {
+                    return row;
+                }
+            }
+            return -1;
+        };
+        QTRY_VERIFY(rowOf(name) >= 0 && rowOf(QStringLiteral("régi")) >= 0);
+        QTRY_VERIFY(!model->index(rowOf(name), 3, view->rootIndex()).data().toString().isEmpty());
+        QHeaderView* header = view->header();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        for (const int row : {rowOf(name), rowOf(QStringLiteral("régi"))}) {
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                texts << index.data().toString();
+                const int needed =
+                    view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                QVERIFY2(header->sectionSize(column) >= needed,
+                         qPrintable(QStringLiteral("column %1: %2 < %3")
+                                        .arg(column)
+                                        .arg(header->sectionSize(column))
+                                        .arg(needed)));
+            }
+        }
+        for (int column = 0; column < 4; ++column) {
+            QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
+        }
+        QVERIFY2(header->sectionViewportPosition(3) + header->sectionSize(3) <=
+                     view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(header->sectionViewportPosition(3))
+                                .arg(header->sectionSize(3))
+                                .arg(view->viewport()->width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        dialog->reject();
+    });
+    QCOMPARE(save ? prompts.AskSaveFileName() : prompts.AskOpenFileName(), std::nullopt);
+    QVERIFY(answer.answered());
+    QCOMPARE(texts.mid(1, 3), QStringList({"40,50 KiB", "Fájl", "2024. 12. 23. 14:05"}));
+    QCOMPARE(texts.mid(4, 3), QStringList({"régi", "", "Mappa"}));
+}
+
+void PromptsTest::messageBoxesFitTheirCaption_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refusal") << false << QStringLiteral("Érvénytelen Dátum!");
+    QTest::newRow("error report") << true << QStringLiteral("Hiba.");
+}
+
+// A window manager shows the whole caption only when the box is as wide as
+// the caption and the title bar's buttons need.
+void PromptsTest::messageBoxesFitTheirCaption() {
+    QFETCH(bool, error);
+    QFETCH(QString, text);
+    QWidget parent;
+    parent.show();
+    WidgetPrompts prompts(&parent);
+    int width = 0;
+    QString caption;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
+        QTRY_VERIFY(box->isVisible());
+        width = box->width();
+        caption = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    if (error) {
+        prompts.ShowError(text);
+    } else {
+        prompts.ShowMessage(text);
+    }
+    QVERIFY(answer.answered());
+    QCOMPARE(caption, QStringLiteral("Valdorinka"));
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    // The caption, and four square buttons as tall as the caption's text.
+    QVERIFY(CaptionWidth(caption) >= title.horizontalAdvance(caption) + 4 * title.height());
+    QVERIFY2(width >= CaptionWidth(caption),
+             qPrintable(QStringLiteral("%1 < %2").arg(width).arg(CaptionWidth(caption))));
 }
 
 void PromptsTest::colorDialog_data() {
