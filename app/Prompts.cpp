@@ -13,7 +13,9 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
+#include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -108,9 +110,10 @@ class LocalFileDetails : public QIdentityProxyModel {
     QLocale locale_;
 };
 
-// Grows a dialog, as it is shown, so that its detail view is `needed` wide
-// inside its frame and beside a vertical scroll bar, which may appear only
-// once the folder has been read. The user may still make it smaller.
+// Grows a file dialog, as it is shown, so that its detail view is `needed`
+// wide inside its frame and beside a vertical scroll bar, which may appear
+// only once the folder has been read, and so that its side bar shows its
+// places uncut. The user may still make it smaller.
 class WidenOnShow : public QObject {
   public:
     WidenOnShow(QTreeView& view, int needed, QObject* parent)
@@ -119,19 +122,42 @@ class WidenOnShow : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show && dialog != nullptr && view_ != nullptr) {
-            // By now the dialog's layout has placed the view.
-            const int room =
-                view_->width() - 2 * view_->frameWidth() -
-                view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
-            if (room < needed_) {
-                dialog->resize(dialog->width() + needed_ - room, dialog->height());
-            }
             dialog->removeEventFilter(this);
+            Widen(*dialog);  // by now the dialog's layout has placed its parts
         }
         return false;
     }
 
   private:
+    void Widen(QWidget& dialog) const {
+        const int room = view_->width() - 2 * view_->frameWidth() -
+                         view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+        int grow = std::max(needed_ - room, 0);
+        auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+        auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+        int placesWidth = 0;
+        if (splitter != nullptr && places != nullptr && places->model() != nullptr &&
+            splitter->count() == 2 && splitter->widget(0) == places) {
+            int entries = 0;
+            for (int row = 0; row < places->model()->rowCount(places->rootIndex()); ++row) {
+                const QModelIndex place = places->model()->index(row, 0, places->rootIndex());
+                entries = std::max(entries, places->sizeHintForIndex(place).width());
+            }
+            const int wanted = entries + 2 * places->frameWidth() + 4;
+            if (wanted > splitter->sizes().constFirst()) {
+                placesWidth = wanted;
+                grow += wanted - splitter->sizes().constFirst();
+            }
+        }
+        if (grow > 0) {
+            dialog.resize(dialog.width() + grow, dialog.height());
+        }
+        if (placesWidth > 0) {
+            const QList<int> sizes = splitter->sizes();
+            splitter->setSizes({placesWidth, sizes.constFirst() + sizes.constLast() - placesWidth});
+        }
+    }
+
     QPointer<QTreeView> view_;
     int needed_;
 };

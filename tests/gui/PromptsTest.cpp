@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
+#include "app/Application.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "tests/dialogs/ModalAnswer.h"
@@ -41,6 +43,7 @@ class PromptsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void fileDialogs_data();
     void fileDialogs();
     void fileDialogsKeepTheFolder();
@@ -55,6 +58,12 @@ class PromptsTest : public QObject {
     void passwordPrompt_data();
     void passwordPrompt();
 };
+
+// As the program starts: Hungarian translations of Qt's dialogs, whose
+// texts are longer than the English ones.
+void PromptsTest::initTestCase() {
+    InitApplication(*qApp);
+}
 
 void PromptsTest::fileDialogs_data() {
     QTest::addColumn<bool>("save");
@@ -219,6 +228,16 @@ void PromptsTest::fileDialogsShowEveryDetail() {
                                 .arg(header->sectionSize(3))
                                 .arg(view->viewport()->width())));
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        // The places beside the view are not cut either.
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        QVERIFY(places);
+        QVERIFY(places->model()->rowCount() > 0);
+        for (int row = 0; row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            QVERIFY2(places->visualRect(place).left() + places->sizeHintForIndex(place).width() <=
+                         places->viewport()->width(),
+                     qPrintable(place.data().toString()));
+        }
         dialog->reject();
     });
     QCOMPARE(save ? prompts.AskSaveFileName() : prompts.AskOpenFileName(), std::nullopt);
