@@ -395,7 +395,11 @@ void TForm1::FormCreate() {
 
     // The row numbers "1" to "999" are the register's own column 0.
 
-    settings_ = ReadSettings(settingsPath_);
+    std::string settingsMessage;
+    settings_ = ReadSettings(settingsPath_, &settingsMessage);
+    if (!settingsMessage.empty()) {
+        prompts_->ShowMessage(FromUtf8(settingsMessage));
+    }
     ApplyGridColors();
     if (!settings_.BackupEnabled) {
         nem1_->setChecked(true);

@@ -45,7 +45,11 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
             return kExitOk;
         }
 
-        const Settings settings = ReadSettings(environment.settingsPath);
+        std::string settingsMessage;
+        const Settings settings = ReadSettings(environment.settingsPath, &settingsMessage);
+        if (!settingsMessage.empty()) {
+            ReportLine(environment.err, settingsMessage);
+        }
         std::optional<std::string> stdinPassword;
         if (invocation.passwordFromStdin) {
             stdinPassword = ReadPasswordLine(environment.in);

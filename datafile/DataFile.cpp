@@ -1,13 +1,12 @@
 #include "datafile/DataFile.h"
 
 #include <algorithm>
-#include <chrono>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "datafile/AtomicReplace.h"
 #include "register/Recalculation.h"
 #include "register/RegisterGrid.h"
 #include "register/RowOperations.h"
@@ -19,8 +18,6 @@ constexpr std::string_view kCreateFailed = "A fájl nem hozható létre";
 constexpr std::string_view kWriteFailed = "A fájl nem írható";
 constexpr std::string_view kSyncFailed = "A fájl nem menthető lemezre";
 constexpr std::string_view kReplaceFailed = "A fájl nem cserélhető le";
-constexpr std::string_view kBackupFailed = "A biztonsági másolat nem készíthető el";
-constexpr std::string_view kBackupReplaceFailed = "A biztonsági másolat nem cserélhető le";
 constexpr std::string_view kFolderSyncFailed = "A mappa nem menthető lemezre";
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kTruncated = "a fájl végén 41 bájtnál rövidebb darab áll";
@@ -29,135 +26,21 @@ constexpr std::string_view kTruncatedSalvageable =
     "a fájl végén 41 bájtnál rövidebb darab áll; az ép tételek a "
     "\"valdorinka-cli export --salvage\" paranccsal menthetők ki";
 
-// Enough tries to step past leftovers of earlier runs that were killed.
-constexpr int kTemporaryNameTries = 32;
-
-// A name beside `file` that is unlikely to exist: "<name>.<8 hex digits>.tmp".
-// Creating it exclusively is what makes it safe; the name only avoids clashes.
-std::filesystem::path TemporaryName(const std::filesystem::path& file) {
-    static std::uint64_t counter = 0;
-    std::uint64_t mix =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (++counter * 0x9E3779B97F4A7C15u);
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9u;
-    mix ^= mix >> 29;
-    std::string suffix = ".00000000.tmp";
-    for (std::size_t i = 8; i > 0; --i, mix >>= 4) {
-        suffix[i] = "0123456789abcdef"[mix & 0xF];
+std::string_view StepMessage(ReplaceStep step) {
+    switch (step) {
+        case ReplaceStep::Check:
+        case ReplaceStep::Write:
+            return kWriteFailed;
+        case ReplaceStep::Create:
+            return kCreateFailed;
+        case ReplaceStep::Sync:
+            return kSyncFailed;
+        case ReplaceStep::Replace:
+            return kReplaceFailed;
+        case ReplaceStep::FolderSync:
+            return kFolderSyncFailed;
     }
-    std::filesystem::path name = file;
-    name += suffix;
-    return name;
-}
-
-// A file of ours that is removed again unless it was put in place. Removing it
-// is the last resort of a failed step, so its own failure is ignored.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(FileSystem& files) : files_(files) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        file.reset();
-        if (!path.empty() && !placed) {
-            try {
-                static_cast<void>(files_.Remove(path));
-            } catch (...) {
-            }
-        }
-    }
-
-    std::filesystem::path path;
-    std::unique_ptr<WritableFile> file;
-    bool placed = false;
-
-  private:
-    FileSystem& files_;
-};
-
-// Creates a new temporary file beside `beside`, with the rights of `rightsFrom`.
-std::error_code CreateTemporary(FileSystem& files, const std::filesystem::path& beside,
-                                const std::filesystem::path& rightsFrom, TemporaryFile& temporary) {
-    std::error_code error;
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::filesystem::path name = TemporaryName(beside);
-        error = files.CreateNew(name, rightsFrom, temporary.file);
-        if (!error) {
-            temporary.path = name;
-            return {};
-        }
-        if (error != std::errc::file_exists) {
-            break;
-        }
-    }
-    return error;
-}
-
-// Writes, flushes, syncs and closes; the first failure with the message of its step.
-void WriteThrough(TemporaryFile& temporary, std::span<const unsigned char> bytes, std::size_t piece,
-                  std::string_view& failedStep, std::error_code& error) {
-    for (std::size_t at = 0; at < bytes.size() && !error; at += piece) {
-        error = temporary.file->Write(bytes.subspan(at, std::min(piece, bytes.size() - at)));
-        failedStep = kWriteFailed;
-    }
-    if (!error) {
-        error = temporary.file->Flush();
-        failedStep = kWriteFailed;
-    }
-    if (!error) {
-        error = temporary.file->Sync();
-        failedStep = kSyncFailed;
-    }
-    if (!error) {
-        error = temporary.file->Close();
-        failedStep = kSyncFailed;
-    }
-    temporary.file.reset();
-}
-
-// Turns the previous data file into the backup copy, replacing the older copy
-// in one rename, so that a complete backup exists at every moment. A hard link
-// costs no copying; where links are not possible the file is copied and synced.
-void MakeBackup(FileSystem& files, const std::filesystem::path& file,
-                const std::filesystem::path& backup) {
-    TemporaryFile copy(files);
-    std::error_code error;
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::filesystem::path name = TemporaryName(backup);
-        error = files.HardLink(file, name);
-        if (error != std::errc::file_exists) {
-            if (!error) {
-                copy.path = name;
-            }
-            break;
-        }
-    }
-    if (error == std::errc::no_such_file_or_directory) {
-        return;  // no previous file: nothing to keep
-    }
-    if (error) {
-        std::vector<unsigned char> previous;
-        error = files.ReadFile(file, std::numeric_limits<std::size_t>::max(), previous);
-        if (error == std::errc::no_such_file_or_directory) {
-            return;
-        }
-        if (!error) {
-            error = CreateTemporary(files, backup, file, copy);
-        }
-        if (!error) {
-            std::string_view step;
-            WriteThrough(copy, previous, std::max<std::size_t>(previous.size(), 1), step, error);
-        }
-        if (error) {
-            throw DataFileError(kBackupFailed, backup, error);
-        }
-    }
-    error = files.Rename(copy.path, backup);
-    if (error) {
-        throw DataFileError(kBackupReplaceFailed, backup, error);
-    }
-    copy.placed = true;
+    return kWriteFailed;
 }
 
 // The whole file in memory: the header, then the filled rows in row order.
@@ -229,18 +112,22 @@ std::filesystem::path BackupFileName(const std::filesystem::path& file) {
 }
 
 bool IsBackupFileName(const std::filesystem::path& file) {
+    using Char = std::filesystem::path::value_type;
     const std::filesystem::path::string_type name = file.filename().native();
-    const auto dot = name.rfind(std::filesystem::path::value_type('.'));
+    const auto dot = name.rfind(Char('.'));
     if (dot == std::filesystem::path::string_type::npos || name.size() - dot != 4) {
         return false;
     }
     constexpr std::string_view kBak = ".bak";
     for (std::size_t i = 0; i < 4; ++i) {
-        auto c = name[dot + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<decltype(c)>(c - 'A' + 'a');
+        Char c = name[dot + i];
+#ifdef _WIN32
+        // Windows' file names ignore case: "X.BAK" is the file "X.bak".
+        if (c >= Char('A') && c <= Char('Z')) {
+            c = static_cast<Char>(c - Char('A') + Char('a'));
         }
-        if (c != static_cast<decltype(c)>(kBak[i])) {
+#endif
+        if (c != static_cast<Char>(kBak[i])) {
             return false;
         }
     }
@@ -274,33 +161,18 @@ bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentY
     // Every conversion happens here, before any file is touched.
     const std::vector<unsigned char> image = MakeFileImage(state, grid, currentYear);
 
-    TemporaryFile fresh(files);
-    std::error_code error = CreateTemporary(files, target, target, fresh);
-    if (error) {
-        throw DataFileError(kCreateFailed, target, error);
+    ReplaceOptions options;
+    options.piece = kRecordSize;
+    if (backupEnabled) {
+        // Beside the file that is replaced, the target of a symbolic link
+        // included; a file named as a backup copy would be its own, so it keeps none.
+        options.backupName = [](const std::filesystem::path& replaced) {
+            return IsBackupFileName(replaced) ? std::filesystem::path() : BackupFileName(replaced);
+        };
     }
-    std::string_view failedStep;
-    WriteThrough(fresh, image, kRecordSize, failedStep, error);
-    if (error) {
-        throw DataFileError(failedStep, target, error);
-    }
-
-    if (backupEnabled && !IsBackupFileName(target)) {
-        MakeBackup(files, target, BackupFileName(target));
-    }
-
-    error = files.Rename(fresh.path, target);
-    if (error) {
-        throw DataFileError(kReplaceFailed, target, error);
-    }
-    fresh.placed = true;
-    // The new name must be on the disk as well before the save counts as done.
-    // A bare file name lies in the working folder, which is what the report names.
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    error = files.SyncFolder(folder);
-    if (error) {
-        throw DataFileError(kFolderSyncFailed, folder, error);
+    if (const std::optional<ReplaceFailure> failure =
+            ReplaceFileAtomically(target, image, options, files)) {
+        throw DataFileError(StepMessage(failure->step), failure->path, failure->error);
     }
     return false;
 }

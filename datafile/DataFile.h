@@ -30,8 +30,10 @@ inline constexpr std::string_view kTooManyHoldingsMessage =
 // ".") replaced by ".bak", or ".bak" appended when it has none.
 std::filesystem::path BackupFileName(const std::filesystem::path& file);
 
-// True when the file's own extension is ".bak" (in any letter case): such a
-// file would be its own backup, so it keeps none.
+// True when the file's own extension is ".bak" (on Windows in any letter
+// case, as its file names ignore case; elsewhere exactly, as "X.BAK" and
+// "X.bak" are two files there): such a file would be its own backup, so it
+// keeps none.
 bool IsBackupFileName(const std::filesystem::path& file);
 
 // Fills state.RecordBuffer with the header for saving: the magic, then after
@@ -52,14 +54,18 @@ void BuildHeaderRecord(FileState& state);
 // written, when the completeness check refuses (it has shown its message).
 //
 // Every record is made in memory first, so a ConversionError stops the save
-// before the disk is touched. The new file is written to a temporary file in
-// the same folder, synced and renamed over the data file. With backupEnabled
-// (and a data file whose extension is not ".bak") the previous file becomes
-// the backup copy (BackupFileName) before the new one replaces it, by a hard
-// link, or by a synced copy where links are not possible. Whatever fails, the
-// data file is the previous or the complete new version, the backup copy a
-// complete earlier one, and no temporary file is left; the failure is thrown
-// as DataFileError.
+// before the disk is touched. The file is then replaced by
+// ReplaceFileAtomically: a symbolic link is written through to its target, a
+// file that the user may not write (or that is not a regular file) is refused,
+// and the new file is written to a temporary file in the same folder, synced
+// and renamed over the data file. With backupEnabled (and a data file whose
+// extension is not ".bak") the previous file becomes the backup copy
+// (BackupFileName, beside the file replaced) once the new one is in place, by
+// a hard link, or by a synced copy where links are not possible; the backup is
+// best effort and never stops the save. Whatever fails, the data file is the
+// previous or the complete new version, the backup copy a complete earlier
+// one, and no temporary file is left; the failure is thrown as DataFileError
+// with the step, the path and the system's reason.
 bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
                   FileSystem& files = SystemFileSystem());
 

@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +18,144 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
 
 namespace valdorinka {
 namespace {
+
+class FileErrorCategoryImpl : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "valdorinka.file"; }
+    std::string message(int value) const override {
+        switch (static_cast<FileError>(value)) {
+            case FileError::NotRegularFile:
+                return "nem közönséges fájl";
+        }
+        return "ismeretlen hiba";
+    }
+};
+
+// The temporary names: ".vdk-", 16 lower-case hexadecimal digits, ".tmp".
+constexpr std::string_view kTemporaryPrefix = ".vdk-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 16;
+
+// Enough tries to step past names that happen to exist.
+constexpr int kTemporaryNameTries = 32;
+
+// As many symbolic links as the system itself follows in one path.
+constexpr int kMaxLinkHops = 40;
+
+}  // namespace
+
+const std::error_category& FileErrorCategory() noexcept {
+    static const FileErrorCategoryImpl category;
+    return category;
+}
+
+std::error_code make_error_code(FileError error) noexcept {
+    return {static_cast<int>(error), FileErrorCategory()};
+}
+
+std::filesystem::path TemporaryFileName(const std::filesystem::path& folder) {
+    static std::atomic<std::uint64_t> counter{[] {
+        std::random_device random;
+        return std::uint64_t{random()} << 32 | random();
+    }()};
+    std::uint64_t mix =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
+    mix ^= mix >> 31;
+    mix *= 0xBF58476D1CE4E5B9u;
+    mix ^= mix >> 29;
+    std::string name(kTemporaryPrefix);
+    for (std::size_t i = 0; i < kTemporaryDigits; ++i, mix >>= 4) {
+        name += "0123456789abcdef"[mix & 0xF];
+    }
+    name += kTemporarySuffix;
+    return folder / name;
+}
+
+bool IsTemporaryFileName(const std::filesystem::path& name) {
+    // Compared in the system's own characters: a name in the folder need not
+    // convert to anything else.
+    using Char = std::filesystem::path::value_type;
+    const std::filesystem::path::string_type text = name.filename().native();
+    const std::size_t digitsEnd = kTemporaryPrefix.size() + kTemporaryDigits;
+    if (text.size() != digitsEnd + kTemporarySuffix.size()) {
+        return false;
+    }
+    const auto same = [&](std::size_t at, std::string_view expected) {
+        return std::equal(expected.begin(), expected.end(),
+                          text.begin() + static_cast<std::ptrdiff_t>(at),
+                          [](char e, Char c) { return static_cast<Char>(e) == c; });
+    };
+    if (!same(0, kTemporaryPrefix) || !same(digitsEnd, kTemporarySuffix)) {
+        return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(kTemporaryPrefix.size()),
+                       text.begin() + static_cast<std::ptrdiff_t>(digitsEnd), [](Char c) {
+                           return (c >= Char('0') && c <= Char('9')) ||
+                                  (c >= Char('a') && c <= Char('f'));
+                       });
+}
+
+std::error_code WritableFile::LinkAs(const std::filesystem::path&) {
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
+std::error_code FileSystem::ResolveTarget(const std::filesystem::path& path,
+                                          std::filesystem::path& target) {
+    target = path;
+    return {};
+}
+
+std::error_code FileSystem::CreateTemporary(const std::filesystem::path& folder,
+                                            const std::filesystem::path& rightsFrom,
+                                            std::unique_ptr<WritableFile>& file,
+                                            std::filesystem::path& name) {
+    std::error_code error;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        std::filesystem::path candidate = TemporaryFileName(folder);
+        error = CreateNew(candidate, rightsFrom, file);
+        if (!error) {
+            name = std::move(candidate);
+            return {};
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    return error;
+}
+
+std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existing,
+                                            const std::filesystem::path& link,
+                                            std::unique_ptr<FileGuard>&) {
+    return HardLink(existing, link);
+}
+
+void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&) {}
+
+namespace {
+
+// The temporary names in `folder`; errors end the listing early.
+std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder,
+                                           error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (IsTemporaryFileName(it->path().filename())) {
+            names.push_back(it->path());
+        }
+    }
+    return names;
+}
 
 #ifdef _WIN32
 
@@ -34,6 +170,8 @@ std::error_code LastError() {
     return {static_cast<int>(error), std::system_category()};
 }
 
+// The handle is opened without FILE_SHARE_DELETE, so while it is open no one
+// can delete the file: that is its guard against RemoveStaleTemporaries.
 class SystemFile : public WritableFile {
   public:
     explicit SystemFile(HANDLE handle) : handle_(handle) {}
@@ -100,6 +238,10 @@ class SystemFileSystemImpl : public FileSystem {
         if (handle == INVALID_HANDLE_VALUE) {
             return LastError();
         }
+        if (GetFileType(handle) != FILE_TYPE_DISK) {
+            CloseHandle(handle);
+            return make_error_code(FileError::NotRegularFile);
+        }
         bytes.clear();
         std::error_code result;
         unsigned char chunk[65536];
@@ -139,6 +281,31 @@ class SystemFileSystemImpl : public FileSystem {
 
     // Windows writes a folder's entries through with MOVEFILE_WRITE_THROUGH.
     std::error_code SyncFolder(const std::filesystem::path&) override { return {}; }
+
+    std::error_code ResolveTarget(const std::filesystem::path& path,
+                                  std::filesystem::path& target) override {
+        target = path;
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const std::error_code error = LastError();
+            return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
+        }
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+            return make_error_code(FileError::NotRegularFile);
+        }
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            return {ERROR_ACCESS_DENIED, std::system_category()};
+        }
+        return {};
+    }
+
+    // A file still open in a running save can't be deleted, so the attempt
+    // is what tells a stale file from a live one.
+    void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
+        for (const std::filesystem::path& name : TemporaryNamesIn(folder)) {
+            DeleteFileW(name.c_str());
+        }
+    }
 };
 
 #else
@@ -147,12 +314,52 @@ std::error_code LastError() {
     return {errno, std::generic_category()};
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Every living temporary name of ours refers to a file on which some process
+// holds a shared flock; RemoveStaleTemporaries removes only what it can lock
+// exclusively.
+bool Guard(int fd) {
+    while (::flock(fd, LOCK_SH) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rights, and where the system allows the owner and group, of `model`.
+// Failures leave the file private to its creator, which is safe.
+void TakeRightsFrom(int fd, const struct stat& model) {
+    if (::fchown(fd, model.st_uid, model.st_gid) != 0) {
+        (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+    }
+    // After the owner: a change of owner may clear some of the mode's bits.
+    (void)::fchmod(fd, model.st_mode & 07777);
+}
+
+// The name of an open file for linkat, where /proc gives one.
+std::string ProcFdPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool HaveProcFd() {
+    static const bool have = ::access("/proc/self/fd", X_OK) == 0;
+    return have;
+}
+
 class SystemFile : public WritableFile {
   public:
-    explicit SystemFile(int fd) : fd_(fd) {}
+    // `guard` keeps the flock and the file after Close.
+    SystemFile(int fd, int guard) : fd_(fd), guard_(guard) {}
     ~SystemFile() override {
         if (fd_ >= 0) {
             ::close(fd_);
+        }
+        if (guard_ >= 0) {
+            ::close(guard_);
         }
     }
 
@@ -193,10 +400,47 @@ class SystemFile : public WritableFile {
         return ::close(fd) == 0 ? std::error_code() : LastError();
     }
 
+    std::error_code LinkAs(const std::filesystem::path& name) override {
+        if (guard_ < 0) {
+            return std::make_error_code(std::errc::bad_file_descriptor);
+        }
+        const std::string self = ProcFdPath(guard_);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                   ? std::error_code()
+                   : LastError();
+    }
+
   private:
     int fd_;
+    int guard_;
     std::vector<unsigned char> pending_;
 };
+
+class DescriptorGuard : public FileGuard {
+  public:
+    explicit DescriptorGuard(int fd) : fd_(fd) {}
+    ~DescriptorGuard() override { ::close(fd_); }
+
+  private:
+    int fd_;
+};
+
+// Wraps a new, guarded file descriptor; closes it on failure.
+std::error_code Wrap(int fd, std::unique_ptr<WritableFile>& file) {
+    if (!Guard(fd)) {
+        const std::error_code error = LastError();
+        ::close(fd);
+        return error;
+    }
+    const int guard = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (guard < 0) {
+        const std::error_code error = LastError();
+        ::close(fd);
+        return error;
+    }
+    file = std::make_unique<SystemFile>(fd, guard);
+    return {};
+}
 
 class SystemFileSystemImpl : public FileSystem {
   public:
@@ -211,19 +455,77 @@ class SystemFileSystemImpl : public FileSystem {
         if (fd < 0) {
             return LastError();
         }
-        if (haveModel) {
-            // A failure leaves the file readable by its owner only, which is safe.
-            (void)::fchmod(fd, model.st_mode & 07777);
+        std::unique_ptr<WritableFile> created;
+        if (const std::error_code error = Wrap(fd, created)) {
+            ::unlink(path.c_str());
+            return error;
         }
-        file = std::make_unique<SystemFile>(fd);
+        // Between the creation and the flock a clean-up of another process
+        // may have taken the name away; a fresh name is then the way out.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+            !SameFile(opened, named)) {
+            return std::make_error_code(std::errc::file_exists);
+        }
+        if (haveModel) {
+            TakeRightsFrom(fd, model);
+        }
+        file = std::move(created);
         return {};
+    }
+
+    std::error_code CreateTemporary(const std::filesystem::path& folder,
+                                    const std::filesystem::path& rightsFrom,
+                                    std::unique_ptr<WritableFile>& file,
+                                    std::filesystem::path& name) override {
+#ifdef O_TMPFILE
+        if (HaveProcFd()) {
+            struct stat model {};
+            const bool haveModel = !rightsFrom.empty() && ::stat(rightsFrom.c_str(), &model) == 0;
+            const std::filesystem::path in = folder.empty() ? std::filesystem::path(".") : folder;
+            const int fd = ::open(in.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                  haveModel ? S_IRUSR | S_IWUSR : 0666);
+            if (fd >= 0) {
+                if (const std::error_code error = Wrap(fd, file)) {
+                    return error;
+                }
+                if (haveModel) {
+                    TakeRightsFrom(fd, model);
+                }
+                name.clear();
+                return {};
+            }
+            // File systems without unnamed files say so in one of these ways
+            // (EISDIR: a kernel that does not know O_TMPFILE).
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                return LastError();
+            }
+        }
+#endif
+        return FileSystem::CreateTemporary(folder, rightsFrom, file, name);
     }
 
     std::error_code ReadFile(const std::filesystem::path& path, std::size_t limit,
                              std::vector<unsigned char>& bytes) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK, opening a FIFO waits for a writer.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) {
             return LastError();
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            const std::error_code error = LastError();
+            ::close(fd);
+            return error;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return make_error_code(FileError::NotRegularFile);
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) {
+            (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         }
         bytes.clear();
         std::error_code result;
@@ -254,17 +556,62 @@ class SystemFileSystemImpl : public FileSystem {
                    : LastError();
     }
 
+    // The link is made from an open, locked descriptor of `existing`, so it
+    // names exactly the file that is guarded, even when `existing` is being
+    // replaced at the same moment.
+    std::error_code GuardedHardLink(const std::filesystem::path& existing,
+                                    const std::filesystem::path& link,
+                                    std::unique_ptr<FileGuard>& guard) override {
+        const int fd = ::open(existing.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) {
+            if (errno == EACCES) {
+                return HardLink(existing, link);  // linked all the same, unguarded
+            }
+            return LastError();
+        }
+        auto held = std::make_unique<DescriptorGuard>(fd);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            return LastError();
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return make_error_code(FileError::NotRegularFile);
+        }
+        if (!Guard(fd)) {
+            return LastError();
+        }
+        if (HaveProcFd()) {
+            const std::string self = ProcFdPath(fd);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                return LastError();
+            }
+        } else {
+            if (const std::error_code error = HardLink(existing, link)) {
+                return error;
+            }
+            struct stat linked {};
+            if (::lstat(link.c_str(), &linked) != 0 || !SameFile(info, linked)) {
+                ::unlink(link.c_str());
+                return std::make_error_code(std::errc::resource_unavailable_try_again);
+            }
+        }
+        guard = std::move(held);
+        return {};
+    }
+
     std::error_code Rename(const std::filesystem::path& from,
                            const std::filesystem::path& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            return LastError();
+        }
         // rename() does nothing when both names are links to one file, which
-        // would leave `from` behind; `to` already names the file then.
+        // leaves `from` behind; `to` already names the file then.
         struct stat a {};
         struct stat b {};
-        if (::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 &&
-            a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+        if (::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 && SameFile(a, b)) {
             return ::unlink(from.c_str()) == 0 ? std::error_code() : LastError();
         }
-        return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+        return {};
     }
 
     std::error_code Remove(const std::filesystem::path& path) override {
@@ -283,6 +630,61 @@ class SystemFileSystemImpl : public FileSystem {
         }
         ::close(fd);
         return result;
+    }
+
+    std::error_code ResolveTarget(const std::filesystem::path& path,
+                                  std::filesystem::path& target) override {
+        target = path;
+        std::error_code error;
+        if (std::filesystem::is_symlink(path, error)) {
+            // Link by link, so that a link whose target does not exist yet is
+            // followed as well: the save creates that file and the link stays.
+            for (int hops = 0; std::filesystem::is_symlink(target, error); ++hops) {
+                if (hops == kMaxLinkHops) {
+                    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+                }
+                const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+                if (error) {
+                    return error;
+                }
+                target = next.is_absolute() ? next : target.parent_path() / next;
+            }
+            target = std::filesystem::weakly_canonical(target, error);
+            if (error) {
+                return error;
+            }
+        }
+        struct stat info {};
+        if (::stat(target.c_str(), &info) != 0) {
+            return errno == ENOENT ? std::error_code() : LastError();
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return make_error_code(FileError::NotRegularFile);
+        }
+        // The rename would replace a file that the user may not write; the
+        // system's own check tells, root and immutable files included.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            return LastError();
+        }
+        return {};
+    }
+
+    void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
+        for (const std::filesystem::path& name : TemporaryNamesIn(folder)) {
+            const int fd =
+                ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+            if (fd < 0) {
+                continue;
+            }
+            struct stat opened {};
+            struct stat named {};
+            if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+                SameFile(opened, named)) {
+                ::unlink(name.c_str());
+            }
+            ::close(fd);
+        }
     }
 };
 

@@ -1,16 +1,36 @@
 #pragma once
 
-// The file operations of the data-file reader and writer, behind one small
-// interface so that tests can fail any step. Every operation reports its
-// failure as an error code (errno values on POSIX, Windows error codes on
-// Windows) and throws nothing but std::bad_alloc.
+// The file operations of the data-file and settings readers and writers,
+// behind one small interface so that tests can fail any step. Every operation
+// reports its failure as an error code (errno values on POSIX, Windows error
+// codes on Windows, FileError for the refusals of our own) and throws nothing
+// but std::bad_alloc.
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <system_error>
+#include <type_traits>
 #include <vector>
+
+namespace valdorinka {
+
+// Refusals of our own, beside the system's errors.
+enum class FileError {
+    // Something that is not a regular file (a folder, a FIFO, a device, a
+    // socket) where a file is read or replaced. Its message is the reason
+    // that the error reports show: "nem közönséges fájl".
+    NotRegularFile = 1,
+};
+
+const std::error_category& FileErrorCategory() noexcept;
+std::error_code make_error_code(FileError error) noexcept;
+
+}  // namespace valdorinka
+
+template <>
+struct std::is_error_code_enum<valdorinka::FileError> : std::true_type {};
 
 namespace valdorinka {
 
@@ -26,7 +46,19 @@ class WritableFile {
     virtual std::error_code Flush() = 0;
     // Waits until the operating system has put the file's data on the disk.
     virtual std::error_code Sync() = 0;
+    // Closes the file for writing. A temporary file stays guarded against
+    // RemoveStaleTemporaries until the object is destroyed.
     virtual std::error_code Close() = 0;
+    // Gives a temporary file that was created without a name the name `name`
+    // in its folder; errc::file_exists when that name exists. Possible after
+    // Close as well.
+    virtual std::error_code LinkAs(const std::filesystem::path& name);
+};
+
+// Keeps a name guarded against RemoveStaleTemporaries while it lives.
+class FileGuard {
+  public:
+    virtual ~FileGuard() = default;
 };
 
 class FileSystem {
@@ -34,12 +66,15 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     // Creates `path`, which must not exist yet (errc::file_exists otherwise).
-    // The new file gets the access rights of `rightsFrom` where that file
-    // exists, so that replacing a private file keeps it private.
+    // The new file gets the access rights, and where the system allows the
+    // owner and group, of `rightsFrom` where that file exists, so that
+    // replacing a private file keeps it private.
     virtual std::error_code CreateNew(const std::filesystem::path& path,
                                       const std::filesystem::path& rightsFrom,
                                       std::unique_ptr<WritableFile>& file) = 0;
-    // Reads at most `limit` bytes from the start of the file.
+    // Reads at most `limit` bytes from the start of the file. Anything that is
+    // not a regular file (a symbolic link to one is) is refused with
+    // FileError::NotRegularFile without being read, and nothing blocks on it.
     virtual std::error_code ReadFile(const std::filesystem::path& path, std::size_t limit,
                                      std::vector<unsigned char>& bytes) = 0;
     // A second name `link` for the existing file `existing`; `link` must not exist.
@@ -53,9 +88,45 @@ class FileSystem {
     // Puts the folder's entries (new names, renames) on the disk. Where the
     // system has no such operation it does nothing and succeeds.
     virtual std::error_code SyncFolder(const std::filesystem::path& folder) = 0;
+
+    // The file that a save to `path` replaces: `path` itself, or the file
+    // that a symbolic link there points to, through every link, so that the
+    // link stays a link. Where that file exists it must be a regular file
+    // (else FileError::NotRegularFile) that the user may write (else the
+    // system's reason, such as errc::permission_denied). By default `path`.
+    virtual std::error_code ResolveTarget(const std::filesystem::path& path,
+                                          std::filesystem::path& target);
+    // A new temporary file in `folder` with the rights of `rightsFrom` (see
+    // CreateNew). Where the system can, it has no name yet: `name` is empty
+    // and the file is named with WritableFile::LinkAs, so that nothing is
+    // left behind when the program dies before that. Otherwise `name` is a
+    // fresh TemporaryFileName. While the file object lives, no
+    // RemoveStaleTemporaries removes the file. By default a named file made
+    // with CreateNew.
+    virtual std::error_code CreateTemporary(const std::filesystem::path& folder,
+                                            const std::filesystem::path& rightsFrom,
+                                            std::unique_ptr<WritableFile>& file,
+                                            std::filesystem::path& name);
+    // HardLink, with `link` guarded against RemoveStaleTemporaries while
+    // `guard` lives. By default HardLink without a guard.
+    virtual std::error_code GuardedHardLink(const std::filesystem::path& existing,
+                                            const std::filesystem::path& link,
+                                            std::unique_ptr<FileGuard>& guard);
+    // Removes the files in `folder` with a TemporaryFileName that no living
+    // file object or guard of any process holds: what saves that were killed
+    // left behind. Best effort: whatever fails is left. By default nothing.
+    virtual void RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 
 // The system's files (POSIX or Windows).
 FileSystem& SystemFileSystem();
+
+// A fresh name for a temporary file in `folder`: a short name of a fixed
+// length, whatever the name of the file it will replace, so that every name
+// that can exist can be saved. Creating the file exclusively is what makes it
+// safe; the random part only avoids clashes.
+std::filesystem::path TemporaryFileName(const std::filesystem::path& folder);
+// True for the file-name part of a TemporaryFileName.
+bool IsTemporaryFileName(const std::filesystem::path& name);
 
 }  // namespace valdorinka

@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -106,6 +107,28 @@ void WriteWholeFile(const fs::path& path, std::string_view text) {
     }
 }
 
+// False, with the reason, when `path` exists and the user may not write it.
+bool MayWrite(const fs::path& path, std::error_code& error) {
+#ifdef _WIN32
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        error.clear();
+        return true;
+    }
+    if (!error && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        error = std::make_error_code(std::errc::permission_denied);
+    }
+    return !error;
+#else
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0 ||
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) {
+        return true;
+    }
+    error = std::error_code(errno, std::generic_category());
+    return false;
+#endif
+}
+
 std::string ReadWholeFile(const fs::path& path) {
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, false));
@@ -193,6 +216,13 @@ IniFile IniFile::Load(const fs::path& path) {
     }
     if (status.type() != fs::file_type::regular) {
         ThrowIoError("not a regular file", path, EISDIR);
+    }
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        throw fs::filesystem_error("cannot read the file", path, error);
+    }
+    if (size > kMaxFileSize) {
+        ThrowIoError("the file is too large", path, EFBIG);
     }
     return Parse(ReadWholeFile(path));
 }
@@ -295,6 +325,10 @@ void IniFile::Save(const fs::path& path) const {
     std::error_code error;
     if (fs::is_symlink(path, error)) {
         target = fs::weakly_canonical(path);
+    }
+    // The rename would replace a file that the user may not write.
+    if (!MayWrite(target, error)) {
+        throw fs::filesystem_error("cannot replace the file", target, error);
     }
     const fs::path temporary = TemporaryPathFor(target);
     WriteWholeFile(temporary, Text());

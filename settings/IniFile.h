@@ -10,6 +10,7 @@
 // key occurs more than once, the first occurrence is the one read and written.
 // Lines whose first non-blank character is ';' or '#' are comments.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,9 +26,13 @@ class IniFile {
 
     static IniFile Parse(std::string_view text);
 
+    // The largest file that Load reads.
+    static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 20;
+
     // The document in the file at `path`; an empty one when there is no such
     // file. Throws std::filesystem::filesystem_error when something is there
-    // that can't be read as a file.
+    // that can't be read as a file, and with errc::file_too_large, without
+    // reading it, for a file larger than kMaxFileSize.
     static IniFile Load(const std::filesystem::path& path);
 
     // The text of the document, byte for byte what was parsed where nothing
@@ -44,8 +49,9 @@ class IniFile {
     // Writes the document to `path`. The text goes to a temporary file in the
     // same folder (TemporaryPathFor), which then replaces the file in one
     // rename, so a failed write leaves the previous file whole. A symbolic link
-    // at `path` stays a link: the file it points to is the one replaced.
-    // Throws std::filesystem::filesystem_error.
+    // at `path` stays a link: the file it points to is the one replaced. A
+    // file that the user may not write is not replaced (errc::permission_denied
+    // or the system's reason). Throws std::filesystem::filesystem_error.
     void Save(const std::filesystem::path& path) const;
 
     // The temporary file that Save writes before it replaces `target`.

@@ -51,12 +51,19 @@ bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept {
     return TryReadInteger(text, out);
 }
 
-Settings ReadSettings(const fs::path& settingsPath) {
+Settings ReadSettings(const fs::path& settingsPath, std::string* message) {
+    if (message != nullptr) {
+        message->clear();
+    }
     IniFile ini;
     try {
         ini = IniFile::Load(settingsPath);
-    } catch (const fs::filesystem_error&) {
-        // A file that can't be read gives the defaults, as a missing one does.
+    } catch (const fs::filesystem_error& error) {
+        // A file that can't be read gives the defaults, as a missing one does;
+        // one too large to be a settings file is worth a word.
+        if (message != nullptr && error.code() == std::errc::file_too_large) {
+            *message = std::string(kSettingsTooLargeMessage) + PathText(settingsPath);
+        }
     }
     Settings settings;
     for (const SettingDefinition& definition : SettingsTable) {

@@ -92,8 +92,14 @@ std::filesystem::path SettingsPathFor(const std::filesystem::path& executablePat
 bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept;
 
 // The settings in the file; each missing or unreadable key, and a missing or
-// unreadable file, gives that setting's default. Nothing is written.
-Settings ReadSettings(const std::filesystem::path& settingsPath);
+// unreadable file, gives that setting's default. Nothing is written. A file
+// larger than 1 MiB is not read at all: the defaults hold, and when `message`
+// is given it gets the text that tells the user so (kSettingsTooLargeMessage
+// and the path); otherwise it is left empty.
+Settings ReadSettings(const std::filesystem::path& settingsPath, std::string* message = nullptr);
+
+inline constexpr std::string_view kSettingsTooLargeMessage =
+    "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások érvényesek: ";
 
 // "Unable to write to %s", with the settings file's path; code() tells why.
 class SettingsWriteError : public std::runtime_error {
@@ -110,7 +116,8 @@ class SettingsWriteError : public std::runtime_error {
 
 // Writes the four keys to section "Settings" in table order, each at once,
 // keeping everything else in the file. On the first key that can't be written
-// throws SettingsWriteError; the keys after it are not written.
+// throws SettingsWriteError; the keys after it are not written. A file that is
+// there but can't be read (too large included) is not replaced.
 void WriteSettings(const std::filesystem::path& settingsPath, const Settings& settings);
 
 }  // namespace valdorinka

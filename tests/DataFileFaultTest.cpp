@@ -17,8 +17,8 @@ namespace valdorinka {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PutHolding;
 using testing::Bytes;
+using testing::PutHolding;
 using testing::ReadBytes;
 
 constexpr int kYear = 2024;
@@ -33,6 +33,9 @@ class FailingFileSystem : public FileSystem {
     int error = EIO;
     bool kill = false;
     bool linksUnsupported = false;
+    // Temporary files are created under a name, as where the system has no
+    // unnamed files.
+    bool unnamedUnsupported = false;
 
     std::error_code Step(const char* name) {
         const int index = static_cast<int>(steps.size());
@@ -55,6 +58,22 @@ class FailingFileSystem : public FileSystem {
         }
         return result;
     }
+    std::error_code CreateTemporary(const fs::path& folder, const fs::path& rightsFrom,
+                                    std::unique_ptr<WritableFile>& file, fs::path& name) override {
+        if (unnamedUnsupported) {
+            return FileSystem::CreateTemporary(folder, rightsFrom, file, name);  // CreateNew
+        }
+        if (auto failed = Step("create")) {
+            return failed;
+        }
+        std::unique_ptr<WritableFile> real;
+        const std::error_code result =
+            SystemFileSystem().CreateTemporary(folder, rightsFrom, real, name);
+        if (!result) {
+            file = std::make_unique<File>(*this, std::move(real));
+        }
+        return result;
+    }
     std::error_code ReadFile(const fs::path& path, std::size_t limit, Bytes& bytes) override {
         if (auto failed = Step("read")) {
             return failed;
@@ -62,13 +81,18 @@ class FailingFileSystem : public FileSystem {
         return SystemFileSystem().ReadFile(path, limit, bytes);
     }
     std::error_code HardLink(const fs::path& existing, const fs::path& link) override {
+        std::unique_ptr<FileGuard> unused;
+        return GuardedHardLink(existing, link, unused);
+    }
+    std::error_code GuardedHardLink(const fs::path& existing, const fs::path& link,
+                                    std::unique_ptr<FileGuard>& guard) override {
         if (auto failed = Step("link")) {
             return failed;
         }
         if (linksUnsupported) {
             return std::make_error_code(std::errc::operation_not_permitted);
         }
-        return SystemFileSystem().HardLink(existing, link);
+        return SystemFileSystem().GuardedHardLink(existing, link, guard);
     }
     std::error_code Rename(const fs::path& from, const fs::path& to) override {
         if (auto failed = Step("rename")) {
@@ -88,6 +112,18 @@ class FailingFileSystem : public FileSystem {
         }
         return SystemFileSystem().SyncFolder(folder);
     }
+    std::error_code ResolveTarget(const fs::path& path, fs::path& target) override {
+        if (auto failed = Step("resolve")) {
+            return failed;
+        }
+        return SystemFileSystem().ResolveTarget(path, target);
+    }
+    // A failed clean-up removes nothing.
+    void RemoveStaleTemporaries(const fs::path& folder) override {
+        if (!Step("clean up")) {
+            SystemFileSystem().RemoveStaleTemporaries(folder);
+        }
+    }
 
   private:
     class File : public WritableFile {
@@ -106,6 +142,12 @@ class FailingFileSystem : public FileSystem {
         std::error_code Flush() override { return Pass("flush", &WritableFile::Flush); }
         std::error_code Sync() override { return Pass("sync", &WritableFile::Sync); }
         std::error_code Close() override { return Pass("close", &WritableFile::Close); }
+        std::error_code LinkAs(const fs::path& name) override {
+            if (auto failed = owner_.Step("name")) {
+                return failed;
+            }
+            return real_->LinkAs(name);
+        }
 
       private:
         std::error_code Pass(const char* step, std::error_code (WritableFile::*call)()) {
@@ -125,7 +167,7 @@ enum class Outcome {
     SavedReported,  // error; the new version is in place but its name may not be on the disk
 };
 enum class Backup { Older, Previous };  // the older backup copy, or the previous data file
-enum class ErrorPath { Data, BackupFile, Folder, None };
+enum class ErrorPath { Data, Folder, None };
 
 struct StepCase {
     const char* step;
@@ -135,9 +177,14 @@ struct StepCase {
 };
 
 // The steps of a save with a previous file and an older backup copy, in order:
-// the new file (header and two holdings, one write each), then the backup copy,
-// then the new file put in place.
+// the target checked and its folder cleaned of stale temporary files, the new
+// file (header and two holdings, one write each) made without a name and then
+// named, the previous file linked to a temporary name, the new file put in
+// place, and only then the backup copy.
 const std::vector<StepCase> kLinkedSteps = {
+    {"resolve", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    // A failed clean-up leaves stale files, and the save goes on.
+    {"clean up", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"create", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
@@ -145,15 +192,20 @@ const std::vector<StepCase> kLinkedSteps = {
     {"flush", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"sync", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"close", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"name", Outcome::Kept, Backup::Older, ErrorPath::Data},
     // A failed link falls back on a copy, which succeeds here.
     {"link", Outcome::Saved, Backup::Previous, ErrorPath::None},
-    {"rename", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"rename", Outcome::Kept, Backup::Previous, ErrorPath::Data},
+    {"rename", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    // The backup is best effort: the older copy stays, the save succeeds.
+    {"rename", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
 };
 
-// The same where the folder allows no hard links: the backup is a synced copy.
+// The same where the folder allows no hard links: the backup is a synced copy,
+// and whatever fails in making it leaves the older copy.
 const std::vector<StepCase> kCopiedSteps = {
+    {"resolve", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"clean up", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"create", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"write", Outcome::Kept, Backup::Older, ErrorPath::Data},
@@ -161,17 +213,46 @@ const std::vector<StepCase> kCopiedSteps = {
     {"flush", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"sync", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"close", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"name", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"link", Outcome::Saved, Backup::Previous, ErrorPath::None},
-    {"read", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"create", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"write", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"flush", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"sync", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"close", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"rename", Outcome::Kept, Backup::Older, ErrorPath::BackupFile},
-    {"rename", Outcome::Kept, Backup::Previous, ErrorPath::Data},
+    {"read", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"create", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"write", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"flush", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"sync", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"close", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"name", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"rename", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"rename", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
 };
+
+// A table where temporary files are created under a name: no naming steps.
+std::vector<StepCase> Named(const std::vector<StepCase>& table) {
+    std::vector<StepCase> named;
+    std::copy_if(table.begin(), table.end(), std::back_inserter(named),
+                 [](const StepCase& c) { return std::string(c.step) != "name"; });
+    return named;
+}
+
+// The four ways of a save: with or without hard links, with or without
+// unnamed temporary files.
+struct Variant {
+    bool links;
+    bool unnamed;
+    std::string Name() const {
+        return std::string(links ? "linked" : "copied") + (unnamed ? ", unnamed" : ", named");
+    }
+    std::vector<StepCase> Table() const {
+        const auto& table = links ? kLinkedSteps : kCopiedSteps;
+        return unnamed ? table : Named(table);
+    }
+    void Apply(FailingFileSystem& files) const {
+        files.linksUnsupported = !links;
+        files.unnamedUnsupported = !unnamed;
+    }
+};
+const Variant kVariants[] = {{true, true}, {true, false}, {false, true}, {false, false}};
 
 class SaveFaults : public ::testing::Test {
   protected:
@@ -232,17 +313,16 @@ class SaveFaults : public ::testing::Test {
 };
 
 TEST_F(SaveFaults, TheStepTablesListEveryStepOfASave) {
-    for (const bool links : {true, false}) {
+    for (const Variant& variant : kVariants) {
         Prepare();
         FailingFileSystem files;
-        files.linksUnsupported = !links;
+        variant.Apply(files);
         ASSERT_FALSE(SaveDataFile(state, next, true, kYear, files));
-        const auto& table = links ? kLinkedSteps : kCopiedSteps;
         std::vector<std::string> expected;
-        for (const StepCase& c : table) {
+        for (const StepCase& c : variant.Table()) {
             expected.emplace_back(c.step);
         }
-        EXPECT_EQ(files.steps, expected) << (links ? "linked" : "copied");
+        EXPECT_EQ(files.steps, expected) << variant.Name();
         EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
         EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
     }
@@ -251,19 +331,19 @@ TEST_F(SaveFaults, TheStepTablesListEveryStepOfASave) {
 // Each step in turn fails with each error, or the program dies there.
 TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
     const int errors[] = {EIO, ENOSPC, EACCES};
-    for (const bool links : {true, false}) {
-        const auto& table = links ? kLinkedSteps : kCopiedSteps;
+    for (const Variant& variant : kVariants) {
+        const std::vector<StepCase> table = variant.Table();
         for (std::size_t at = 0; at < table.size(); ++at) {
             for (const int error : errors) {
                 for (const bool kill : {false, true}) {
                     const StepCase& c = table[at];
-                    SCOPED_TRACE(std::string(links ? "linked" : "copied") + ", step " +
-                                 std::to_string(at) + " " + c.step + ", " +
-                                 std::generic_category().message(error) + (kill ? ", killed" : ""));
+                    SCOPED_TRACE(variant.Name() + ", step " + std::to_string(at) + " " + c.step +
+                                 ", " + std::generic_category().message(error) +
+                                 (kill ? ", killed" : ""));
                     Prepare();
                     const Bytes newBytes = NewVersion();
                     FailingFileSystem files;
-                    files.linksUnsupported = !links;
+                    variant.Apply(files);
                     files.failAt = static_cast<int>(at);
                     files.error = error;
                     files.kill = kill;
@@ -281,12 +361,18 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                     const Bytes data = ReadBytes(folder / "p.dat");
                     const Bytes backup = ReadBytes(folder / "p.bak");
                     if (kill) {
-                        // Whatever the moment: one complete version each.
+                        // Whatever the moment: one complete version each, and
+                        // the backup moves on only after the data file.
                         EXPECT_TRUE(data == previousBytes || data == newBytes);
                         EXPECT_TRUE(backup == olderBytes || backup == previousBytes);
-                        if (data == newBytes) {
-                            EXPECT_EQ(backup, previousBytes);
+                        if (backup == previousBytes) {
+                            EXPECT_EQ(data, newBytes);
                         }
+                        // What the dead save left is gone after the next one.
+                        ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+                        EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+                        EXPECT_EQ(ReadBytes(folder / "p.dat"), newBytes);
+                        EXPECT_EQ(ReadBytes(folder / "p.bak"), data);
                         continue;
                     }
                     EXPECT_EQ(data, c.outcome == Outcome::Kept ? previousBytes : newBytes);
@@ -295,10 +381,8 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                         << "no temporary file is left";
                     EXPECT_EQ(failed, c.outcome != Outcome::Saved);
                     if (failed) {
-                        const fs::path expectedPath = c.path == ErrorPath::Data ? folder / "p.dat"
-                                                      : c.path == ErrorPath::BackupFile
-                                                          ? folder / "p.bak"
-                                                          : folder;
+                        const fs::path expectedPath =
+                            c.path == ErrorPath::Data ? folder / "p.dat" : folder;
                         EXPECT_EQ(errorPath, expectedPath);
                         EXPECT_NE(message.find(expectedPath.string()), std::string::npos)
                             << message;
@@ -312,28 +396,39 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
     }
 }
 
-TEST_F(SaveFaults, ALeftoverOfAKilledSaveDoesNotStopTheNext) {
-    Prepare();
-    FailingFileSystem dying;
-    dying.failAt = 8;  // the backup is linked, then the program dies
-    dying.kill = true;
-    EXPECT_THROW(SaveDataFile(state, next, true, kYear, dying), DataFileError);
-    ASSERT_EQ(Names().size(), 4u) << "two temporary files left behind";
+// A save that dies between naming its files and putting them in place leaves
+// them behind; the next save removes them and succeeds.
+TEST_F(SaveFaults, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.Name());
+        Prepare();
+        const std::vector<StepCase> table = variant.Table();
+        FailingFileSystem dying;
+        variant.Apply(dying);
+        // Killed at the rename over the data file: the new file and the link
+        // of the previous one both have their temporary names.
+        dying.failAt = static_cast<int>(
+            std::find_if(table.begin(), table.end(),
+                         [](const StepCase& c) { return std::string(c.step) == "rename"; }) -
+            table.begin());
+        dying.kill = true;
+        EXPECT_THROW(SaveDataFile(state, next, true, kYear, dying), DataFileError);
+        ASSERT_EQ(Names().size(), 4u) << "two temporary files left behind";
 
-    ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
-    EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
-    EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+        ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+        EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
+        EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+    }
 }
 
-// A save whose backup copy is already the data file itself (an earlier save
-// stopped after the backup step) must not leave its link behind.
-TEST_F(SaveFaults, ABackupThatIsAlreadyTheDataFileIsKept) {
+// A backup copy that is already a second name of the data file (as when two
+// saves ran at once) is renamed onto a name of the same file, which the
+// system does nothing for: the temporary name must not stay behind.
+TEST_F(SaveFaults, ABackupThatIsAlreadyTheDataFileLeavesNoName) {
     Prepare();
-    FailingFileSystem failing;
-    failing.failAt = 9;  // the rename of the new file
-    EXPECT_THROW(SaveDataFile(state, next, true, kYear, failing), DataFileError);
-    ASSERT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
-
+    fs::remove(folder / "p.bak");
+    fs::create_hard_link(folder / "p.dat", folder / "p.bak");
     ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
     EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
     EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());

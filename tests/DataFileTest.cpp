@@ -142,6 +142,14 @@ TEST(DataFileRecords, ADayOutsideTheYearsOneTo9999DoesNotDecode) {
               "Invalid argument to date encode");
 }
 
+// Whether "X.BAK" names the backup copy "X.bak" itself: only where file names
+// ignore case.
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
+
 TEST(DataFileBackupName, ReplacesTheExtensionOfTheFileNamePart) {
     const struct {
         const char* file;
@@ -154,7 +162,8 @@ TEST(DataFileBackupName, ReplacesTheExtensionOfTheFileNamePart) {
         {"a.b.c", "a.b.bak", false},
         {".hidden", ".bak", false},
         {"old.bak", "old.bak", true},
-        {"OLD.BAK", "OLD.bak", true},
+        {"OLD.BAK", "OLD.bak", kNamesIgnoreCase},
+        {"old.Bak", "old.bak", kNamesIgnoreCase},
         {"old.bak1", "old.bak", false},
     };
     for (const auto& c : cases) {
@@ -448,6 +457,21 @@ TEST_F(DataFileTest, NoBackupForAFileWithoutExtensionOrWithTheBackupExtension) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.bak", "plain", "plain.bak"}));
     EXPECT_EQ(ReadBytes(folder / "old.bak"), ReadBytes(folder / "plain"));
 }
+
+#ifndef _WIN32
+// Where case matters, "X.BAK" and its backup "X.bak" are two files.
+TEST_F(DataFileTest, AnUpperCaseBakExtensionKeepsABackupWhereCaseMatters) {
+    RegisterGrid first;
+    PutHolding(first, 0, kBond);
+    RegisterGrid second;
+    PutHolding(second, 0, kBill);
+    ASSERT_FALSE(Save("X.BAK", first));
+    const Bytes v1 = ReadBytes(folder / "X.BAK");
+    ASSERT_FALSE(Save("X.BAK", second));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"X.BAK", "X.bak"}));
+    EXPECT_EQ(ReadBytes(folder / "X.bak"), v1);
+}
+#endif
 
 TEST_F(DataFileTest, ARefusedOrFailedConversionTouchesNoFile) {
     RegisterGrid previous;

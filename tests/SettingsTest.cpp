@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "OtherUser.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
 #include "register/Recalculation.h"
@@ -205,6 +206,53 @@ TEST_F(SettingsFile, WhatCantBeReadIsNotReplaced) {
     EXPECT_TRUE(fs::is_fifo(path_));
 #endif
 }
+
+// A settings file larger than 1 MiB (a sparse one of 2 GiB here, so nothing
+// is written or read) is neither read nor replaced: the defaults hold, with a
+// message that names the file.
+TEST_F(SettingsFile, AnOversizedFileGivesTheDefaultsWithAMessage) {
+    WriteBytes(path_, "[Settings]\r\nKamatado=20\r\n");
+    fs::resize_file(path_, std::uintmax_t{2} << 30);
+    std::string message = "left over";
+    EXPECT_EQ(ReadSettings(path_, &message), Settings{});
+    EXPECT_EQ(message,
+              "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások "
+              "érvényesek: " +
+                  path_.string());
+    EXPECT_THROW(WriteSettings(path_, Settings{}), SettingsWriteError);
+    EXPECT_EQ(fs::file_size(path_), std::uintmax_t{2} << 30);
+
+    // At the limit the file is read, without a message.
+    fs::resize_file(path_, IniFile::kMaxFileSize);
+    EXPECT_EQ(ReadSettings(path_, &message).InterestTaxPercent, 20);
+    EXPECT_EQ(message, "");
+}
+
+#ifndef _WIN32
+// A settings file the user may not write (mode 444) is not replaced behind
+// their back by the rename.
+TEST_F(SettingsFile, AReadOnlyFileIsNotReplaced) {
+    const std::string previous = "[Settings]\r\nKamatado=20\r\n";
+    WriteBytes(path_, previous);
+    fs::permissions(folder_, fs::perms::all);  // the folder is not what stops it
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string outcome = testing::RunWithoutPrivileges([&]() -> std::string {
+        try {
+            WriteSettings(path_, Settings{.InterestTaxPercent = 3});
+        } catch (const SettingsWriteError& error) {
+            if (error.what() != "Unable to write to " + path_.string() ||
+                error.code() != std::errc::permission_denied) {
+                return std::string("message: ") + error.what() + ", " + error.code().message();
+            }
+            return "";
+        }
+        return "no error";
+    });
+    EXPECT_EQ(outcome, "");
+    EXPECT_EQ(ReadBytes(path_), previous);
+    EXPECT_EQ(ReadSettings(path_).InterestTaxPercent, 20);
+}
+#endif
 
 TEST(SettingsPathFor, ReplacesOrAppendsTheExtensionAndKeepsCase) {
     const struct {

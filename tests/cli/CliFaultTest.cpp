@@ -3,9 +3,12 @@
 // there; a file-size limit makes the write fail with EFBIG; a folder that can't
 // be written refuses the new file. After each, the data file is the previous or
 // the complete new version, the backup copy a complete earlier one, and a
-// reported failure leaves no temporary file behind.
+// reported failure leaves no temporary file behind; after a kill, the next
+// save leaves none either. Special files (FIFOs) are refused without blocking,
+// and an oversized settings file gives the defaults with a message.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,50 +26,58 @@ enum class Version { V1, V2, V3 };
 struct FaultCase {
     const char* name;
     const char* syscall;
-    // The call of `syscall` that fails: the first whose line in a trace that
-    // shows file names (strace -y) holds this text; "{folder}" stands for the
-    // data file's folder.
+    // The call of `syscall` that fails: the `occurrence`-th whose line in a
+    // trace that shows file names (strace -y) holds this text; "{folder}"
+    // stands for the data file's folder.
     const char* marker;
+    int occurrence;
     bool kill;  // SIGKILL at the call instead of EIO
     int exitCode;
     const char* what;  // the failed step's message, when the failure is reported
-    const char* path;  // "dat", "bak" or "folder": the path the message names
+    const char* path;  // "dat" or "folder": the path the message names
     Version dat;       // the data file afterwards
     Version bak;       // the backup copy afterwards
 };
 
-// The syscall names were taken from a clean `strace -f -c` run of an import
-// over an existing file: write (once, the new file), fsync (the new file, then
-// the folder), linkat (the backup's second name), rename (the backup into
-// place, then the new file).
-constexpr const char* kNewFile = "portfolio.dat.";         // the new file's temporary name
-constexpr const char* kBackupLink = "portfolio.bak.";      // the backup's temporary name
+// The calls of an import over an existing file, from a clean `strace -f -y`
+// run: write and fsync of the new file, which has no name yet; linkat to give
+// it a temporary name; linkat of the previous file to a temporary name; rename
+// of the new file over the data file, then of the previous file over the
+// backup copy; fsync of the folder.
+constexpr const char* kNewFile = "{folder}/#";             // the unnamed new file
+constexpr const char* kLinkFromFd = "\"/proc/self/fd/";    // a link made from an open file
 constexpr const char* kIntoBackup = "portfolio.bak\")";    // renamed to the backup's name
 constexpr const char* kIntoDataFile = "portfolio.dat\")";  // renamed to the data file's name
 constexpr const char* kFolder = "{folder}>)";
 
 const FaultCase kCases[] = {
-    {"WriteFails", "write", kNewFile, false, 1, "A fájl nem írható", "dat", Version::V2,
+    {"WriteFails", "write", kNewFile, 1, false, 1, "A fájl nem írható", "dat", Version::V2,
      Version::V1},
-    {"FileSyncFails", "fsync", kNewFile, false, 1, "A fájl nem menthető lemezre", "dat",
+    {"FileSyncFails", "fsync", kNewFile, 1, false, 1, "A fájl nem menthető lemezre", "dat",
+     Version::V2, Version::V1},
+    {"NameFails", "linkat", kLinkFromFd, 1, false, 1, "A fájl nem hozható létre", "dat",
      Version::V2, Version::V1},
     // Without a link the previous file is copied into the backup instead.
-    {"LinkFails", "linkat", kBackupLink, false, 0, nullptr, nullptr, Version::V3, Version::V2},
-    {"BackupRenameFails", "rename", kIntoBackup, false, 1, "A biztonsági másolat nem cserélhető le",
-     "bak", Version::V2, Version::V1},
-    {"ReplaceFails", "rename", kIntoDataFile, false, 1, "A fájl nem cserélhető le", "dat",
-     Version::V2, Version::V2},
-    // The new file is in place but its name may not be on the disk yet: reported.
-    {"FolderSyncFails", "fsync", kFolder, false, 1, "A mappa nem menthető lemezre", "folder",
-     Version::V3, Version::V2},
-    {"KilledAtWrite", "write", kNewFile, true, 0, nullptr, nullptr, Version::V2, Version::V1},
-    {"KilledAtFileSync", "fsync", kNewFile, true, 0, nullptr, nullptr, Version::V2, Version::V1},
-    {"KilledAtLink", "linkat", kBackupLink, true, 0, nullptr, nullptr, Version::V2, Version::V1},
-    {"KilledAtBackupRename", "rename", kIntoBackup, true, 0, nullptr, nullptr, Version::V2,
+    {"LinkFails", "linkat", kLinkFromFd, 2, false, 0, nullptr, nullptr, Version::V3, Version::V2},
+    // The backup copy is best effort: the older one stays and the save succeeds.
+    {"BackupRenameFails", "rename", kIntoBackup, 1, false, 0, nullptr, nullptr, Version::V3,
      Version::V1},
-    {"KilledAtReplace", "rename", kIntoDataFile, true, 0, nullptr, nullptr, Version::V2,
+    // The backup copy moves on only after the data file: a failed save keeps the older one.
+    {"ReplaceFails", "rename", kIntoDataFile, 1, false, 1, "A fájl nem cserélhető le", "dat",
+     Version::V2, Version::V1},
+    // The new file is in place but its name may not be on the disk yet: reported.
+    {"FolderSyncFails", "fsync", kFolder, 1, false, 1, "A mappa nem menthető lemezre", "folder",
+     Version::V3, Version::V2},
+    {"KilledAtWrite", "write", kNewFile, 1, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtFileSync", "fsync", kNewFile, 1, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtName", "linkat", kLinkFromFd, 1, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtLink", "linkat", kLinkFromFd, 2, true, 0, nullptr, nullptr, Version::V2, Version::V1},
+    {"KilledAtReplace", "rename", kIntoDataFile, 1, true, 0, nullptr, nullptr, Version::V2,
+     Version::V1},
+    {"KilledAtBackupRename", "rename", kIntoBackup, 1, true, 0, nullptr, nullptr, Version::V3,
+     Version::V1},
+    {"KilledAtFolderSync", "fsync", kFolder, 1, true, 0, nullptr, nullptr, Version::V3,
      Version::V2},
-    {"KilledAtFolderSync", "fsync", kFolder, true, 0, nullptr, nullptr, Version::V3, Version::V2},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -125,7 +136,7 @@ class SaveFault : public ::testing::Test {
     // Which call of `syscall` the marked one is, from a clean traced import in
     // a folder prepared alike: the sanitizers' runtime makes system calls of
     // its own, so the number differs from build to build.
-    int CallNumber(const std::string& syscall, std::string marker) const {
+    int CallNumber(const std::string& syscall, std::string marker, int occurrence) const {
         TempFolder dry;
         Prepare(dry.path());
         const std::string folder = fs::canonical(dry.path()).string();
@@ -149,11 +160,12 @@ class SaveFault : public ::testing::Test {
                 continue;
             }
             ++number;
-            if (line.find(marker) != std::string::npos) {
+            if (line.find(marker) != std::string::npos && --occurrence == 0) {
                 return number;
             }
         }
-        ADD_FAILURE() << "no " << syscall << " call with " << marker << " in the trace";
+        ADD_FAILURE() << "no " << syscall << " call with " << marker << " in the trace ("
+                      << ReadText(dry / "trace.txt") << ")";
         return 0;
     }
 
@@ -166,9 +178,6 @@ class SaveFault : public ::testing::Test {
     std::string PathOf(const std::string& which) const {
         if (which == "dat") {
             return (real_ / "portfolio.dat").string();
-        }
-        if (which == "bak") {
-            return (real_ / "portfolio.bak").string();
         }
         return real_.string();
     }
@@ -215,7 +224,7 @@ TEST_P(InjectedFault, LeavesTheOldOrTheNewFile) {
     if (const std::string reason = StraceUnusable(); !reason.empty()) {
         GTEST_SKIP() << reason;
     }
-    const int when = CallNumber(c.syscall, c.marker);
+    const int when = CallNumber(c.syscall, c.marker, c.occurrence);
     ASSERT_GT(when, 0);
     const std::string fault = c.kill ? "signal=SIGKILL" : "error=EIO";
     std::vector<std::string> argv = {
@@ -235,11 +244,13 @@ TEST_P(InjectedFault, LeavesTheOldOrTheNewFile) {
     ExpectFiles(c.dat, c.bak);
     if (c.kill) {
         EXPECT_EQ(result.signal, SIGKILL) << result.err;
-        // A temporary file may be left; the next save must succeed all the same.
+        // A temporary file may be left; the next save succeeds all the same
+        // and removes it.
         const RunResult again = RunProgram(Import(), folder_.path());
         EXPECT_EQ(again.exitCode, 0) << again.err;
         EXPECT_EQ(again.err, "");
         ExpectFiles(Version::V3, c.dat);
+        EXPECT_EQ(TemporaryFiles(folder_.path()), std::vector<std::string>{});
     } else if (c.what != nullptr) {
         ExpectReported(result, c.what, PathOf(c.path), "Input/output error");
     } else {
@@ -275,6 +286,10 @@ TEST_F(SaveFault, FolderWithoutWritePermissionRefusesTheNewFile) {
         argv.insert(argv.begin(),
                     {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
         fs::permissions(folder_.path(), fs::perms(0755));
+        // The user's own files, so that only the folder stands in the way.
+        for (const char* name : {"portfolio.dat", "portfolio.bak"}) {
+            ASSERT_EQ(::chown((folder_ / name).c_str(), 65534, 65534), 0);
+        }
     } else {
         fs::permissions(folder_.path(), fs::perms(0555));
     }
@@ -282,6 +297,59 @@ TEST_F(SaveFault, FolderWithoutWritePermissionRefusesTheNewFile) {
     fs::permissions(folder_.path(), fs::perms(0755));
     ExpectReported(result, "A fájl nem hozható létre", PathOf("dat"), "Permission denied");
     ExpectFiles(Version::V2, Version::V1);
+}
+
+// A FIFO as the data file, the CSV or the import target is refused at once
+// with the reason; without O_NONBLOCK the program would wait in open() for a
+// writer forever (`timeout` ends it then, and the test fails).
+TEST(SpecialFiles, AFifoIsRefusedWithoutBlocking) {
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    WriteText(folder / "one.csv",
+              "Megnevezés;Névérték;Kamat;Hó;Indul\r\nA;1000;5,25;12;2024.01.15\r\n");
+    const std::string real = fs::canonical(folder.path()).string();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string reported;  // the path the message names
+    } cases[] = {
+        {"the data file of export", {"export", "fifo"}, "fifo"},
+        {"the CSV of import", {"import", "fifo", "target.dat"}, "fifo"},
+        {"the target of import", {"import", "one.csv", "fifo"}, real + "/fifo"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {"timeout", "20", cli.string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult result = RunProgram(argv, folder.path());
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.err, "A fájl nem olvasható: " + c.reported + ": nem közönséges fájl.\n")
+            << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_TRUE(fs::is_fifo(folder / "fifo")) << c.what;
+        EXPECT_FALSE(fs::exists(folder / "target.dat")) << c.what;
+    }
+}
+
+// A settings file larger than 1 MiB is not read (a sparse 2 GiB file here): the
+// defaults hold, and standard error says why, once, before the command's work.
+TEST(SpecialFiles, AnOversizedSettingsFileGivesTheDefaultsAndSaysSo) {
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    WriteDataFile(folder / "p.dat", {{"Kötvény", "100000", "10,00", "12", "2024.01.15"}});
+    const RunResult plain = RunProgram({cli.string(), "export", "p.dat"}, folder.path());
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+    // Read, the tax of 50 % would change the yields.
+    WriteText(folder / "valdorinka.ini", "[Settings]\r\nKamatado=50\r\n");
+    fs::resize_file(folder / "valdorinka.ini", std::uintmax_t{2} << 30);
+    const RunResult result = RunProgram({cli.string(), "export", "p.dat"}, folder.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(result.err,
+              "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások "
+              "érvényesek: " +
+                  (folder / "valdorinka.ini").string() + "\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and one road through the whole program as a user takes it.
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,10 @@
 #include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/TotalsDialog.h"
 #include "tests/dialogs/ModalAnswer.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace valdorinka;
 using namespace valdorinka::test;
@@ -318,6 +323,12 @@ void FileCommandsTest::openChangesNothing_data() {
     QTest::newRow("a trailing piece after the records")
         << "tail.dat"
         << "tail" << QByteArray() << QString() << 0 << QStringList() << salvageable;
+#ifndef _WIN32
+    // Opened without waiting for a writer, and refused before it is read.
+    QTest::newRow("a FIFO") << "fifo.dat"
+                            << "fifo" << QByteArray() << QString() << 0 << QStringList()
+                            << QStringLiteral("A fájl nem olvasható: %1: nem közönséges fájl.");
+#endif
 }
 
 // The window holds an unprotected file; a refused or failed open leaves the
@@ -347,6 +358,10 @@ void FileCommandsTest::openChangesNothing() {
         WriteBytes(path, std::vector<char>(bytes.begin(), bytes.end()));
     } else if (kind == QLatin1String("protected")) {
         QVERIFY(WriteDataFile(path, kTwoHoldings, "titok"));
+    } else if (kind == QLatin1String("fifo")) {
+#ifndef _WIN32
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     } else if (kind == QLatin1String("tail")) {
         QVERIFY(WriteDataFile(path, kTwoHoldings));
         std::vector<char> file = ReadBytes(path);

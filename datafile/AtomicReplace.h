@@ -1,0 +1,67 @@
+#pragma once
+
+// Replacing the whole content of a file so that, whatever fails and whenever
+// the program dies, the file is byte for byte its previous version or the
+// complete new one, and no temporary file of ours outlives the next
+// replacement in that folder.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <system_error>
+
+#include "datafile/FileSystem.h"
+
+namespace valdorinka {
+
+// The step that failed, for the caller's message.
+enum class ReplaceStep {
+    Check,       // the file may not be replaced (not a regular file, not writable)
+    Create,      // the temporary file, or its name, can't be made
+    Write,       // writing or handing the bytes to the system
+    Sync,        // putting them on the disk, or closing the file
+    Replace,     // the rename over the file
+    FolderSync,  // the new file is in place, but its name may not be on the disk yet
+};
+
+struct ReplaceFailure {
+    ReplaceStep step;
+    // The file as the caller named it; for FolderSync, the folder synced.
+    std::filesystem::path path;
+    std::error_code error;
+};
+
+struct ReplaceOptions {
+    // The most bytes handed to one WritableFile::Write.
+    std::size_t piece = std::numeric_limits<std::size_t>::max();
+    // The backup copy for the file replaced (given the file that is replaced,
+    // the link's target where the name is a symbolic link); empty: none.
+    std::function<std::filesystem::path(const std::filesystem::path& replaced)> backupName;
+};
+
+// Replaces the content of `path` with `bytes`:
+// 1. the file to replace is `path`, or the target of a symbolic link there
+//    (which stays a link); where it exists it must be a regular file that the
+//    user may write;
+// 2. the stale temporary files of ours in its folder are removed;
+// 3. the bytes go to a new temporary file in that folder (without a name where
+//    the system allows, with the rights, owner and group of the file it
+//    replaces), which is synced, closed and, when it has no name yet, named;
+// 4. with a backup name, the previous file gets a second, temporary name (a
+//    hard link, or a synced copy where links are not possible);
+// 5. the new file is renamed over the file;
+// 6. only then the previous file's temporary name is renamed over the backup
+//    copy, so that a failed save keeps the older copy;
+// 7. the folder is synced.
+// The backup copy is best effort: whatever fails in it leaves the older copy
+// as it was, and the save goes on. On a failure the temporary names are
+// removed and the failed step is returned; the file is then its previous
+// version, except after FolderSync, where the new one is in place.
+[[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
+    const std::filesystem::path& path, std::span<const unsigned char> bytes,
+    const ReplaceOptions& options, FileSystem& files = SystemFileSystem());
+
+}  // namespace valdorinka

@@ -1,0 +1,218 @@
+// The edges of saving and reading a data file on a real file system: a backup
+// copy that can't be replaced, files the user may not write, symbolic links,
+// owners, the longest names, and special files that must never be read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OtherUser.h"
+#include "RegisterFixtures.h"
+#include "TempFolder.h"
+#include "datafile/DataFile.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::PutHolding;
+using testing::ReadBytes;
+using testing::TempFolder;
+
+constexpr int kYear = 2024;
+
+const testing::Holding kFirst{"Első", "1000", "5,25", "12", "2020.01.01"};
+const testing::Holding kSecond{"Második", "2000", "7,50", "6", "2021.02.02"};
+
+class SaveEdges : public ::testing::Test {
+  protected:
+    // Saves a register holding `holding` to `path`, with a backup copy.
+    void Save(const fs::path& path, const testing::Holding& holding) {
+        RegisterGrid grid;
+        PutHolding(grid, 0, holding);
+        state.CurrentFileName = path;
+        ASSERT_FALSE(SaveDataFile(state, grid, true, kYear));
+    }
+    // The bytes that a save of `holding` writes.
+    Bytes Version(const testing::Holding& holding) {
+        const fs::path scratch = folder / "version.scratch";
+        FileState scratchState;
+        RegisterGrid grid;
+        PutHolding(grid, 0, holding);
+        scratchState.CurrentFileName = scratch;
+        EXPECT_FALSE(SaveDataFile(scratchState, grid, false, kYear));
+        Bytes bytes = ReadBytes(scratch);
+        fs::remove(scratch);
+        return bytes;
+    }
+
+    TempFolder folder;
+    FileState state;
+};
+
+// A backup copy that can't be made never stops the save: here the backup's
+// name is taken by a folder.
+TEST_F(SaveEdges, ABackupThatCantBeReplacedNeverStopsTheSave) {
+    fs::create_directory(folder / "p.bak");
+    testing::WriteBytes(folder / "p.bak" / "inside", {1, 2, 3});
+    Save(folder / "p.dat", kFirst);
+    Save(folder / "p.dat", kSecond);
+    EXPECT_EQ(ReadBytes(folder / "p.dat"), Version(kSecond));
+    EXPECT_TRUE(fs::is_directory(folder / "p.bak"));
+    EXPECT_EQ(ReadBytes(folder / "p.bak" / "inside"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+}
+
+// The temporary names do not grow with the file's name: a name of 255 bytes
+// (125 two-byte letters and "x.dat") saves, and so does its backup copy.
+TEST_F(SaveEdges, TheLongestNameSaves) {
+    std::string name;
+    for (int i = 0; i < 125; ++i) {
+        name += "é";
+    }
+    name += "x.dat";
+    ASSERT_EQ(name.size(), 255u);
+    const fs::path path = folder.Path() / fs::u8path(name);
+    Save(path, kFirst);
+    Save(path, kSecond);
+    std::string backup = name;
+    backup.replace(backup.size() - 4, 4, ".bak");
+    EXPECT_EQ(ReadBytes(path), Version(kSecond));
+    EXPECT_EQ(ReadBytes(folder.Path() / fs::u8path(backup)), Version(kFirst));
+    EXPECT_EQ(folder.Names().size(), 2u) << "no temporary file is left";
+    RegisterGrid grid;
+    EXPECT_FALSE(ReadDataFile(path, state, grid, 0, kYear));
+    EXPECT_EQ(grid.Cell(ColName, 0), kSecond.name);
+}
+
+#ifndef _WIN32
+
+// A link is written through: its target gets the new version (replaced in
+// its own folder, with the backup copy beside it) and the link stays a link.
+// A link whose target does not exist yet creates that file.
+TEST_F(SaveEdges, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    fs::create_directory(folder / "real");
+    fs::create_symlink("real/target.dat", folder / "link.dat");
+    fs::create_symlink("real/new.dat", folder / "dangling.dat");
+    Save(folder / "link.dat", kFirst);
+    Save(folder / "link.dat", kSecond);
+    Save(folder / "dangling.dat", kFirst);
+
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dat"));
+    EXPECT_EQ(fs::read_symlink(folder / "link.dat"), fs::path("real/target.dat"));
+    EXPECT_EQ(ReadBytes(folder / "real" / "target.dat"), Version(kSecond));
+    EXPECT_EQ(ReadBytes(folder / "real" / "target.bak"), Version(kFirst));
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.dat"));
+    EXPECT_EQ(ReadBytes(folder / "real" / "new.dat"), Version(kFirst));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dangling.dat", "link.dat", "real"}));
+    std::vector<std::string> real;
+    for (const auto& entry : fs::directory_iterator(folder / "real")) {
+        real.push_back(entry.path().filename().string());
+    }
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real, (std::vector<std::string>{"new.dat", "target.bak", "target.dat"}));
+}
+
+// A file the user may not write (mode 444) is not replaced behind their back:
+// the save fails with the system's reason, and the file still opens.
+TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
+    const fs::path path = folder / "readonly.dat";
+    Save(path, kFirst);
+    const Bytes kept = ReadBytes(path);
+    fs::permissions(folder.Path(), fs::perms::all);  // the folder is not what stops it
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string outcome = testing::RunWithoutPrivileges([&]() -> std::string {
+        RegisterGrid grid;
+        PutHolding(grid, 0, kSecond);
+        FileState saving;
+        saving.CurrentFileName = path;
+        std::string problems;
+        try {
+            static_cast<void>(SaveDataFile(saving, grid, true, kYear));
+            problems += "the save did not fail; ";
+        } catch (const DataFileError& error) {
+            const std::string expected = "A fájl nem írható: " + path.string() + ": " +
+                                         std::generic_category().message(EACCES);
+            if (error.what() != expected || error.code() != std::errc::permission_denied) {
+                problems += std::string("message: ") + error.what() + "; ";
+            }
+        }
+        RegisterGrid opened;
+        FileState reading;
+        if (ReadDataFile(path, reading, opened, 0, kYear) ||
+            opened.Cell(ColName, 0) != kFirst.name) {
+            problems += "the file did not open; ";
+        }
+        return problems;
+    });
+    EXPECT_EQ(outcome, "");
+    EXPECT_EQ(ReadBytes(path), kept);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"readonly.dat"});
+}
+
+// Root saving another user's file leaves it that user's, with its rights.
+TEST_F(SaveEdges, TheOwnerGroupAndRightsAreKept) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    const fs::path path = folder / "theirs.dat";
+    Save(path, kFirst);
+    ASSERT_EQ(::chown(path.c_str(), testing::kNobody, testing::kNobody), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    Save(path, kSecond);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, testing::kNobody);
+    EXPECT_EQ(info.st_gid, testing::kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(path), Version(kSecond));
+}
+
+// Nothing but a regular file is read or replaced, and nothing blocks: a FIFO
+// would wait for a writer forever, a device would give endless bytes.
+TEST_F(SaveEdges, SpecialFilesAreRefusedWithoutBlocking) {
+    const fs::path fifo = folder / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder / "folder.dat");
+    const fs::path cases[] = {fifo, "/dev/zero", folder / "folder.dat"};
+    for (const fs::path& path : cases) {
+        RegisterGrid grid;
+        PutHolding(grid, 0, kFirst);
+        try {
+            static_cast<void>(ReadDataFile(path, state, grid, 0, kYear));
+            ADD_FAILURE() << path << ": no error";
+        } catch (const DataFileError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "A fájl nem olvasható: " + path.string() + ": nem közönséges fájl")
+                << path;
+            EXPECT_EQ(error.code(), FileError::NotRegularFile);
+        }
+        EXPECT_EQ(grid.Cell(ColName, 0), kFirst.name) << "the register is left alone";
+    }
+    // A save does not put a data file in the FIFO's place.
+    RegisterGrid grid;
+    PutHolding(grid, 0, kFirst);
+    state.CurrentFileName = fifo;
+    try {
+        static_cast<void>(SaveDataFile(state, grid, true, kYear));
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "A fájl nem írható: " + fifo.string() + ": nem közönséges fájl");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"fifo.dat", "folder.dat"}));
+}
+
+#endif
+
+}  // namespace
+}  // namespace valdorinka
