@@ -62,7 +62,9 @@ class WidgetPrompts : public Prompts {
     void ShowError(const QString& text) override;
     // "Jelszóval védett fájl".
     std::optional<std::string> AskPassword() override;
-    // Both file dialogs open in the folder of the last file chosen in either.
+    // Both file dialogs are Qt's own and open in the folder of the last file
+    // chosen in either, wide enough for every column of their detail view,
+    // with sizes and dates in Hungarian.
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
     std::optional<QColor> AskColor(const QColor& current) override;

@@ -20,8 +20,7 @@ using ErrorReport = std::function<void(const QString& message)>;
 // full in its title bar, beside the title bar's buttons.
 int CaptionWidth(const QString& caption);
 
-// The message boxes below are at least CaptionWidth of their caption wide.
-
+// Both boxes are at least CaptionWidth of their caption wide.
 // The plain message box: caption "Valdorinka", no icon, one "OK".
 void ShowPlainMessage(QWidget* parent, const QString& text);
 // The default error report: caption "Valdorinka", the error icon, one "OK",
