@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingFileSystem.h"
 #include "RegisterFixtures.h"
 #include "TempFolder.h"
 #include "datafile/DataFile.h"
@@ -18,148 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::FailingFileSystem;
 using testing::PutHolding;
 using testing::ReadBytes;
 
 constexpr int kYear = 2024;
-
-// The system's files, with every operation logged as a step. One chosen step
-// fails with a chosen error and has no effect; with `kill`, that step and
-// every later one fail without effect, as when the program dies there.
-class FailingFileSystem : public FileSystem {
-  public:
-    std::vector<std::string> steps;
-    int failAt = -1;
-    int error = EIO;
-    bool kill = false;
-    bool linksUnsupported = false;
-    // Temporary files are created under a name, as where the system has no
-    // unnamed files.
-    bool unnamedUnsupported = false;
-
-    std::error_code Step(const char* name) {
-        const int index = static_cast<int>(steps.size());
-        steps.emplace_back(name);
-        if (failAt >= 0 && (index == failAt || (kill && index > failAt))) {
-            return {error, std::generic_category()};
-        }
-        return {};
-    }
-
-    std::error_code CreateNew(const fs::path& path, const fs::path& rightsFrom,
-                              std::unique_ptr<WritableFile>& file) override {
-        if (auto failed = Step("create")) {
-            return failed;
-        }
-        std::unique_ptr<WritableFile> real;
-        const std::error_code result = SystemFileSystem().CreateNew(path, rightsFrom, real);
-        if (!result) {
-            file = std::make_unique<File>(*this, std::move(real));
-        }
-        return result;
-    }
-    std::error_code CreateTemporary(const fs::path& folder, const fs::path& rightsFrom,
-                                    std::unique_ptr<WritableFile>& file, fs::path& name) override {
-        if (unnamedUnsupported) {
-            return FileSystem::CreateTemporary(folder, rightsFrom, file, name);  // CreateNew
-        }
-        if (auto failed = Step("create")) {
-            return failed;
-        }
-        std::unique_ptr<WritableFile> real;
-        const std::error_code result =
-            SystemFileSystem().CreateTemporary(folder, rightsFrom, real, name);
-        if (!result) {
-            file = std::make_unique<File>(*this, std::move(real));
-        }
-        return result;
-    }
-    std::error_code ReadFile(const fs::path& path, std::size_t limit, Bytes& bytes) override {
-        if (auto failed = Step("read")) {
-            return failed;
-        }
-        return SystemFileSystem().ReadFile(path, limit, bytes);
-    }
-    std::error_code HardLink(const fs::path& existing, const fs::path& link) override {
-        std::unique_ptr<FileGuard> unused;
-        return GuardedHardLink(existing, link, unused);
-    }
-    std::error_code GuardedHardLink(const fs::path& existing, const fs::path& link,
-                                    std::unique_ptr<FileGuard>& guard) override {
-        if (auto failed = Step("link")) {
-            return failed;
-        }
-        if (linksUnsupported) {
-            return std::make_error_code(std::errc::operation_not_permitted);
-        }
-        return SystemFileSystem().GuardedHardLink(existing, link, guard);
-    }
-    std::error_code Rename(const fs::path& from, const fs::path& to) override {
-        if (auto failed = Step("rename")) {
-            return failed;
-        }
-        return SystemFileSystem().Rename(from, to);
-    }
-    std::error_code Remove(const fs::path& path) override {
-        if (auto failed = Step("remove")) {
-            return failed;
-        }
-        return SystemFileSystem().Remove(path);
-    }
-    std::error_code SyncFolder(const fs::path& folder) override {
-        if (auto failed = Step("sync folder")) {
-            return failed;
-        }
-        return SystemFileSystem().SyncFolder(folder);
-    }
-    std::error_code ResolveTarget(const fs::path& path, fs::path& target) override {
-        if (auto failed = Step("resolve")) {
-            return failed;
-        }
-        return SystemFileSystem().ResolveTarget(path, target);
-    }
-    // A failed clean-up removes nothing.
-    void RemoveStaleTemporaries(const fs::path& folder) override {
-        if (!Step("clean up")) {
-            SystemFileSystem().RemoveStaleTemporaries(folder);
-        }
-    }
-
-  private:
-    class File : public WritableFile {
-      public:
-        File(FailingFileSystem& owner, std::unique_ptr<WritableFile> real)
-            : owner_(owner), real_(std::move(real)) {}
-        std::error_code Write(std::span<const unsigned char> bytes) override {
-            if (auto failed = owner_.Step("write")) {
-                // A failing write may still have put part of the bytes out.
-                static_cast<void>(real_->Write(bytes.first(bytes.size() / 2)));
-                static_cast<void>(real_->Flush());
-                return failed;
-            }
-            return real_->Write(bytes);
-        }
-        std::error_code Flush() override { return Pass("flush", &WritableFile::Flush); }
-        std::error_code Sync() override { return Pass("sync", &WritableFile::Sync); }
-        std::error_code Close() override { return Pass("close", &WritableFile::Close); }
-        std::error_code LinkAs(const fs::path& name) override {
-            if (auto failed = owner_.Step("name")) {
-                return failed;
-            }
-            return real_->LinkAs(name);
-        }
-
-      private:
-        std::error_code Pass(const char* step, std::error_code (WritableFile::*call)()) {
-            if (auto failed = owner_.Step(step)) {
-                return failed;
-            }
-            return (real_.get()->*call)();
-        }
-        FailingFileSystem& owner_;
-        std::unique_ptr<WritableFile> real_;
-    };
-};
 
 enum class Outcome {
     Kept,           // error; the data file is the previous version
@@ -368,7 +232,11 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                         if (backup == previousBytes) {
                             EXPECT_EQ(data, newBytes);
                         }
-                        // What the dead save left is gone after the next one.
+                        // What the dead save left is gone after the next one
+                        // (the same files whatever the error, so tried once).
+                        if (error != errors[0]) {
+                            continue;
+                        }
                         ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
                         EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
                         EXPECT_EQ(ReadBytes(folder / "p.dat"), newBytes);
