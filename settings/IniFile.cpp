@@ -1,16 +1,9 @@
 #include "settings/IniFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <span>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "datafile/AtomicReplace.h"
 
 namespace valdorinka {
 namespace {
@@ -54,97 +47,22 @@ bool SameName(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
-[[noreturn]] void ThrowIoError(const char* what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-std::FILE* OpenFile(const fs::path& path, bool forWriting) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), forWriting ? L"wb" : L"rb");
-#else
-    return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
-#endif
-}
-
-// Brings the written bytes to the disk before the rename makes them the file,
-// so a crash can't leave the settings file empty.
-bool FlushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) {
-        return false;
+// What failed, for the filesystem_error of a failed save.
+const char* StepWhat(ReplaceStep step) noexcept {
+    switch (step) {
+        case ReplaceStep::Check:
+            return "the file may not be replaced";
+        case ReplaceStep::Create:
+            return "cannot create the temporary file";
+        case ReplaceStep::Write:
+        case ReplaceStep::Sync:
+            return "cannot write the file";
+        case ReplaceStep::Replace:
+            return "cannot replace the file";
+        case ReplaceStep::FolderSync:
+            return "cannot sync the folder";
     }
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
-int LastError() noexcept {
-    return errno != 0 ? errno : EIO;
-}
-
-void WriteWholeFile(const fs::path& path, std::string_view text) {
-    errno = 0;
-    std::FILE* file = OpenFile(path, true);
-    if (file == nullptr) {
-        ThrowIoError("cannot create the file", path, LastError());
-    }
-    int error = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || !FlushToDisk(file)) {
-        error = LastError();
-    }
-    if (std::fclose(file) != 0 && error == 0) {
-        error = LastError();
-    }
-    if (error != 0) {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-        ThrowIoError("cannot write the file", path, error);
-    }
-}
-
-// False, with the reason, when `path` exists and the user may not write it.
-bool MayWrite(const fs::path& path, std::error_code& error) {
-#ifdef _WIN32
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        error.clear();
-        return true;
-    }
-    if (!error && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        error = std::make_error_code(std::errc::permission_denied);
-    }
-    return !error;
-#else
-    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0 ||
-        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) {
-        return true;
-    }
-    error = std::error_code(errno, std::generic_category());
-    return false;
-#endif
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, false));
-    if (!file) {
-        ThrowIoError("cannot open the file", path, LastError());
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, count);
-    }
-    if (std::ferror(file.get()) != 0) {
-        ThrowIoError("cannot read the file", path, LastError());
-    }
-    return text;
+    return "cannot write the file";
 }
 
 }  // namespace
@@ -205,26 +123,21 @@ IniFile IniFile::Parse(std::string_view text) {
     return ini;
 }
 
-IniFile IniFile::Load(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
+IniFile IniFile::Load(const fs::path& path, FileSystem& files) {
+    std::vector<unsigned char> bytes;
+    // One byte past the limit tells a file that is too large.
+    const std::error_code error = files.ReadFile(path, kMaxFileSize + 1, bytes);
+    if (error == std::errc::no_such_file_or_directory) {
         return IniFile();
     }
     if (error) {
         throw fs::filesystem_error("cannot read the file", path, error);
     }
-    if (status.type() != fs::file_type::regular) {
-        ThrowIoError("not a regular file", path, EISDIR);
+    if (bytes.size() > kMaxFileSize) {
+        throw fs::filesystem_error("the file is too large", path,
+                                   std::make_error_code(std::errc::file_too_large));
     }
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error) {
-        throw fs::filesystem_error("cannot read the file", path, error);
-    }
-    if (size > kMaxFileSize) {
-        ThrowIoError("the file is too large", path, EFBIG);
-    }
-    return Parse(ReadWholeFile(path));
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string IniFile::Text() const {
@@ -314,35 +227,12 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     InsertLine(insertAt, std::move(text));
 }
 
-fs::path IniFile::TemporaryPathFor(const fs::path& target) {
-    fs::path temporary = target;
-    temporary += ".tmp";
-    return temporary;
-}
-
-void IniFile::Save(const fs::path& path) const {
-    fs::path target = path;
-    std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        target = fs::weakly_canonical(path);
-    }
-    // The rename would replace a file that the user may not write.
-    if (!MayWrite(target, error)) {
-        throw fs::filesystem_error("cannot replace the file", target, error);
-    }
-    const fs::path temporary = TemporaryPathFor(target);
-    WriteWholeFile(temporary, Text());
-
-    // The replacement keeps the permissions that the user gave the file.
-    const fs::file_status old = fs::status(target, error);
-    if (!error && fs::is_regular_file(old)) {
-        fs::permissions(temporary, old.permissions(), error);
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw fs::filesystem_error("cannot replace the file", target, error);
+void IniFile::Save(const fs::path& path, FileSystem& files) const {
+    const std::string text = Text();
+    const auto bytes = std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    if (const std::optional<ReplaceFailure> failure =
+            ReplaceFileAtomically(path, bytes, ReplaceOptions{}, files)) {
+        throw fs::filesystem_error(StepWhat(failure->step), failure->path, failure->error);
     }
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "datafile/FileSystem.h"
+
 namespace valdorinka {
 
 class IniFile {
@@ -31,9 +33,10 @@ class IniFile {
 
     // The document in the file at `path`; an empty one when there is no such
     // file. Throws std::filesystem::filesystem_error when something is there
-    // that can't be read as a file, and with errc::file_too_large, without
-    // reading it, for a file larger than kMaxFileSize.
-    static IniFile Load(const std::filesystem::path& path);
+    // that can't be read as a file (FileError::NotRegularFile for a folder, a
+    // FIFO or a device, which is never waited for), and with
+    // errc::file_too_large for a file larger than kMaxFileSize.
+    static IniFile Load(const std::filesystem::path& path, FileSystem& files = SystemFileSystem());
 
     // The text of the document, byte for byte what was parsed where nothing
     // was changed.
@@ -46,16 +49,13 @@ class IniFile {
     // section's keys, or the section with the key at the end of the document.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
-    // Writes the document to `path`. The text goes to a temporary file in the
-    // same folder (TemporaryPathFor), which then replaces the file in one
-    // rename, so a failed write leaves the previous file whole. A symbolic link
-    // at `path` stays a link: the file it points to is the one replaced. A
-    // file that the user may not write is not replaced (errc::permission_denied
-    // or the system's reason). Throws std::filesystem::filesystem_error.
-    void Save(const std::filesystem::path& path) const;
-
-    // The temporary file that Save writes before it replaces `target`.
-    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+    // Writes the document to `path` with ReplaceFileAtomically, as a data file
+    // is saved but without a backup copy: a failed write leaves the previous
+    // file whole, a symbolic link at `path` stays a link (the file it points
+    // to is the one replaced), and a file that the user may not write is not
+    // replaced. Throws std::filesystem::filesystem_error with the system's
+    // reason.
+    void Save(const std::filesystem::path& path, FileSystem& files = SystemFileSystem()) const;
 
   private:
     enum class LineKind { Other, Section, Key };

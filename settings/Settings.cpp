@@ -80,10 +80,10 @@ Settings ReadSettings(const fs::path& settingsPath, std::string* message) {
 SettingsWriteError::SettingsWriteError(const fs::path& path, std::error_code code)
     : std::runtime_error("Unable to write to " + PathText(path)), path_(path), code_(code) {}
 
-void WriteSettings(const fs::path& settingsPath, const Settings& settings) {
+void WriteSettings(const fs::path& settingsPath, const Settings& settings, FileSystem& files) {
     IniFile ini;
     try {
-        ini = IniFile::Load(settingsPath);
+        ini = IniFile::Load(settingsPath, files);
     } catch (const fs::filesystem_error& error) {
         // A file that is there but can't be read is not replaced by one that
         // would lose the rest of its content.
@@ -92,11 +92,11 @@ void WriteSettings(const fs::path& settingsPath, const Settings& settings) {
     for (const SettingDefinition& definition : SettingsTable) {
         ini.SetValue(kSettingsSection, definition.iniName,
                      std::to_string(definition.write(settings)));
-        try {
-            ini.Save(settingsPath);
-        } catch (const fs::filesystem_error& error) {
-            throw SettingsWriteError(settingsPath, error.code());
-        }
+    }
+    try {
+        ini.Save(settingsPath, files);
+    } catch (const fs::filesystem_error& error) {
+        throw SettingsWriteError(settingsPath, error.code());
     }
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "datafile/FileSystem.h"
+
 namespace valdorinka {
 
 // A colour: 0 to 16777215 by its components, red in the lowest byte, green in
@@ -114,10 +116,12 @@ class SettingsWriteError : public std::runtime_error {
     std::error_code code_;
 };
 
-// Writes the four keys to section "Settings" in table order, each at once,
-// keeping everything else in the file. On the first key that can't be written
-// throws SettingsWriteError; the keys after it are not written. A file that is
-// there but can't be read (too large included) is not replaced.
-void WriteSettings(const std::filesystem::path& settingsPath, const Settings& settings);
+// Writes the four keys to section "Settings" in table order, keeping
+// everything else in the file, in one replacement of the file (as
+// IniFile::Save does it): all four keys are written, or, when the file can't
+// be written, none, and SettingsWriteError is thrown. A file that is there but
+// can't be read (too large included) is not replaced.
+void WriteSettings(const std::filesystem::path& settingsPath, const Settings& settings,
+                   FileSystem& files = SystemFileSystem());
 
 }  // namespace valdorinka

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "FailingFileSystem.h"
 #include "settings/IniFile.h"
 
 namespace valdorinka {
@@ -128,7 +129,8 @@ TEST(IniFile, LoadAndSaveGoThroughTheFile) {
     ini.Save(path);
     EXPECT_EQ(ReadBytes(path), ini.Text());
     EXPECT_EQ(IniFile::Load(path).Value("Main", "Colour"), "99");
-    EXPECT_FALSE(fs::exists(IniFile::TemporaryPathFor(path)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 
     EXPECT_THROW(IniFile::Load(folder.path()), fs::filesystem_error);
     EXPECT_THROW(ini.Save(folder.path() / "no such folder" / "settings.ini"), fs::filesystem_error);
@@ -138,12 +140,14 @@ TEST(IniFile, AFailedSaveLeavesThePreviousFileWhole) {
     TemporaryFolder folder;
     const fs::path path = folder.path() / "settings.ini";
     WriteBytes(path, kMessy);
-    // Something that is not a file where the temporary file would go.
-    fs::create_directory(IniFile::TemporaryPathFor(path));
+    // The temporary file can't be made.
+    testing::FailingFileSystem files;
+    files.failAt = 2;
 
     IniFile ini = IniFile::Parse(kMessy);
     ini.SetValue("Main", "Colour", "99");
-    EXPECT_THROW(ini.Save(path), fs::filesystem_error);
+    EXPECT_THROW(ini.Save(path, files), fs::filesystem_error);
+    ASSERT_EQ(files.steps.at(2), "create");
     EXPECT_EQ(ReadBytes(path), kMessy);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingFileSystem.h"
 #include "OtherUser.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
@@ -168,30 +169,135 @@ TEST_F(SettingsFile, AFailedWriteSaysWhereAndKeepsWhatWasThere) {
         const char* what;
         fs::path path;
         void (*prepare)(const fs::path&);
+        int failAt;  // the step of the save that fails, -1 for none
     } cases[] = {
         {"a folder that does not exist", folder_ / "missing" / "Valdorinka.ini",
-         [](const fs::path&) {}},
+         [](const fs::path&) {}, -1},
         {"the temporary file can't be made", path_,
-         [](const fs::path& path) {
-             WriteBytes(path, "[Settings]\r\nKamatado=20\r\n; mine\r\n");
-             fs::create_directory(IniFile::TemporaryPathFor(path));
-         }},
+         [](const fs::path& path) { WriteBytes(path, "[Settings]\r\nKamatado=20\r\n; mine\r\n"); },
+         3},
         {"a folder stands at the path", folder_ / "folder.ini",
-         [](const fs::path& path) { fs::create_directory(path); }},
+         [](const fs::path& path) { fs::create_directory(path); }, -1},
     };
     for (const auto& c : cases) {
         c.prepare(c.path);
+        testing::FailingFileSystem files;
+        files.failAt = c.failAt;
         try {
-            WriteSettings(c.path, Settings{.InterestTaxPercent = 3});
+            WriteSettings(c.path, Settings{.InterestTaxPercent = 3}, files);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const SettingsWriteError& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + c.path.string()) << c.what;
             EXPECT_TRUE(error.code()) << c.what;
         }
+        if (c.failAt >= 0) {
+            EXPECT_EQ(files.steps.at(static_cast<std::size_t>(c.failAt)), "create") << c.what;
+        }
     }
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
     EXPECT_EQ(ReadBytes(path_), previous);
     EXPECT_TRUE(fs::is_empty(folder_ / "folder.ini"));
+}
+
+// The steps of a settings save, which is replaced as a data file is (without a
+// backup copy): the file read, the target checked, the folder cleaned of stale
+// temporary files, the new file made without a name, written, synced, closed
+// and named, renamed over the file, the folder synced.
+enum class SettingsOutcome { Kept, Saved, SavedReported };
+const struct {
+    const char* step;
+    SettingsOutcome outcome;
+} kSettingsSteps[] = {
+    {"read", SettingsOutcome::Kept},
+    {"resolve", SettingsOutcome::Kept},
+    {"clean up", SettingsOutcome::Saved},  // what is stale stays, the save goes on
+    {"create", SettingsOutcome::Kept},
+    {"write", SettingsOutcome::Kept},
+    {"flush", SettingsOutcome::Kept},
+    {"sync", SettingsOutcome::Kept},
+    {"close", SettingsOutcome::Kept},
+    {"name", SettingsOutcome::Kept},
+    {"rename", SettingsOutcome::Kept},
+    // The new file is in place, but its name may not be on the disk yet.
+    {"sync folder", SettingsOutcome::SavedReported},
+};
+
+// Each step in turn fails with each error, or the program dies there: the
+// settings file is its previous or its complete new text, a failure is
+// "Unable to write to" the file with the system's reason and leaves no
+// temporary file, and after a kill the next save leaves none either.
+TEST_F(SettingsFile, NoFailureLosesTheSettingsFile) {
+    const std::string previous = "[Settings]\r\nKamatado=20\r\n; mine\r\n";
+    const Settings next{.InterestTaxPercent = 3};
+    const std::string written = [&] {
+        WriteBytes(path_, previous);
+        WriteSettings(path_, next);
+        return ReadBytes(path_);
+    }();
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            found.push_back(entry.path().filename().string());
+        }
+        return found;
+    };
+    for (const bool unnamed : {true, false}) {
+        std::vector<std::string> steps;
+        for (const auto& c : kSettingsSteps) {
+            if (unnamed || std::string(c.step) != "name") {
+                steps.emplace_back(c.step);
+            }
+        }
+        {
+            WriteBytes(path_, previous);
+            testing::FailingFileSystem files;
+            files.unnamedUnsupported = !unnamed;
+            WriteSettings(path_, next, files);
+            EXPECT_EQ(files.steps, steps) << "the table lists every step";
+        }
+        for (std::size_t at = 0; at < steps.size(); ++at) {
+            for (const int error : {EIO, ENOSPC, EACCES}) {
+                for (const bool kill : {false, true}) {
+                    SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + ", step " +
+                                 std::to_string(at) + " " + steps[at] + ", " +
+                                 std::generic_category().message(error) + (kill ? ", killed" : ""));
+                    WriteBytes(path_, previous);
+                    testing::FailingFileSystem files;
+                    files.unnamedUnsupported = !unnamed;
+                    files.failAt = static_cast<int>(at);
+                    files.error = error;
+                    files.kill = kill;
+                    std::optional<SettingsWriteError> failure;
+                    try {
+                        WriteSettings(path_, next, files);
+                    } catch (const SettingsWriteError& e) {
+                        failure = e;
+                    }
+                    const std::string text = ReadBytes(path_);
+                    EXPECT_TRUE(text == previous || text == written);
+                    if (kill) {
+                        if (error == EIO) {
+                            WriteSettings(path_, next);
+                            EXPECT_EQ(names(), std::vector<std::string>{"Valdorinka.ini"});
+                        }
+                        continue;
+                    }
+                    const auto outcome =
+                        std::find_if(std::begin(kSettingsSteps), std::end(kSettingsSteps),
+                                     [&](const auto& c) { return steps[at] == c.step; })
+                            ->outcome;
+                    EXPECT_EQ(text, outcome == SettingsOutcome::Kept ? previous : written);
+                    EXPECT_EQ(failure.has_value(), outcome != SettingsOutcome::Saved);
+                    if (failure) {
+                        EXPECT_EQ(std::string(failure->what()),
+                                  "Unable to write to " + path_.string());
+                        EXPECT_EQ(failure->code(), std::error_code(error, std::generic_category()));
+                    }
+                    EXPECT_EQ(names(), std::vector<std::string>{"Valdorinka.ini"});
+                }
+            }
+        }
+    }
 }
 
 // Something at the path that can't be read as a file is neither taken for an
