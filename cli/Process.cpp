@@ -15,7 +15,11 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <streambuf>
+#include <string>
 #elif defined(__APPLE__)
 #include <mach-o/dyld.h>
 
@@ -79,9 +83,81 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return args;
 }
 
+#ifdef _WIN32
+namespace {
+
+// Text for a console window, written as UTF-16: the console then shows every
+// character whatever its code page, and the C runtime's translation of narrow
+// text for the console (which assumes the locale's code page, not UTF-8) is
+// left out.
+class ConsoleBuffer : public std::streambuf {
+  public:
+    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            pending_ += traits_type::to_char_type(c);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        pending_.append(text, static_cast<std::size_t>(count));
+        return count;
+    }
+
+    int sync() override { return WritePending() ? 0 : -1; }
+
+  private:
+    // The program flushes its streams only after whole texts, so what is
+    // pending never ends inside a character.
+    bool WritePending() {
+        if (pending_.empty()) {
+            return true;
+        }
+        const int size = static_cast<int>(pending_.size());
+        const int wideLength = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, wide.data(), wideLength);
+        pending_.clear();
+        std::size_t done = 0;
+        while (done < wide.size()) {
+            DWORD written = 0;
+            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (done + chunk < wide.size() && IS_HIGH_SURROGATE(wide[done + chunk - 1])) {
+                --chunk;  // a surrogate pair stays in one write
+            }
+            if (!WriteConsoleW(console_, wide.data() + done, chunk, &written, nullptr) ||
+                written == 0) {
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    HANDLE console_;
+    std::string pending_;
+};
+
+// `stream` writes to the console through a ConsoleBuffer when `handle` is one.
+void WriteToConsoleAsUtf16(std::ostream& stream, DWORD handle) {
+    const HANDLE console = GetStdHandle(handle);
+    DWORD mode = 0;
+    if (GetConsoleMode(console, &mode)) {
+        // Never freed: the streams are flushed at exit, after static objects are gone.
+        stream.rdbuf(new ConsoleBuffer(console));
+    }
+}
+
+}  // namespace
+#endif
+
 void PrepareStandardStreams() {
 #ifdef _WIN32
-    SetConsoleOutputCP(CP_UTF8);
+    WriteToConsoleAsUtf16(std::cout, STD_OUTPUT_HANDLE);
+    WriteToConsoleAsUtf16(std::cerr, STD_ERROR_HANDLE);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
 }

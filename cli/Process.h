@@ -17,8 +17,9 @@ std::filesystem::path ExecutablePath(const char* argv0);
 // wide command line, whatever the console's code page).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// On Windows: UTF-8 output to the console, and standard output as bytes so
-// that the CSV's CRLF stays CRLF. Elsewhere nothing.
+// On Windows: the UTF-8 text of std::cout and std::cerr shown as such on a
+// console, and standard output as bytes when it is no console, so that the
+// CSV's CRLF stays CRLF. Elsewhere nothing.
 void PrepareStandardStreams();
 
 }  // namespace valdorinka
