@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "datafile/DataFile.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -174,6 +178,39 @@ TEST_F(SaveEdges, TheOwnerGroupAndRightsAreKept) {
     EXPECT_EQ(info.st_gid, testing::kNobody);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(path), Version(kSecond));
+}
+
+// A save removes what killed saves left beside it, and nothing else: not a
+// temporary file that a running save holds (its flock), not a folder of that
+// name, not a file whose name only resembles ours.
+TEST_F(SaveEdges, TheCleanUpRemovesOnlyStaleTemporaryFilesOfOurs) {
+    const char* stale = ".vdk-0123456789abcdef.tmp";
+    const char* live = ".vdk-fedcba9876543210.tmp";
+    const char* folderOfThatName = ".vdk-00000000000000aa.tmp";
+    const char* others[] = {".vdk-0123456789ABCDEF.tmp", ".vdk-0123456789abcde.tmp",
+                            "x.vdk-0123456789abcdef.tmp", "p.dat.0123abcd.tmp", "notes.tmp"};
+    for (const char* name : others) {
+        testing::WriteBytes(folder / name, {1});
+    }
+    testing::WriteBytes(folder / stale, {1});
+    testing::WriteBytes(folder / live, {1});
+    fs::create_directory(folder / folderOfThatName);
+    const int held = ::open((folder / live).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+
+    Save(folder / "p.dat", kFirst);
+    ::close(held);
+    std::vector<std::string> expected = {"p.dat", live, folderOfThatName};
+    expected.insert(expected.end(), std::begin(others), std::end(others));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+
+    Save(folder / "p.dat", kSecond);  // no longer held: stale now
+    expected.erase(std::find(expected.begin(), expected.end(), live));
+    expected.push_back("p.bak");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
 }
 
 // Nothing but a regular file is read or replaced, and nothing blocks: a FIFO
