@@ -116,7 +116,19 @@ struct Variant {
         files.unnamedUnsupported = !unnamed;
     }
 };
-const Variant kVariants[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+// The variants that this system has: without unnamed temporary files (not on
+// Windows, for instance) a save never takes that way.
+std::vector<Variant> Variants() {
+    const bool unnamed = testing::SystemMakesUnnamedTemporaries(fs::temp_directory_path());
+    std::vector<Variant> variants;
+    for (const Variant variant :
+         {Variant{true, true}, Variant{true, false}, Variant{false, true}, Variant{false, false}}) {
+        if (unnamed || !variant.unnamed) {
+            variants.push_back(variant);
+        }
+    }
+    return variants;
+}
 
 class SaveFaults : public ::testing::Test {
   protected:
@@ -177,7 +189,7 @@ class SaveFaults : public ::testing::Test {
 };
 
 TEST_F(SaveFaults, TheStepTablesListEveryStepOfASave) {
-    for (const Variant& variant : kVariants) {
+    for (const Variant& variant : Variants()) {
         Prepare();
         FailingFileSystem files;
         variant.Apply(files);
@@ -195,7 +207,7 @@ TEST_F(SaveFaults, TheStepTablesListEveryStepOfASave) {
 // Each step in turn fails with each error, or the program dies there.
 TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
     const int errors[] = {EIO, ENOSPC, EACCES};
-    for (const Variant& variant : kVariants) {
+    for (const Variant& variant : Variants()) {
         const std::vector<StepCase> table = variant.Table();
         for (std::size_t at = 0; at < table.size(); ++at) {
             for (const int error : errors) {
@@ -267,7 +279,7 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
 // A save that dies between naming its files and putting them in place leaves
 // them behind; the next save removes them and succeeds.
 TEST_F(SaveFaults, TheNextSaveRemovesWhatAKilledSaveLeft) {
-    for (const Variant& variant : kVariants) {
+    for (const Variant& variant : Variants()) {
         SCOPED_TRACE(variant.Name());
         Prepare();
         const std::vector<StepCase> table = variant.Table();

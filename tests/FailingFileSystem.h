@@ -160,4 +160,20 @@ class FailingFileSystem : public FileSystem {
     };
 };
 
+// Whether the system makes temporary files without a name in `folder` (then a
+// save names them in a step of its own).
+inline bool SystemMakesUnnamedTemporaries(const std::filesystem::path& folder) {
+    std::unique_ptr<WritableFile> file;
+    std::filesystem::path name;
+    if (SystemFileSystem().CreateTemporary(folder, {}, file, name)) {
+        return false;
+    }
+    const bool unnamed = name.empty();
+    file.reset();
+    if (!unnamed) {
+        static_cast<void>(SystemFileSystem().Remove(name));
+    }
+    return unnamed;
+}
+
 }  // namespace valdorinka::testing

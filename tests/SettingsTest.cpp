@@ -242,6 +242,9 @@ TEST_F(SettingsFile, NoFailureLosesTheSettingsFile) {
         return found;
     };
     for (const bool unnamed : {true, false}) {
+        if (unnamed && !testing::SystemMakesUnnamedTemporaries(folder_)) {
+            continue;  // the system has no such files: a save never takes that way
+        }
         std::vector<std::string> steps;
         for (const auto& c : kSettingsSteps) {
             if (unnamed || std::string(c.step) != "name") {
