@@ -31,12 +31,6 @@ using Ranks = std::array<std::uint32_t, RowCount>;
 
 constexpr std::uint32_t kEmptyRank = std::numeric_limits<std::uint32_t>::max();
 
-// A sort stopped by a cell that can't be read: the order reached, and the error.
-struct PartialSort {
-    Order order;
-    std::exception_ptr error;
-};
-
 Order IdentityOrder() {
     Order order;
     std::iota(order.begin(), order.end(), 0);
@@ -60,86 +54,118 @@ Ranks RankRows(std::array<int, RowCount>& filled, int count, Before before) {
     return ranks;
 }
 
-// One exchange test on the held rank and row of position i and the rank and
-// row at position j: when rank < heldRank, the two trade places. Returns what
-// position j holds afterwards and updates the held pair.
-//
-// An exchange happens in about half of all tests, in no pattern a branch
-// predictor can follow, so the selection must be made with conditional moves;
-// compilers turn the plain form into branches, so x86-64 gets it spelled out.
-struct Slot {
-    std::uint32_t rank;
-    std::uint32_t row;
-};
+// A position's content: its row's rank in the high half, the row in the low
+// half, so that one exchange moves both.
+using Slot = std::uint64_t;
 
-inline Slot ExchangeTest(std::uint32_t rank, std::uint32_t row, std::uint32_t& heldRank,
-                         std::uint32_t& heldRow) noexcept {
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-    Slot stays;
-    asm("mov %[rank], %[stayRank]\n\t"
-        "mov %[row], %[stayRow]\n\t"
-        "cmp %[heldRank], %[rank]\n\t"
-        "cmovb %[heldRank], %[stayRank]\n\t"
-        "cmovb %[heldRow], %[stayRow]\n\t"
-        "cmovb %[rank], %[heldRank]\n\t"
-        "cmovb %[row], %[heldRow]"
-        : [stayRank] "=&r"(stays.rank), [stayRow] "=&r"(stays.row), [heldRank] "+r"(heldRank),
-          [heldRow] "+r"(heldRow)
-        : [rank] "r"(rank), [row] "r"(row)
-        : "cc");
-    return stays;
-#else
-    if (rank < heldRank) {
-        const Slot stays{heldRank, heldRow};
-        heldRank = rank;
-        heldRow = row;
-        return stays;
-    }
-    return {rank, row};
-#endif
+constexpr Slot MakeSlot(std::uint32_t rank, int row) noexcept {
+    return Slot{rank} << 32 | static_cast<std::uint32_t>(row);
+}
+constexpr std::uint32_t RankOf(Slot slot) noexcept {
+    return static_cast<std::uint32_t>(slot >> 32);
+}
+constexpr int RowOf(Slot slot) noexcept {
+    return static_cast<int>(slot & 0xFFFFFFFFu);
 }
 
-// The exchange procedure over ranks, with each row's index moving beside its
-// rank. Position i's rank and row are held in registers through pass i.
+// The exchange test of the held slot (position i) with the slot at position j:
+// they trade places when rank(j) < rank(i), which is when the other slot with
+// every row bit set still lies below the held one. About half of all tests
+// exchange, in no pattern a branch predictor can follow, so the exchange is
+// made with a mask rather than a branch.
+inline void ExchangeTest(Slot& held, Slot& other) noexcept {
+    const Slot mask = Slot{0} - static_cast<Slot>((other | 0xFFFFFFFFu) < held);
+    const Slot flip = (held ^ other) & mask;
+    held ^= flip;
+    other ^= flip;
+}
+
+// Where an exchange sort stopped: the row whose cell could not be read.
+struct StoppedAt {
+    int row;
+};
+
+using Slots = std::array<Slot, RowCount>;
+
+// Enough independent chains of exchanges to keep the processor busy while
+// each waits for its previous test.
+constexpr int kPassesSideBySide = 4;
+using Unreadable = std::array<bool, RowCount>;
+
+// kWidth passes of the exchange procedure, from pass `first` on, each holding
+// its position's slot. They run side by side: pass first + k tests position j
+// right after the passes before it have, which is the order the procedure
+// gives, since a pass never comes back to a position it has passed. The held
+// slots form independent chains of exchanges, which the processor runs side
+// by side.
 //
-// Passes run two at a time: pass i + 1 tests position j right after pass i has
-// tested it, which is the order the procedure gives, since pass i never comes
-// back to a position it has passed. The two held pairs form two independent
-// chains of conditional moves, which the processor runs side by side.
-void RunExchanges(Ranks& ranks, Order& order) {
-    int i = 0;
-    for (; i + 1 < LastRow; i += 2) {
-        std::uint32_t firstRank = ranks[i];
-        auto firstRow = static_cast<std::uint32_t>(order[i]);
-        const Slot next = ExchangeTest(ranks[i + 1], static_cast<std::uint32_t>(order[i + 1]),
-                                       firstRank, firstRow);
-        std::uint32_t secondRank = next.rank;
-        std::uint32_t secondRow = next.row;
-        for (int j = i + 2; j < RowCount; ++j) {
-            const Slot afterFirst =
-                ExchangeTest(ranks[j], static_cast<std::uint32_t>(order[j]), firstRank, firstRow);
-            const Slot afterSecond =
-                ExchangeTest(afterFirst.rank, afterFirst.row, secondRank, secondRow);
-            ranks[j] = afterSecond.rank;
-            order[j] = static_cast<int>(afterSecond.row);
-        }
-        ranks[i] = firstRank;
-        order[i] = static_cast<int>(firstRow);
-        ranks[i + 1] = secondRank;
-        order[i + 1] = static_cast<int>(secondRow);
+// kMayStop (with kWidth 1): a test of two non-empty cells of which one is
+// unreadable is not made; the pass stops before it, with the exchanges before
+// it done.
+template <int kWidth, bool kMayStop>
+std::optional<StoppedAt> RunPasses(Slots& slots, int first, const Unreadable* unreadable) {
+    static_assert(kWidth >= 1 && (!kMayStop || kWidth == 1));
+    std::array<Slot, kWidth> held;
+    for (int k = 0; k < kWidth; ++k) {
+        held[k] = slots[first + k];
     }
-    for (; i < LastRow; ++i) {  // a last single pass when the count of passes is odd
-        std::uint32_t heldRank = ranks[i];
-        auto heldRow = static_cast<std::uint32_t>(order[i]);
-        for (int j = i + 1; j < RowCount; ++j) {
-            const Slot stays =
-                ExchangeTest(ranks[j], static_cast<std::uint32_t>(order[j]), heldRank, heldRow);
-            ranks[j] = stays.rank;
-            order[j] = static_cast<int>(stays.row);
+    // The held positions among themselves: pass first + k tests first + m.
+    for (int m = 1; m < kWidth; ++m) {
+        for (int k = 0; k < m; ++k) {
+            ExchangeTest(held[k], held[m]);
         }
-        ranks[i] = heldRank;
-        order[i] = static_cast<int>(heldRow);
     }
+    std::optional<StoppedAt> stopped;
+    for (int j = first + kWidth; j < RowCount; ++j) {
+        if constexpr (kMayStop) {
+            const Slot a = held[0];
+            const Slot b = slots[j];
+            if (RankOf(a) != kEmptyRank && RankOf(b) != kEmptyRank &&
+                ((*unreadable)[RowOf(a)] || (*unreadable)[RowOf(b)])) {
+                stopped = StoppedAt{(*unreadable)[RowOf(a)] ? RowOf(a) : RowOf(b)};
+                break;
+            }
+        }
+        // The passes' tests of position j, written out one after another so
+        // that the held slots stay in registers at every optimisation level.
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            (ExchangeTest(held[k], slots[j]), ...);
+        }
+        (std::make_index_sequence<kWidth>{});
+    }
+    for (int k = 0; k < kWidth; ++k) {
+        slots[first + k] = held[k];
+    }
+    return stopped;
+}
+
+// The exchange procedure: every pair i < j once, in the order i = 0..997,
+// j = i+1..998. With unreadable cells it stops at the first test that would
+// read one; the order then holds the exchanges before it.
+std::optional<StoppedAt> RunExchanges(const Ranks& ranks, Order& order,
+                                      const Unreadable* unreadable) {
+    Slots slots;
+    for (int position = 0; position < RowCount; ++position) {
+        slots[position] = MakeSlot(ranks[position], order[position]);
+    }
+    std::optional<StoppedAt> stopped;
+    int pass = 0;
+    if (unreadable) {
+        for (; pass < LastRow && !stopped; ++pass) {
+            stopped = RunPasses<1, true>(slots, pass, unreadable);
+        }
+    } else {
+        for (; pass + kPassesSideBySide <= LastRow; pass += kPassesSideBySide) {
+            static_cast<void>(RunPasses<kPassesSideBySide, false>(slots, pass, nullptr));
+        }
+        for (; pass < LastRow; ++pass) {
+            static_cast<void>(RunPasses<1, false>(slots, pass, nullptr));
+        }
+    }
+    for (int position = 0; position < RowCount; ++position) {
+        order[position] = RowOf(slots[position]);
+    }
+    return stopped;
 }
 
 Order SortTextColumn(const Grid& grid, int column) {
@@ -153,72 +179,47 @@ Order SortTextColumn(const Grid& grid, int column) {
             filled[count++] = row;
         }
     }
-    Ranks ranks = RankRows(filled, count, [&texts](int a, int b) { return texts[a] < texts[b]; });
+    const Ranks ranks =
+        RankRows(filled, count, [&texts](int a, int b) { return texts[a] < texts[b]; });
     Order order = IdentityOrder();
-    RunExchanges(ranks, order);
+    static_cast<void>(RunExchanges(ranks, order, nullptr));
     return order;
 }
 
-// A number column with a cell that can't be read: the same procedure on the
-// values, stopping at the first test that would read a bad cell (a before b),
-// with the exchanges made so far recorded in `order`.
-void SortNumbersUntilBadCell(const std::array<double, RowCount>& parsed,
-                             const std::array<std::optional<ConversionError>, RowCount>& errors,
-                             const std::array<bool, RowCount>& empty, Order& order) {
-    for (int i = 0; i < LastRow; ++i) {
-        for (int j = i + 1; j < RowCount; ++j) {
-            const int a = order[i];
-            const int b = order[j];
-            if (empty[b]) {
-                continue;
-            }
-            if (!empty[a]) {
-                if (errors[a] || errors[b]) {
-                    throw ConversionError(errors[a] ? *errors[a] : *errors[b]);
-                }
-                if (!(parsed[b] > parsed[a])) {
-                    continue;
-                }
-            }
-            std::swap(order[i], order[j]);
-        }
-    }
-}
-
-Order SortNumberColumn(const Grid& grid, int column) {
+// A number column, larger values first. A cell that can't be read stops the
+// sort at the first test that would read it; its error is thrown after the
+// rows have been moved into the order reached.
+Order SortNumberColumn(const Grid& grid, int column, std::optional<ConversionError>& error) {
     std::array<double, RowCount> values{};
-    std::array<bool, RowCount> empty{};
+    std::array<bool, RowCount> unreadable{};
     std::array<std::optional<ConversionError>, RowCount> errors;
     std::array<int, RowCount> filled{};
     int count = 0;
-    bool anyBad = false;
+    bool anyUnreadable = false;
     for (int row = 0; row < RowCount; ++row) {
         const std::string& cell = grid.Cell(column, row);
-        empty[row] = cell.empty();
-        if (empty[row]) {
+        if (cell.empty()) {
             continue;
         }
+        // An unreadable cell takes part in the ranking with the value 0; it
+        // is never compared, since the sort stops before it would be.
         try {
             values[row] = ReadFloat(RemoveNbsp(cell));
-            filled[count++] = row;
-        } catch (const ConversionError& error) {
-            errors[row] = error;
-            anyBad = true;
+        } catch (const ConversionError& caught) {
+            errors[row] = caught;
+            unreadable[row] = true;
+            anyUnreadable = true;
         }
+        filled[count++] = row;
     }
-    if (anyBad) {
-        Order order = IdentityOrder();
-        try {
-            SortNumbersUntilBadCell(values, errors, empty, order);
-        } catch (const ConversionError&) {
-            throw PartialSort{order, std::current_exception()};
-        }
-        return order;
-    }
-    // Larger values first; no reading gives a NaN, so the order is total.
-    Ranks ranks = RankRows(filled, count, [&values](int a, int b) { return values[a] > values[b]; });
+    // No reading gives a NaN, so the order is total.
+    const Ranks ranks =
+        RankRows(filled, count, [&values](int a, int b) { return values[a] > values[b]; });
     Order order = IdentityOrder();
-    RunExchanges(ranks, order);
+    if (const std::optional<StoppedAt> stopped =
+            RunExchanges(ranks, order, anyUnreadable ? &unreadable : nullptr)) {
+        error = errors[stopped->row];
+    }
     return order;
 }
 
@@ -244,12 +245,11 @@ void ApplyOrder(Grid& grid, const Order& order) {
 }  // namespace
 
 void ExchangeSort(Grid& grid, int column) {
-    try {
-        ApplyOrder(grid, IsTextColumn(column) ? SortTextColumn(grid, column)
-                                              : SortNumberColumn(grid, column));
-    } catch (const PartialSort& partial) {
-        ApplyOrder(grid, partial.order);
-        std::rethrow_exception(partial.error);
+    std::optional<ConversionError> error;
+    ApplyOrder(grid, IsTextColumn(column) ? SortTextColumn(grid, column)
+                                          : SortNumberColumn(grid, column, error));
+    if (error) {
+        throw *error;
     }
 }
 

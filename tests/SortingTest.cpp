@@ -75,12 +75,8 @@ TEST(Rendez, OrdersEachColumnItsOwnWay) {
     } cases[] = {
         {ColName, "ACBD"},       // case-blind, accented after z: "aa", "Ab", "zz", "Ás"
         {ColFaceValue, "BDCA"},  // largest first
-        {ColInterest, "DABC"},
-        {ColMonths, "CBAD"},
-        {ColStart, "BCDA"},  // earliest first
-        {ColMaturity, "BDCA"},
-        {ColYield, "DBCA"},
-        {ColPayout, "BDCA"},
+        {ColInterest, "DABC"},  {ColMonths, "CBAD"}, {ColStart, "BCDA"},  // earliest first
+        {ColMaturity, "BDCA"},  {ColYield, "DBCA"},  {ColPayout, "BDCA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
@@ -97,7 +93,10 @@ TEST(Rendez, OrdersEachColumnItsOwnWay) {
         std::string order;
         for (int row = 0; row < 4; ++row) {
             const std::string& name = grid.Cell(ColName, row);
-            order += name == "aa" ? tags[0] : name == "zz" ? tags[1] : name == "Ab" ? tags[2] : tags[3];
+            order += name == "aa"   ? tags[0]
+                     : name == "zz" ? tags[1]
+                     : name == "Ab" ? tags[2]
+                                    : tags[3];
         }
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(grid.Cell(ColName, 4), "");
@@ -167,7 +166,8 @@ TEST(ExchangeSort, AnUnreadableNumberStopsTheSortKeepingEarlierExchanges) {
 // literal procedure end in the same order for every column.
 TEST(ExchangeSort, MatchesTheLiteralProcedureOnRandomRegisters) {
     std::mt19937 random(7);
-    const char* names[] = {"alma", "Alma", "ÁLMOS", "zsák", "Őz", "öz", "ür", "űr", "b", "B ", "1a"};
+    const char* names[] = {"alma", "Alma", "ÁLMOS", "zsák", "Őz", "öz",
+                           "ür",   "űr",   "b",     "B ",   "1a"};
     const char* faces[] = {"5", "7", "-3", "1" NB "000", "999", "0"};
     const char* interests[] = {"5,25", "5,2", "0,00", "12,50", "5,25"};
     const char* dates[] = {"2024.01.01", "2023.12.31", "2024.01.01", "1999.05.05"};
@@ -179,12 +179,22 @@ TEST(ExchangeSort, MatchesTheLiteralProcedureOnRandomRegisters) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             std::string text;
             switch (column) {
-                case ColName: text = names[random() % std::size(names)]; break;
+                case ColName:
+                    text = names[random() % std::size(names)];
+                    break;
                 case ColStart:
-                case ColMaturity: text = dates[random() % std::size(dates)]; break;
-                case ColInterest: text = interests[random() % std::size(interests)]; break;
-                case ColMonths: text = std::to_string(random() % 4); break;
-                default: text = faces[random() % std::size(faces)]; break;
+                case ColMaturity:
+                    text = dates[random() % std::size(dates)];
+                    break;
+                case ColInterest:
+                    text = interests[random() % std::size(interests)];
+                    break;
+                case ColMonths:
+                    text = std::to_string(random() % 4);
+                    break;
+                default:
+                    text = faces[random() % std::size(faces)];
+                    break;
             }
             if (random() % 10 == 0) {
                 text.clear();  // an empty key in the middle
@@ -200,6 +210,41 @@ TEST(ExchangeSort, MatchesTheLiteralProcedureOnRandomRegisters) {
         LiteralExchangeSort(literal, column);
         for (int row = 0; row < RowCount; ++row) {
             ASSERT_EQ(engine.Cells().Row(row), literal.Cells().Row(row)) << "row " << row;
+        }
+    }
+}
+
+// The same registers with an unreadable number placed after many blanks and
+// rows: the sort stops where the literal procedure meets it, with the same
+// exchanges made before it.
+TEST(ExchangeSort, StopsWhereTheLiteralProcedureMeetsAnUnreadableNumber) {
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 12; ++trial) {
+        RegisterGrid start;
+        for (int row = 0; row < RowCount; ++row) {
+            if (random() % 3 != 0) {
+                start.SetCell(ColFaceValue, row, std::to_string(random() % 9));
+                start.SetCell(ColName, row, std::to_string(row));
+            }
+        }
+        // Every other trial the first pass holds a blank when it meets the
+        // unreadable cell, which it takes without reading it.
+        const int bad = trial % 2 == 0 ? 1 : static_cast<int>(random() % RowCount);
+        if (trial % 2 == 0) {
+            start.SetCell(ColFaceValue, 0, "");
+        }
+        start.SetCell(ColFaceValue, bad, "1x");
+        RegisterGrid engine = start;
+        RegisterGrid literal = start;
+        const std::string engineError =
+            ConversionErrorOf([&] { ExchangeSort(engine, ColFaceValue); });
+        const std::string literalError =
+            ConversionErrorOf([&] { LiteralExchangeSort(literal, ColFaceValue); });
+        ASSERT_EQ(engineError, "'1x' is not a valid floating point value");
+        ASSERT_EQ(engineError, literalError);
+        for (int row = 0; row < RowCount; ++row) {
+            ASSERT_EQ(engine.Cells().Row(row), literal.Cells().Row(row))
+                << "trial " << trial << ", row " << row;
         }
     }
 }
