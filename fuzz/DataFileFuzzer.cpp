@@ -1,8 +1,10 @@
 // Fuzz target: ReadDataFile on arbitrary bytes (DataFileInput.h tells how an
-// input is read), then the saved copy of whatever it accepted read back again.
+// input is read), SalvageDataFile on a file whose end it refuses as damaged,
+// then the saved copy of whatever was opened read back again.
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,7 +18,6 @@
 #include "datafile/DataFile.h"
 #include "register/ConversionError.h"
 #include "register/Cp1250.h"
-#include "register/RegisterGrid.h"
 
 namespace valdorinka::fuzz {
 namespace {
@@ -25,87 +26,155 @@ const std::filesystem::path kInputPath = "/fuzz/register.dat";
 const std::filesystem::path kCopyPath = "/fuzz/copy.dat";
 const std::filesystem::path kEarlierPath = "/fuzz/earlier.dat";
 constexpr std::string_view kEarlierPassword = "régi";
+constexpr std::string_view kSalvageCommand = "valdorinka-cli export --salvage";
+constexpr std::string_view kDateEncodeMessage = "Invalid argument to date encode";
 
-// The in-memory grid, counting the brackets of bulk changes that a view relies
-// on: every BeginRowsChange must be closed by an EndRowsChange, whatever way
-// the operation ends.
-class ViewGrid : public RegisterGrid {
+// The register of the target, kept from run to run. It remembers the rows
+// that were given a text since the last Reset: every other row is empty, so
+// clearing, comparing and checking the register touch only those rows, and
+// the core's pass that empties all 999 rows costs a call per cell and nothing
+// more. It also counts the brackets of bulk changes that a view relies on:
+// every BeginRowsChange must be closed by an EndRowsChange, whatever way the
+// operation ends.
+class ScratchGrid final : public Grid {
   public:
+    ScratchGrid() : cells_(RowCount) {}
+    ScratchGrid(const ScratchGrid&) = delete;
+    ScratchGrid& operator=(const ScratchGrid&) = delete;
+
+    const std::string& Cell(int column, int row) const override {
+        FUZZ_CHECK(column >= ColRowNumber && column <= LastDataColumn && row >= 0 &&
+                   row < RowCount);
+        if (column == ColRowNumber) {
+            return RowNumbers()[static_cast<std::size_t>(row)];
+        }
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)];
+    }
+    void SetCell(int column, int row, std::string text) override {
+        FUZZ_CHECK(column >= FirstDataColumn && column <= LastDataColumn && row >= 0 &&
+                   row < RowCount);
+        const auto at = static_cast<std::size_t>(row);
+        if (!touched_[at]) {
+            if (text.empty()) {
+                return;
+            }
+            Touch(row);
+        }
+        cells_[at][static_cast<std::size_t>(column - 1)] = std::move(text);
+    }
+    void SwapRows(int first, int second) override {
+        if (touched_[static_cast<std::size_t>(first)] ||
+            touched_[static_cast<std::size_t>(second)]) {
+            Touch(first);
+            Touch(second);
+            cells_[static_cast<std::size_t>(first)].swap(cells_[static_cast<std::size_t>(second)]);
+        }
+    }
+    CellPos Cursor() const override { return cursor_; }
+    void SetCursor(CellPos cell) override { cursor_ = cell; }
+    void SetTopRow(int row) override { topRow_ = row; }
+    void ShowMessage(const std::string& text) override { messages_.push_back(text); }
+    std::optional<std::string> AskPassword() override {
+        ++prompts_;
+        return reply_;
+    }
     void BeginRowsChange() override { ++openChanges_; }
     void EndRowsChange() override {
         FUZZ_CHECK(openChanges_ > 0);
         --openChanges_;
     }
+
+    // Empty rows, the cursor on the first name, no messages, no prompts yet,
+    // and a prompt that cancels.
+    void Reset() {
+        FUZZ_CHECK(openChanges_ == 0);
+        for (const int row : touchedRows_) {
+            for (std::string& text : cells_[static_cast<std::size_t>(row)]) {
+                text.clear();
+            }
+            touched_[static_cast<std::size_t>(row)] = false;
+        }
+        touchedRows_.clear();
+        cursor_ = {ColName, 0};
+        topRow_ = 0;
+        messages_.clear();
+        prompts_ = 0;
+        reply_.reset();
+    }
+    void SetRow(int row, const RowTexts& texts) {
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            SetCell(column, row, texts[static_cast<std::size_t>(column - 1)]);
+        }
+    }
+    // What every prompt answers; nullopt cancels.
+    void SetReply(std::optional<std::string> reply) { reply_ = std::move(reply); }
+    void ClearMessages() { messages_.clear(); }
+
+    int TopRow() const noexcept { return topRow_; }
+    const std::vector<std::string>& Messages() const noexcept { return messages_; }
+    int Prompts() const noexcept { return prompts_; }
     int OpenChanges() const noexcept { return openChanges_; }
+    // The rows that may hold a text; all others are empty.
+    const std::vector<int>& TouchedRows() const noexcept { return touchedRows_; }
+    const RowTexts& Row(int row) const { return cells_[static_cast<std::size_t>(row)]; }
 
   private:
+    static const std::vector<std::string>& RowNumbers() {
+        static const std::vector<std::string> numbers = [] {
+            std::vector<std::string> texts;
+            for (int row = 0; row < RowCount; ++row) {
+                texts.push_back(std::to_string(row + 1));
+            }
+            return texts;
+        }();
+        return numbers;
+    }
+    void Touch(int row) {
+        if (!touched_[static_cast<std::size_t>(row)]) {
+            touched_[static_cast<std::size_t>(row)] = true;
+            touchedRows_.push_back(row);
+        }
+    }
+
+    std::vector<RowTexts> cells_;
+    std::array<bool, RowCount> touched_{};
+    std::vector<int> touchedRows_;
+    CellPos cursor_{ColName, 0};
+    int topRow_ = 0;
+    std::vector<std::string> messages_;
+    std::optional<std::string> reply_;
+    int prompts_ = 0;
     int openChanges_ = 0;
 };
 
-bool SameFileState(const FileState& a, const FileState& b) {
-    return a.CurrentFileName == b.CurrentFileName && a.Password == b.Password &&
-           a.PasswordSet == b.PasswordSet && a.KeystreamSeed == b.KeystreamSeed &&
-           a.RecordBuffer == b.RecordBuffer;
-}
-
-bool SameCells(const RegisterGrid& a, const RegisterGrid& b, int firstColumn) {
-    for (int row = 0; row < RowCount; ++row) {
-        for (int column = firstColumn; column <= LastDataColumn; ++column) {
-            if (a.Cell(column, row) != b.Cell(column, row)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-bool SameGrid(const RegisterGrid& a, const RegisterGrid& b) {
-    return SameCells(a, b, ColRowNumber) && a.Cursor() == b.Cursor() && a.TopRow() == b.TopRow();
-}
-
-// Brings a grid back to the register that stands before a read: empty, or
-// one that a read that gives up must leave and one that completes must
-// replace entirely. Only filled cells are emptied: far cheaper than building
-// a register anew on every run.
-void ResetGrid(RegisterGrid& grid, bool filled) {
-    for (int row = 0; row < RowCount; ++row) {
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            if (!grid.Cell(column, row).empty()) {
-                grid.SetCell(column, row, std::string());
-            }
-        }
-    }
-    grid.SetCursor({ColName, 0});
-    grid.SetTopRow(0);
-    grid.ClearMessages();
-    grid.SetPasswordHandler(nullptr);
-    if (filled) {
-        const RowTexts rows[] = {
-            {"Korábbi kötvény", "500\u00A0000", "6,50", "12", "2023.05.01", "2024.05.01",
-             "27\u00A0625", "527\u00A0625"},
-            {"félig", "", "", "", "", "", "", ""},
-        };
-        grid.Cells().SetRow(0, rows[0]);
-        grid.Cells().SetRow(7, rows[1]);
-        grid.Cells().SetRow(LastRow, rows[0]);
-        grid.SetCursor({ColInterest, 7});
-        grid.SetTopRow(5);
-    }
-}
-
-const RegisterGrid& EarlierGrid(bool filled) {
-    static const RegisterGrid grids[2] = {
-        [] {
-            RegisterGrid grid;
-            ResetGrid(grid, false);
-            return grid;
-        }(),
-        [] {
-            RegisterGrid grid;
-            ResetGrid(grid, true);
-            return grid;
-        }(),
+// Columns 1 to 8 of every row alike.
+bool SameCells(const ScratchGrid& a, const ScratchGrid& b) {
+    const auto sameRows = [](const ScratchGrid& some, const ScratchGrid& other) {
+        return std::all_of(some.TouchedRows().begin(), some.TouchedRows().end(),
+                           [&](int row) { return some.Row(row) == other.Row(row); });
     };
+    return sameRows(a, b) && sameRows(b, a);
+}
+
+// The register that stands before a read, empty or not: one that a read that
+// gives up must leave, and one that completes must replace entirely.
+void FillEarlier(ScratchGrid& grid) {
+    const RowTexts rows[] = {
+        {"Korábbi kötvény", "500\u00A0000", "6,50", "12", "2023.05.01", "2024.05.01", "27\u00A0625",
+         "527\u00A0625"},
+        {"félig", "", "", "", "", "", "", ""},
+    };
+    grid.SetRow(0, rows[0]);
+    grid.SetRow(7, rows[1]);
+    grid.SetRow(LastRow, rows[0]);
+    grid.SetCursor({ColInterest, 7});
+    grid.SetTopRow(5);
+}
+
+const ScratchGrid& EarlierGrid(bool filled) {
+    static ScratchGrid grids[2];
+    static const bool made = (FillEarlier(grids[1]), true);
+    static_cast<void>(made);
     return grids[filled ? 1 : 0];
 }
 
@@ -117,6 +186,21 @@ FileState EarlierState(const DataFileCase& input) {
     state.KeystreamSeed = 0x5EED5EEDu;
     state.RecordBuffer.fill(0xA5);
     return state;
+}
+
+bool SameFileState(const FileState& a, const FileState& b) {
+    return a.CurrentFileName == b.CurrentFileName && a.Password == b.Password &&
+           a.PasswordSet == b.PasswordSet && a.KeystreamSeed == b.KeystreamSeed &&
+           a.RecordBuffer == b.RecordBuffer;
+}
+
+// The register, cursor, first visible row and whole state as they were before
+// the open.
+bool Unchanged(const ScratchGrid& grid, bool filled, const FileState& state,
+               const FileState& before) {
+    const ScratchGrid& earlier = EarlierGrid(filled);
+    return SameCells(grid, earlier) && grid.Cursor() == earlier.Cursor() &&
+           grid.TopRow() == earlier.TopRow() && SameFileState(state, before);
 }
 
 bool AnyCheckByte(const std::vector<unsigned char>& file) {
@@ -152,8 +236,52 @@ std::vector<unsigned char> NormalisedFile(const std::vector<unsigned char>& file
     return normal;
 }
 
-void CheckRefusal(const DataFileCase& input, const RegisterGrid& grid, int prompts) {
+// How an open ended.
+enum class Ending {
+    Refused,              // shown with a message, or a cancelled prompt
+    Completed,            // the register holds the file
+    RecalculationFailed,  // completed, then RecalculationAfterOpenError
+    DecodeFailed,         // ConversionError while decoding: nothing changed
+    FileFailed,           // DataFileError: nothing changed
+};
+
+struct Opened {
+    Ending ending = Ending::Completed;
+    std::string message;
+    std::size_t unreadableBytes = 0;
+};
+
+// ReadDataFile or SalvageDataFile of kInputPath. Any other exception than the
+// three documented ones leaves the run and ends it as a crash.
+Opened Open(bool salvage, FileState& state, ScratchGrid& grid, const DataFileCase& input,
+            MemoryFileSystem& files) {
+    Opened opened;
+    try {
+        if (salvage) {
+            const SalvagedFile salvaged = SalvageDataFile(
+                kInputPath, state, grid, input.interestTaxPercent, input.currentYear, files);
+            opened.ending = salvaged.refused ? Ending::Refused : Ending::Completed;
+            opened.unreadableBytes = salvaged.unreadableBytes;
+        } else if (ReadDataFile(kInputPath, state, grid, input.interestTaxPercent,
+                                input.currentYear, files)) {
+            opened.ending = Ending::Refused;
+        }
+    } catch (const RecalculationAfterOpenError& error) {
+        opened = {Ending::RecalculationFailed, error.what()};
+    } catch (const ConversionError& error) {
+        opened = {Ending::DecodeFailed, error.what()};
+    } catch (const DataFileError& error) {
+        FUZZ_CHECK(error.path() == kInputPath);
+        opened = {Ending::FileFailed, error.what()};
+    }
+    FUZZ_CHECK(grid.OpenChanges() == 0);
+    FUZZ_CHECK(grid.Prompts() <= 1);
+    return opened;
+}
+
+void CheckRefusal(const DataFileCase& input, const ScratchGrid& grid) {
     const std::vector<unsigned char>& file = input.file;
+    const int prompts = grid.Prompts();
     FUZZ_CHECK(file.size() >= kRecordSize);
     const std::vector<std::string>& messages = grid.Messages();
     if (!MagicMatches(file)) {
@@ -172,30 +300,110 @@ void CheckRefusal(const DataFileCase& input, const RegisterGrid& grid, int promp
     }
 }
 
-// The register after a completed read: `holdings` rows from row 0, each with
-// the typed and the computed columns filled, every row after them empty.
-void CheckLoadedRegister(const RegisterGrid& grid, std::size_t holdings) {
+// The header of `file` let the open go on: the prompt came for check bytes
+// only and its answer matched them.
+void CheckHeaderAccepted(const DataFileCase& input, const std::vector<unsigned char>& file,
+                         int prompts) {
+    FUZZ_CHECK(MagicMatches(file));
+    FUZZ_CHECK(prompts == (AnyCheckByte(file) ? 1 : 0));
+    FUZZ_CHECK(prompts == 0 ||
+               ((input.flags & kCancelPrompt) == 0 && CheckBytesMatch(file, input.answer)));
+}
+
+// A whole number of exactly `digits` decimal digits.
+unsigned ReadDigits(std::string_view text, std::size_t digits) {
+    FUZZ_CHECK(text.size() >= digits);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + digits, value);
+    FUZZ_CHECK(error == std::errc() && end == text.data() + digits);
+    return value;
+}
+
+// Whether the maturity of a holding lies past 9999-12-31, from its start date
+// text ("yyyy.mm.dd") and its months (a plain number).
+bool MaturityPastLastYear(const std::string& start, const std::string& monthsText) {
+    FUZZ_CHECK(start.size() == 10 && start[4] == '.' && start[7] == '.');
+    const unsigned year = ReadDigits(start, 4);
+    const unsigned month = ReadDigits(std::string_view(start).substr(5), 2);
+    const unsigned day = ReadDigits(std::string_view(start).substr(8), 2);
+    FUZZ_CHECK(year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= 31);
+    FUZZ_CHECK(!monthsText.empty() && monthsText.size() <= 3 &&
+               (monthsText.size() == 1 || monthsText[0] != '0'));
+    const unsigned months = ReadDigits(monthsText, monthsText.size());
+    FUZZ_CHECK(months <= 255);
+    return year * 12 + (month - 1) + months > 9999u * 12 + 11;
+}
+
+// The register after an open that completed: `holdings` rows from row 0, each
+// with its typed columns filled but perhaps the name, every later row empty.
+// The computed columns are filled up to the first holding whose maturity lies
+// past 9999; that holding and the ones after it keep them empty, and exactly
+// then the recalculation reports its failure.
+void CheckLoadedRegister(const ScratchGrid& grid, std::size_t holdings, const Opened& opened) {
     FUZZ_CHECK(holdings <= kMaxHoldingRecords);
-    for (int row = 0; row < RowCount; ++row) {
-        const bool holding = static_cast<std::size_t>(row) < holdings;
-        for (int column = ColFaceValue; column <= LastDataColumn; ++column) {
-            FUZZ_CHECK(grid.Cell(column, row).empty() != holding);
+    const int rows = static_cast<int>(holdings);
+    int failing = rows;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = ColFaceValue; column <= LastTypedColumn; ++column) {
+            FUZZ_CHECK(!grid.Cell(column, row).empty());
+        }
+        if (failing == rows &&
+            MaturityPastLastYear(grid.Cell(ColStart, row), grid.Cell(ColMonths, row))) {
+            failing = row;
+        }
+        for (int column = ColMaturity; column <= LastDataColumn; ++column) {
+            FUZZ_CHECK(grid.Cell(column, row).empty() == (row >= failing));
         }
         const std::string& name = grid.Cell(ColName, row);
         std::size_t characters = 0;
         FUZZ_CHECK(IsValidUtf8(name, &characters));
         FUZZ_CHECK(characters <= MaxNameLength);
         FUZZ_CHECK(CharCount(name) == characters);
-        FUZZ_CHECK(holding || name.empty());
     }
+    for (const int row : grid.TouchedRows()) {
+        if (row >= rows) {
+            const RowTexts& texts = grid.Row(row);
+            FUZZ_CHECK(std::all_of(texts.begin(), texts.end(),
+                                   [](const std::string& text) { return text.empty(); }));
+        }
+    }
+    FUZZ_CHECK((opened.ending == Ending::RecalculationFailed) == (failing < rows));
+    FUZZ_CHECK(opened.ending == Ending::Completed || opened.message == kDateEncodeMessage);
     FUZZ_CHECK(grid.Cursor() == (CellPos{ColName, 0}));
     FUZZ_CHECK(grid.TopRow() == 0);
 }
 
-// Saves what was read and reads the saved file back: the same cell texts, and
-// saving those again gives the same bytes.
-void CheckSaveRoundTrip(const DataFileCase& input, const FileState& state, ViewGrid& grid,
-                        std::size_t holdings, MemoryFileSystem& files) {
+// The open of `records` (the file, or its complete records when salvaged)
+// completed: the state names the file, its password state follows the header.
+void CheckCompletedOpen(const DataFileCase& input, const std::vector<unsigned char>& records,
+                        const ScratchGrid& grid, const FileState& state, const FileState& before,
+                        const Opened& opened) {
+    FUZZ_CHECK(grid.Messages().empty());
+    FUZZ_CHECK(state.CurrentFileName == kInputPath);
+    std::size_t holdings = 0;
+    if (records.empty()) {
+        FUZZ_CHECK(opened.ending == Ending::Completed);
+        FUZZ_CHECK(grid.Prompts() == 0);
+        FUZZ_CHECK(state.PasswordSet == before.PasswordSet);
+        FUZZ_CHECK(state.Password == kEarlierPassword);
+    } else {
+        FUZZ_CHECK(records.size() % kRecordSize == 0);
+        holdings = records.size() / kRecordSize - 1;
+        CheckHeaderAccepted(input, records, grid.Prompts());
+        FUZZ_CHECK(state.PasswordSet == AnyCheckByte(records));
+        FUZZ_CHECK(state.Password ==
+                   (state.PasswordSet ? std::string_view(input.answer) : kEarlierPassword));
+    }
+    CheckLoadedRegister(grid, holdings, opened);
+}
+
+// Saves what was opened and opens the saved file again, with the other of the
+// two readers: the same cell texts, the same ending, and saving that register
+// once more gives the same bytes.
+void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned char>& records,
+                        bool salvaged, const Opened& opened, const FileState& state,
+                        ScratchGrid& grid, MemoryFileSystem& files) {
+    const std::size_t holdings = records.empty() ? 0 : records.size() / kRecordSize - 1;
     bool nameless = false;
     for (int row = 0; row < static_cast<int>(holdings); ++row) {
         nameless = nameless || grid.Cell(ColName, row).empty();
@@ -217,11 +425,11 @@ void CheckSaveRoundTrip(const DataFileCase& input, const FileState& state, ViewG
     const MemoryFileSystem::Bytes saved = *files.Find(kInputPath);
     FUZZ_CHECK(saved.size() == kRecordSize * (1 + holdings));
     FUZZ_CHECK(MagicMatches(saved) && AnyCheckByte(saved) == state.PasswordSet);
-    if (!input.file.empty() && !state.PasswordSet) {
-        FUZZ_CHECK(saved == NormalisedFile(input.file));
-    } else if (!input.file.empty()) {
+    if (!records.empty() && !state.PasswordSet) {
+        FUZZ_CHECK(saved == NormalisedFile(records));
+    } else if (!records.empty()) {
         // The same password gives the same check bytes.
-        FUZZ_CHECK(std::equal(saved.begin(), saved.begin() + kNameSize, input.file.begin()));
+        FUZZ_CHECK(std::equal(saved.begin(), saved.begin() + kNameSize, records.begin()));
     }
     if (withBackup) {
         const MemoryFileSystem::Bytes* backup = files.Find(BackupFileName(kInputPath));
@@ -232,23 +440,29 @@ void CheckSaveRoundTrip(const DataFileCase& input, const FileState& state, ViewG
     }
 
     FileState again;
-    static ViewGrid reread;
-    ResetGrid(reread, false);
-    int prompts = 0;
-    reread.SetPasswordHandler([&]() -> std::optional<std::string> {
-        ++prompts;
-        return saving.Password;
-    });
-    FUZZ_CHECK(!ReadDataFile(kInputPath, again, reread, input.interestTaxPercent, input.currentYear,
-                             files));
-    FUZZ_CHECK(reread.OpenChanges() == 0);
-    FUZZ_CHECK(prompts == (state.PasswordSet ? 1 : 0));
+    static ScratchGrid reread;
+    reread.Reset();
+    reread.SetReply(saving.Password);
+    const Opened second = Open(!salvaged, again, reread, input, files);
+    FUZZ_CHECK(second.ending == opened.ending && second.message == opened.message);
+    FUZZ_CHECK(second.unreadableBytes == 0);
+    FUZZ_CHECK(reread.Prompts() == (state.PasswordSet ? 1 : 0));
     FUZZ_CHECK(again.PasswordSet == state.PasswordSet);
-    FUZZ_CHECK(SameCells(grid, reread, FirstDataColumn));
+    FUZZ_CHECK(SameCells(grid, reread));
 
     again.CurrentFileName = kCopyPath;
     FUZZ_CHECK(!SaveDataFile(again, reread, false, input.currentYear, files));
     FUZZ_CHECK(*files.Find(kCopyPath) == saved);
+}
+
+void StartOpen(ScratchGrid& grid, bool filled, const DataFileCase& input) {
+    grid.Reset();
+    if (filled) {
+        FillEarlier(grid);
+    }
+    if ((input.flags & kCancelPrompt) == 0) {
+        grid.SetReply(input.answer);
+    }
 }
 
 }  // namespace
@@ -263,62 +477,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.Put(kInputPath, input.file);
 
     const bool filled = (input.flags & kFilledBefore) != 0;
-    static ViewGrid grid;
-    ResetGrid(grid, filled);
+    static ScratchGrid grid;
+    StartOpen(grid, filled, input);
     const FileState before = EarlierState(input);
     FileState state = before;
-    int prompts = 0;
-    grid.SetPasswordHandler([&]() -> std::optional<std::string> {
-        ++prompts;
-        if ((input.flags & kCancelPrompt) != 0) {
-            return std::nullopt;
-        }
-        return input.answer;
-    });
-    const auto unchanged = [&] {
-        return SameGrid(grid, EarlierGrid(filled)) && SameFileState(state, before);
-    };
+    Opened opened = Open(false, state, grid, input, files);
 
-    bool refused = false;
-    try {
-        refused = ReadDataFile(kInputPath, state, grid, input.interestTaxPercent, input.currentYear,
-                               files);
-    } catch (const ConversionError&) {
-        // A start date outside the years 1 to 9999, or a maturity past 9999.
-        FUZZ_CHECK(unchanged() && grid.OpenChanges() == 0);
-        FUZZ_CHECK(input.file.size() >= 2 * kRecordSize);
-        return 0;
-    } catch (const DataFileError& error) {
-        FUZZ_CHECK(unchanged() && grid.OpenChanges() == 0);
+    // A trailing piece shorter than a record after a header that was accepted
+    // is left to the salvage, which must then open the complete records.
+    std::vector<unsigned char> records = input.file;
+    bool salvaged = false;
+    if (opened.ending == Ending::FileFailed) {
+        FUZZ_CHECK(Unchanged(grid, filled, state, before));
         FUZZ_CHECK(input.file.size() % kRecordSize != 0);
-        FUZZ_CHECK(error.path() == kInputPath);
-        return 0;
-    }
-    FUZZ_CHECK(grid.OpenChanges() == 0);
-    FUZZ_CHECK(prompts <= 1);
-    if (refused) {
-        FUZZ_CHECK(unchanged());
-        CheckRefusal(input, grid, prompts);
-        return 0;
+        const bool salvageable = input.file.size() >= kRecordSize;
+        FUZZ_CHECK((opened.message.find(kSalvageCommand) != std::string::npos) == salvageable);
+        if (!salvageable) {
+            return 0;
+        }
+        CheckHeaderAccepted(input, input.file, grid.Prompts());
+        FUZZ_CHECK(input.file.size() / kRecordSize - 1 <= kMaxHoldingRecords);
+
+        StartOpen(grid, filled, input);
+        state = before;
+        opened = Open(true, state, grid, input, files);
+        FUZZ_CHECK(opened.ending != Ending::FileFailed && opened.ending != Ending::Refused);
+        FUZZ_CHECK(opened.ending != Ending::Completed ||
+                   opened.unreadableBytes == input.file.size() % kRecordSize);
+        records.resize(input.file.size() - input.file.size() % kRecordSize);
+        salvaged = true;
     }
 
-    FUZZ_CHECK(grid.Messages().empty());
-    FUZZ_CHECK(state.CurrentFileName == kInputPath);
-    std::size_t holdings = 0;
-    if (input.file.empty()) {
-        FUZZ_CHECK(prompts == 0);
-        FUZZ_CHECK(state.PasswordSet == before.PasswordSet);
-        FUZZ_CHECK(state.Password == kEarlierPassword);
-    } else {
-        FUZZ_CHECK(input.file.size() % kRecordSize == 0);
-        holdings = input.file.size() / kRecordSize - 1;
-        FUZZ_CHECK(state.PasswordSet == AnyCheckByte(input.file));
-        FUZZ_CHECK(prompts == (state.PasswordSet ? 1 : 0));
-        FUZZ_CHECK(state.Password ==
-                   (state.PasswordSet ? std::string_view(input.answer) : kEarlierPassword));
-        FUZZ_CHECK(!state.PasswordSet || CheckBytesMatch(input.file, input.answer));
+    switch (opened.ending) {
+        case Ending::Refused:
+            FUZZ_CHECK(Unchanged(grid, filled, state, before));
+            CheckRefusal(input, grid);
+            return 0;
+        case Ending::DecodeFailed:
+            // A start date outside the years 1 to 9999.
+            FUZZ_CHECK(Unchanged(grid, filled, state, before));
+            FUZZ_CHECK(records.size() >= 2 * kRecordSize);
+            return 0;
+        case Ending::FileFailed:
+            return 0;  // handled above
+        case Ending::Completed:
+        case Ending::RecalculationFailed:
+            break;
     }
-    CheckLoadedRegister(grid, holdings);
-    CheckSaveRoundTrip(input, state, grid, holdings, files);
+    FUZZ_CHECK(opened.ending != Ending::Completed || opened.unreadableBytes == 0 || salvaged);
+    CheckCompletedOpen(input, records, grid, state, before, opened);
+    CheckSaveRoundTrip(input, records, salvaged, opened, state, grid, files);
     return 0;
 }

@@ -68,8 +68,10 @@ inline DataFileCase DecodeDataFileCase(const std::uint8_t* data, std::size_t siz
             records.assign(kRecordSize, 0);
         }
         input.file.resize(kRecordSize * (1 + holdings));
-        for (std::size_t i = 0; i < kRecordSize * holdings; ++i) {
-            input.file[kRecordSize + i] = records[i % records.size()];
+        for (auto at = input.file.begin() + kRecordSize; at != input.file.end();) {
+            const auto count =
+                std::min(records.size(), static_cast<std::size_t>(input.file.end() - at));
+            at = std::copy_n(records.begin(), count, at);
         }
     }
     return input;

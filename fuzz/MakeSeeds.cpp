@@ -85,8 +85,11 @@ void MakeDataFileSeeds(const fs::path& folder) {
     EncodeRecord(holding, record);
     Bytes dateOutOfRange = holdings;
     std::copy(record.begin(), record.end(), dateOutOfRange.begin() + kRecordSize);
+    // A holding whose maturity lies past 9999 between two that recalculate.
     RegisterGrid lateRegister;
-    lateRegister.Cells().SetRow(0, {"Lejár 9999 után", "1\u00A0000", "5,00", "1", "9999.12.01"});
+    lateRegister.Cells().SetRow(0, {"Előtte", "10\u00A0000", "3,00", "12", "2025.01.31"});
+    lateRegister.Cells().SetRow(1, {"Lejár 9999 után", "1\u00A0000", "5,00", "1", "9999.12.01"});
+    lateRegister.Cells().SetRow(2, {"Utána", "2\u00A0000", "1,50", "6", "9999.06.30"});
     const Bytes lateMaturity = SavedFile(lateRegister, false, "");
 
     const struct {
