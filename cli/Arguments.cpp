@@ -6,6 +6,7 @@
 
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
+#include "register/ErrorReport.h"
 #include "register/Register.h"
 
 namespace valdorinka {
@@ -54,18 +55,12 @@ static_assert(std::all_of(kCommands.begin(), kCommands.end(), [](const CommandDe
     return &kCommands[CommandIndex(c.command)] == &c;
 }));
 
-// The window reports a text that is not an integer or a date with the reading's
-// own message and a closing ".".
-std::string WithDot(const ConversionError& error) {
-    return std::string(error.what()) + ".";
-}
-
 std::uint8_t ReadTax(const std::string& value) {
     std::int32_t percent = 0;
     try {
         percent = ReadInteger(value);
     } catch (const ConversionError& error) {
-        throw UsageError(WithDot(error));
+        throw UsageError(ErrorReportText(error));
     }
     if (percent < 0 || percent > 50) {
         throw UsageError("Helyes érték csak a 0..50 tartományban!");
@@ -85,7 +80,7 @@ DayNumber ReadDay(const std::string& value, int currentYear) {
     try {
         return ParseDate(value, currentYear);
     } catch (const ConversionError& error) {
-        throw UsageError(WithDot(error));
+        throw UsageError(ErrorReportText(error));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "register/ConversionError.h"
+#include "register/ErrorReport.h"
 #include "settings/Settings.h"
 
 namespace valdorinka {
@@ -14,16 +15,6 @@ namespace {
 
 constexpr std::string_view kUsageHint = "Részletek: valdorinka-cli --help";
 constexpr std::string_view kNoPasswordOnStdin = "A szabványos bemeneten nem érkezett jelszó!";
-
-// As the window's error report shows an error: its message, with a "." added
-// when it does not already end in one.
-std::string ErrorReport(const std::exception& error) {
-    std::string message = error.what();
-    if (message.empty() || message.back() != '.') {
-        message += '.';
-    }
-    return message;
-}
 
 }  // namespace
 
@@ -79,7 +70,7 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
         return kExitOk;
     } catch (const std::exception& error) {
         // ConversionError, DataFileError and whatever else ends a command.
-        ReportLine(environment.err, ErrorReport(error));
+        ReportLine(environment.err, ErrorReportText(error));
         return kExitFailed;
     }
 }

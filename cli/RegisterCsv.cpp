@@ -8,6 +8,7 @@
 #include "register/CellCheck.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
+#include "register/ErrorReport.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
 
@@ -63,7 +64,7 @@ std::optional<std::string> NotAWholeNumber(int column, std::string_view text) {
     try {
         static_cast<void>(ReadInteger(read));
     } catch (const ConversionError& error) {
-        return std::string(error.what()) + ".";
+        return ErrorReportText(error);
     }
     return std::nullopt;
 }

@@ -1,0 +1,17 @@
+#include "register/ErrorReport.h"
+
+namespace valdorinka {
+
+std::string ErrorReportText(std::string_view message) {
+    std::string text(message);
+    if (text.empty() || text.back() != '.') {
+        text += '.';
+    }
+    return text;
+}
+
+std::string ErrorReportText(const std::exception& error) {
+    return ErrorReportText(std::string_view(error.what()));
+}
+
+}  // namespace valdorinka
