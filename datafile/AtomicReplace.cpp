@@ -39,13 +39,13 @@ class TemporaryName {
     FileSystem& files_;
 };
 
-// A temporary file and its name. The name goes first, while the open file
-// still guards it.
+// A temporary file and its name. The file is closed before its name is
+// removed: Windows deletes no file that is still open.
 struct TemporaryFile {
     explicit TemporaryFile(FileSystem& files) : name(files) {}
 
-    std::unique_ptr<WritableFile> file;
     TemporaryName name;
+    std::unique_ptr<WritableFile> file;
 };
 
 struct StepError {

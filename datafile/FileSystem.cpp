@@ -300,9 +300,10 @@ class SystemFileSystemImpl : public FileSystem {
     }
 
     // A file still open in a running save can't be deleted, so the attempt
-    // is what tells a stale file from a live one. The second name of a
-    // previous file is not open: a save running at the same moment may lose
-    // it, and with it its new backup copy, never a data file.
+    // is what tells a stale file from a live one. Between its closing and its
+    // rename a new file is not open, nor is the second name of a previous
+    // file: a save running at the same moment may take them away, which fails
+    // that save or costs it its new backup copy, never a data file.
     void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
         for (const std::filesystem::path& name : TemporaryNamesIn(folder)) {
             DeleteFileW(name.c_str());
