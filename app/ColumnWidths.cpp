@@ -1,22 +1,10 @@
 #include "app/ColumnWidths.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "register/Rounding.h"
 
 namespace valdorinka {
-namespace {
-
-// To the nearest whole number, a value exactly halfway to the even neighbour.
-int RoundHalfEven(double value) noexcept {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) {
-        return static_cast<int>(below) + 1;
-    }
-    return static_cast<int>(below);
-}
-
-}  // namespace
 
 std::array<int, ColCount> ColumnWidthsFor(int windowWidth) noexcept {
     std::array<int, ColCount> widths{};
@@ -25,7 +13,8 @@ std::array<int, ColCount> ColumnWidthsFor(int windowWidth) noexcept {
     const double perWeight = static_cast<double>(available) / kColumnWeightTotal;
     int remainder = available;
     for (int column = ColFaceValue; column <= ColPayout; ++column) {
-        const int width = RoundHalfEven(ColumnWeights[column - ColFaceValue] * perWeight);
+        const int width =
+            static_cast<int>(RoundHalfEven(ColumnWeights[column - ColFaceValue] * perWeight));
         widths[column] = std::max(width, 0);
         remainder -= width;
     }

@@ -9,6 +9,7 @@
 #include "dialogs/UsageHelpDialog.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
+#include "register/Totals.h"
 
 namespace valdorinka {
 
@@ -29,8 +30,9 @@ void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDat
     if (CheckRowsComplete(grid)) {
         return;
     }
-    payoutDateFilter = grid.Cell(ColMaturity, grid.Cursor().row);
-    if (payoutDateFilter.empty()) {
+    const std::optional<std::string> payoutDay = CursorPayoutDay(grid);
+    payoutDateFilter = payoutDay.value_or(std::string());
+    if (!payoutDay) {
         grid.ShowMessage(kNoMaturityMessage);
         return;
     }

@@ -1,10 +1,9 @@
 #include "register/CellCheck.h"
 
-#include <cmath>
-
 #include "register/CellFormat.h"
 #include "register/Cp1250.h"
 #include "register/Register.h"
+#include "register/Rounding.h"
 
 namespace valdorinka {
 namespace {
@@ -28,23 +27,12 @@ std::string_view TrimControls(std::string_view text) noexcept {
     return text;
 }
 
-// To the nearest whole number, a value exactly halfway to the even neighbour,
-// whatever the floating-point environment's rounding mode.
-double RoundHalfEven(double value) noexcept {
-    const double below = std::floor(value);
-    const double fraction = value - below;  // exact for every finite double
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) {
-        return below + 1.0;
-    }
-    return below;
-}
-
 CellCheckResult Written(std::string text) {
-    return {std::move(text), {}, false, true};
+    return {.text = std::move(text), .message = {}, .refused = false, .rewrite = true};
 }
 
 CellCheckResult Refused(std::string_view message) {
-    return {{}, std::string(message), true, true};
+    return {.text = {}, .message = std::string(message), .refused = true, .rewrite = true};
 }
 
 CellCheckResult CheckName(std::string_view typed) {
@@ -57,20 +45,15 @@ CellCheckResult CheckName(std::string_view typed) {
         message = kNameTooLong;
         name = TrimControls(FirstChars(name, MaxNameLength));
     }
-    return {std::string(name), std::move(message), false, true};
+    return {.text = std::string(name),
+            .message = std::move(message),
+            .refused = false,
+            .rewrite = true};
 }
 
 CellCheckResult CheckFaceValue(std::string_view typed) {
-    std::string digits;
-    digits.reserve(typed.size());
-    const std::string withoutNbsp = RemoveNbsp(typed);
-    for (const char c : withoutNbsp) {
-        if (c != ' ') {
-            digits += c;
-        }
-    }
     std::int32_t forints = 0;
-    if (!TryReadInteger(digits, forints)) {
+    if (!TryReadInteger(JoinDigitGroups(typed), forints)) {
         forints = 0;
     }
     return Written(FormatMoney(forints));
@@ -116,14 +99,14 @@ CellCheckResult CheckStart(std::string_view typed, int currentYear) {
     if (!TryParseDate(withDot, currentYear, day)) {
         return Refused(kInvalidDate);
     }
-    return {std::string(typed), {}, false, false};
+    return {.text = std::string(typed), .message = {}, .refused = false, .rewrite = false};
 }
 
 }  // namespace
 
 CellCheckResult CheckTypedCell(int column, std::string_view text, int currentYear) {
     if (text.empty()) {
-        return {{}, {}, false, false};
+        return {};
     }
     switch (column) {
         case ColName:
@@ -137,7 +120,7 @@ CellCheckResult CheckTypedCell(int column, std::string_view text, int currentYea
         case ColStart:
             return CheckStart(text, currentYear);
         default:
-            return {std::string(text), {}, false, false};
+            return {.text = std::string(text), .message = {}, .refused = false, .rewrite = false};
     }
 }
 

@@ -1,9 +1,8 @@
 #include "register/Totals.h"
 
-#include <cmath>
-
 #include "register/CellFormat.h"
 #include "register/Register.h"
+#include "register/Rounding.h"
 
 namespace valdorinka {
 
@@ -22,6 +21,14 @@ Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter) {
         totals.payout += ParseMoney64(grid.Cell(ColPayout, row));
     }
     return totals;
+}
+
+std::optional<std::string> CursorPayoutDay(const Grid& grid) {
+    const std::string& maturity = grid.Cell(ColMaturity, grid.Cursor().row);
+    if (maturity.empty()) {
+        return std::nullopt;
+    }
+    return maturity;
 }
 
 TotalsTexts FormatTotals(const Totals& totals) {
@@ -50,7 +57,7 @@ std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today) {
             sum += static_cast<double>(yield) / days;
         }
     }
-    return static_cast<std::int64_t>(std::nearbyint(sum));
+    return static_cast<std::int64_t>(RoundHalfEven(sum));
 }
 
 std::string ComputeTodaysYield(const Grid& grid, DayNumber today) {

@@ -5,6 +5,7 @@
 // stand and never change the register.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ struct TotalsTexts {
 // is read in 32 bits, the yield and the payout in 64, as they are written.
 Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter);
 TotalsTexts FormatTotals(const Totals& totals);
+
+// The payout day of the cursor row, the filter of that day's totals: the row's
+// maturity text as it stands; nullopt when the row has no maturity date.
+[[nodiscard]] std::optional<std::string> CursorPayoutDay(const Grid& grid);
 
 // Each holding running today (start <= today <= maturity) adds its yield divided
 // by its term in days; the sum is rounded to whole forints, halves to even.

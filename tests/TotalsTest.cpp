@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "RegisterFixtures.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
@@ -73,6 +76,29 @@ TEST(ComputeTotals, AnUnrecalculatedRowIsAConversionError) {
     PutHolding(grid, 0, {"A", "1" NB "000", "5,25", "12", "2024.01.15"});
     EXPECT_EQ(ConversionErrorOf([&] { ComputeTotals(grid, ""); }),
               "'' is not a valid integer value");
+}
+
+TEST(CursorPayoutDay, IsTheMaturityOfTheCursorRow) {
+    RegisterGrid grid;
+    PutHolding(grid, 0, {"A", "100" NB "000", "5,25", "12", "2024.01.15"});
+    PutHolding(grid, 2, {"B", "200" NB "000", "6,00", "6", "2024.07.15"});
+    Recalculate(grid, 0, 2025);
+    grid.SetCell(ColMaturity, 4, "2025.13.45");  // compared as text, never read as a date
+
+    const struct {
+        int row;
+        std::optional<std::string> day;
+    } cases[] = {
+        {0, "2025.01.15"}, {1, std::nullopt},       {2, "2025.01.15"},
+        {4, "2025.13.45"}, {LastRow, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        grid.SetCursor({ColName, c.row});
+        EXPECT_EQ(CursorPayoutDay(grid), c.day) << c.row;
+    }
+    // The column of the cursor does not matter.
+    grid.SetCursor({ColPayout, 0});
+    EXPECT_EQ(CursorPayoutDay(grid), "2025.01.15");
 }
 
 TEST(ComputeTodaysYield, SpreadsEachYieldOverTheDaysOfItsTerm) {

@@ -1,0 +1,17 @@
+#include "register/Rounding.h"
+
+#include <cmath>
+
+namespace valdorinka {
+
+double RoundHalfEven(double value) noexcept {
+    const double magnitude = std::fabs(value);
+    const double whole = std::floor(magnitude);
+    // Exact: the fraction's bits are the low bits of the magnitude. From 2^52 on
+    // every double is whole, so `whole + 1` below is exact too.
+    const double fraction = magnitude - whole;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0);
+    return std::copysign(up ? whole + 1.0 : whole, value);
+}
+
+}  // namespace valdorinka
