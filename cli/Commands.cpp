@@ -13,6 +13,7 @@
 #include "register/RegisterGrid.h"
 #include "register/Sorting.h"
 #include "register/Totals.h"
+#include "register/Utf8.h"
 
 namespace valdorinka {
 namespace {

@@ -16,7 +16,6 @@ namespace valdorinka {
 
 inline constexpr char kCsvSeparator = ';';
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The field as it is written: quoted where needed.
 std::string CsvField(std::string_view text);
@@ -30,17 +29,6 @@ std::string CsvRecordLine(std::span<const std::string> fields);
 std::string GuardFormula(std::string_view text);
 // Takes off the "'" that GuardFormula put on; any other text stays as it is.
 std::string UnguardFormula(std::string_view text);
-
-// One UTF-8 sequence: its code point and its number of bytes.
-struct Utf8Sequence {
-    char32_t code = 0;
-    std::size_t length = 0;  // 1 to 4; 0 when no valid sequence begins there
-};
-
-// The sequence that begins at text[at] (at < text.size()). Invalid (length 0):
-// a continuation byte, C0, C1 or F5..FF in lead position, a sequence cut short,
-// an overlong form, a surrogate, a code point past U+10FFFF.
-Utf8Sequence DecodeUtf8(std::string_view text, std::size_t at) noexcept;
 
 // The line (from 1) that holds the first byte that is not valid UTF-8
 // (a stray continuation byte, a truncated, overlong or surrogate sequence, a

@@ -11,6 +11,7 @@
 #include "register/ErrorReport.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
+#include "register/Utf8.h"
 
 namespace valdorinka {
 namespace {
@@ -50,17 +51,8 @@ std::optional<std::string> NotAWholeNumber(int column, std::string_view text) {
     if (text.empty() || (column != ColFaceValue && column != ColMonths)) {
         return std::nullopt;
     }
-    std::string read;
-    if (column == ColFaceValue) {
-        // What the face value check reads: without blanks and U+00A0.
-        for (const char c : RemoveNbsp(text)) {
-            if (c != ' ') {
-                read += c;
-            }
-        }
-    } else {
-        read = text;
-    }
+    // What the face value check reads: the digit groups joined.
+    const std::string read = column == ColFaceValue ? JoinDigitGroups(text) : std::string(text);
     try {
         static_cast<void>(ReadInteger(read));
     } catch (const ConversionError& error) {
@@ -94,9 +86,7 @@ std::string RegisterCsv(const Grid& grid) {
 
 std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid, int currentYear,
                                        const std::function<void(const CsvNote&)>& inform) {
-    if (csv.starts_with(kUtf8Bom)) {
-        csv.remove_prefix(kUtf8Bom.size());
-    }
+    SkipUtf8Bom(csv);
     if (const std::optional<std::size_t> line = FirstInvalidUtf8Line(csv)) {
         return CsvNote{*line, std::string(kInvalidUtf8)};
     }

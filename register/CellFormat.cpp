@@ -204,6 +204,12 @@ std::string RemoveNbsp(std::string_view text) {
     return out;
 }
 
+std::string JoinDigitGroups(std::string_view text) {
+    std::string digits = RemoveNbsp(text);
+    std::erase(digits, ' ');
+    return digits;
+}
+
 namespace {
 
 // The integer reading for a signed width: decimal up to the width's range, or

@@ -18,6 +18,10 @@ inline constexpr std::string_view kNbsp = "\xC2\xA0";
 
 // The text with every U+00A0 removed.
 std::string RemoveNbsp(std::string_view text);
+// A typed amount with its digit groups joined: every U+00A0 removed, then every
+// ordinary space (so a space between the two bytes of a broken U+00A0 leaves
+// them joined).
+std::string JoinDigitGroups(std::string_view text);
 
 // The integer reading: leading blanks, then an optional sign and decimal
 // digits, or a hexadecimal number after "$", "x", "X", "0x" or "0X" (one to

@@ -1,7 +1,8 @@
 #include "register/Cp1250.h"
 
 #include <array>
-#include <cstdint>
+
+#include "register/Utf8.h"
 
 namespace valdorinka {
 namespace {
@@ -26,54 +27,23 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
-// Decodes one UTF-8 sequence at `pos`; returns the code point, or -1 for a
-// malformed sequence (which then takes one byte). Advances `pos`.
-std::int32_t NextCodePoint(std::string_view s, std::size_t& pos) noexcept {
-    const auto lead = static_cast<unsigned char>(s[pos]);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    std::size_t length = 0;
-    std::int32_t cp = 0;
-    std::int32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++pos;
-        return -1;
-    }
-    if (pos + length > s.size()) {
-        ++pos;
-        return -1;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto cont = static_cast<unsigned char>(s[pos + k]);
-        if ((cont & 0xC0) != 0x80) {
-            ++pos;
-            return -1;
-        }
-        cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return -1;
-    }
-    pos += length;
-    return cp;
+// The bytes of one character: a malformed sequence counts as one character of
+// one byte.
+std::size_t BytesOf(Utf8Sequence sequence) noexcept {
+    return sequence.length == 0 ? 1 : sequence.length;
 }
 
-// The code-page byte of a code point, or the replacement byte.
-unsigned char ByteFor(std::int32_t cp) noexcept {
-    if (cp >= 0 && cp < 0x80) {
+// The code-page byte of a UTF-8 sequence, or the replacement byte.
+unsigned char ByteFor(Utf8Sequence sequence) noexcept {
+    const char32_t cp = sequence.code;
+    if (sequence.length == 0) {
+        return kReplacementByte;
+    }
+    if (cp < 0x80) {
         return static_cast<unsigned char>(cp);
     }
     for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (kHighHalf[i] == cp) {
+        if (char32_t{kHighHalf[i]} == cp) {
             return static_cast<unsigned char>(0x80 + i);
         }
     }
@@ -101,12 +71,22 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
     for (int b = 'A'; b <= 'Z'; ++b) {
         table[b] = static_cast<unsigned char>(b + 0x20);
     }
-    // Š Ś Ť Ž Ź
-    table[0x8A] = 0x9A, table[0x8C] = 0x9C, table[0x8D] = 0x9D, table[0x8E] = 0x9E,
-    table[0x8F] = 0x9F;
-    // Ł Ą Ş Ľ Ż
-    table[0xA3] = 0xB3, table[0xA5] = 0xB9, table[0xAA] = 0xBA, table[0xBC] = 0xBE,
-    table[0xAF] = 0xBF;
+    // Š Ś Ť Ž Ź, then Ł Ą Ş Ľ Ż: capitals whose small letters lie elsewhere.
+    constexpr std::array<std::array<unsigned char, 2>, 10> kPairs = {{
+        {0x8A, 0x9A},
+        {0x8C, 0x9C},
+        {0x8D, 0x9D},
+        {0x8E, 0x9E},
+        {0x8F, 0x9F},
+        {0xA3, 0xB3},
+        {0xA5, 0xB9},
+        {0xAA, 0xBA},
+        {0xBC, 0xBE},
+        {0xAF, 0xBF},
+    }};
+    for (const auto& [upper, lower] : kPairs) {
+        table[upper] = lower;
+    }
     // Ŕ to Ţ, except the multiplication sign 0xD7; 0xDF ß has no capital.
     for (int b = 0xC0; b <= 0xDE; ++b) {
         if (b != 0xD7) {
@@ -125,7 +105,9 @@ std::string Utf8ToCp1250(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        out.push_back(static_cast<char>(ByteFor(NextCodePoint(utf8, pos))));
+        const Utf8Sequence sequence = DecodeUtf8(utf8, pos);
+        out.push_back(static_cast<char>(ByteFor(sequence)));
+        pos += BytesOf(sequence);
     }
     return out;
 }
@@ -154,7 +136,7 @@ std::size_t CharCount(std::string_view utf8) noexcept {
     std::size_t count = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        NextCodePoint(utf8, pos);
+        pos += BytesOf(DecodeUtf8(utf8, pos));
         ++count;
     }
     return count;
@@ -163,7 +145,7 @@ std::size_t CharCount(std::string_view utf8) noexcept {
 std::string_view FirstChars(std::string_view utf8, std::size_t count) noexcept {
     std::size_t pos = 0;
     while (pos < utf8.size() && count > 0) {
-        NextCodePoint(utf8, pos);
+        pos += BytesOf(DecodeUtf8(utf8, pos));
         --count;
     }
     return utf8.substr(0, pos);

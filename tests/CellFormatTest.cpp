@@ -115,6 +115,25 @@ TEST(ParseMoney, RemovesOnlyNoBreakSpaces) {
     EXPECT_EQ(ErrorOf([] { ParseMoney("1" NB "2x"); }), "'12x' is not a valid integer value");
 }
 
+TEST(JoinDigitGroups, RemovesNoBreakAndOrdinarySpacesOnly) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string joined;
+    } cases[] = {
+        {"no-break spaces", "1" NB "234" NB "567", "1234567"},
+        {"ordinary spaces, leading and trailing too", " 1 234 ", "1234"},
+        {"both mixed", "-1 234" NB "567", "-1234567"},
+        {"tabs and other blanks stay", "1\t234", "1\t234"},
+        {"the bytes of U+00A0 the other way round stay", "1\xA0\xC2", "1\xA0\xC2"},
+        {"the no-break spaces go first: a space between their bytes joins them", "\xC2 \xA0", NB},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoinDigitGroups(c.text), c.joined) << c.what;
+    }
+}
+
 TEST(Interest, FormatsAndParsesHundredths) {
     const struct {
         std::uint32_t hundredths;
