@@ -5,12 +5,11 @@
 
 #include <QString>
 
+#include "dialogs/MessageBoxes.h"  // kApplicationTitle
+
 class QApplication;
 
 namespace valdorinka {
-
-// The caption of the main window at start and of every message box.
-inline const QString kApplicationTitle = QStringLiteral("Valdorinka");
 
 // Title, icon, the Hungarian locale and translations.
 void InitApplication(QApplication& application);

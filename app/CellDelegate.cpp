@@ -1,9 +1,14 @@
 #include "app/CellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
+#include <array>
 
 #include "app/StringGrid.h"
+#include "register/Register.h"
 
 namespace valdorinka {
 
@@ -11,7 +16,64 @@ CellDelegate::CellDelegate(TStringGrid& grid) : QAbstractItemDelegate(&grid), gr
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    grid_.PaintCell(*painter, option, index);
+    std::array<QModelRoleData, 4> roles = {
+        {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::BackgroundRole),
+         QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::TextAlignmentRole)}};
+    index.multiData(roles);
+    const QString text = roles[0].data().toString();
+    QColor background = roles[1].data().value<QColor>();
+    QColor foreground = roles[2].data().value<QColor>();
+    const auto alignment = roles[3].data().value<Qt::Alignment>();
+    if (!background.isValid()) {
+        background = option.palette.color(QPalette::Base);
+    }
+    if (!foreground.isValid()) {
+        foreground = option.palette.color(QPalette::Text);
+    }
+    // The view's own palette, in the colour group that the widget is in.
+    const QPalette& palette = option.widget != nullptr ? option.widget->palette() : option.palette;
+    const QRect rect = option.rect;
+
+    painter->fillRect(rect, background);
+    painter->save();
+    painter->setPen(foreground);
+    painter->setFont(option.font);
+    const QFontMetrics metrics(option.font);
+    const int left = alignment.testFlag(Qt::AlignLeft)
+                         ? rect.left() + 2
+                         : rect.left() + (rect.width() - metrics.horizontalAdvance(text)) - 3;
+    painter->setClipRect(rect, Qt::IntersectClip);
+    painter->drawText(QPoint(left, rect.top() + 1 + metrics.ascent()), text);
+    painter->restore();
+
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (index.column() == ColRowNumber) {
+        // The fixed column is raised, like a row of buttons.
+        painter->save();
+        painter->setPen(palette.color(QPalette::Light));
+        painter->drawLine(rect.topLeft(), rect.topRight());
+        painter->drawLine(rect.topLeft(), rect.bottomLeft());
+        painter->setPen(palette.color(QPalette::Dark));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->restore();
+    } else if ((option.state & QStyle::State_HasFocus) && view != nullptr &&
+               index == view->currentIndex()) {
+        // The dotted focus frame: every other pixel, inverted where the
+        // paint engine can, else in the text colour.
+        painter->save();
+        QPen pen(foreground, 0);
+        pen.setDashPattern({1.0, 1.0});
+        if (painter->paintEngine() &&
+            painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
+            pen.setColor(Qt::white);
+            painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        }
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

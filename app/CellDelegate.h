@@ -1,8 +1,8 @@
 #pragma once
 
-// Draws the grid's cells and provides its one-line cell editor. All the
-// decisions (what is drawn, when the editor opens, what it hands back) are
-// the grid's; the delegate only carries them to Qt's item view.
+// Draws the grid's cells from the model's roles and provides its one-line
+// cell editor. What a cell shows (its text, colours and alignment) is the
+// model's; when the editor opens and what it hands back is the grid's.
 
 #include <QAbstractItemDelegate>
 
@@ -16,6 +16,11 @@ class CellDelegate : public QAbstractItemDelegate {
   public:
     explicit CellDelegate(TStringGrid& grid);
 
+    // The cell's background once, then its text: names 2 pixels from the
+    // left edge, every other column ending 3 pixels before the right edge,
+    // the text's top 1 pixel below the cell's and clipped to the cell. The
+    // row numbers are raised like a row of buttons; the current cell of a
+    // grid with the focus has the dotted focus frame.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -20,7 +20,9 @@
 #include "app/SystemColors.h"
 #include "app/WindowGrid.h"
 #include "datafile/DataFile.h"
+#include "datafile/FileNames.h"
 #include "dialogs/DialogCommands.h"
+#include "dialogs/DialogLook.h"
 #include "register/Calendar.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
@@ -52,17 +54,6 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "Courier New" at 13 pixels, where it is missing a face with the same
-// metrics (Liberation Mono), else any fixed-pitch face.
-QFont GridFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("Cousine")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(13);
-    return font;
-}
-
 // File names between Qt and the core: the platform's own encoding of names.
 std::filesystem::path ToPath(const QString& name) {
 #ifdef _WIN32
@@ -82,17 +73,6 @@ QString FromPath(const std::filesystem::path& path) {
 
 std::filesystem::path DefaultSettingsPath() {
     return SettingsPathFor(ToPath(QCoreApplication::applicationFilePath()));
-}
-
-// The name that Save As writes: the file-name part's extension (from its last
-// ".") replaced by ".dat", or ".dat" appended when it has none.
-std::filesystem::path WithDatExtension(const std::filesystem::path& chosen) {
-    const std::filesystem::path::string_type name = chosen.filename().native();
-    const auto dot = name.rfind(std::filesystem::path::value_type('.'));
-    std::filesystem::path result = chosen;
-    result.replace_filename(name.substr(0, dot));
-    result += ".dat";
-    return result;
 }
 
 // The name of an existing file; a folder is none.
@@ -155,36 +135,33 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
         move(available.center() - rect().center());
     }
 
-    auto* client = new QWidget(this);
-    client->setBackgroundRole(QPalette::Button);
-    client->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(client);
+    model_ = std::make_unique<RegisterModel>(register_);
+    client_ = std::make_unique<QWidget>();
+    client_->setBackgroundRole(QPalette::Button);
+    client_->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(client_.get());
     layout->setContentsMargins(kFrameMargin, 0, kFrameMargin, kFrameMargin);
     layout->setSpacing(0);
 
-    auto* toolBar1 = new ToolStrip(QStringLiteral("ToolBar1"), kToolBar1Height, true, client);
-    toolBar2_ = new ToolStrip(QStringLiteral("ToolBar2"), kToolBar2Height, false, client);
-    toolBar2_->setFont(GridFont());
+    auto* toolBar1 =
+        new ToolStrip(QStringLiteral("ToolBar1"), kToolBar1Height, true, client_.get());
+    toolBar2_ = new ToolStrip(QStringLiteral("ToolBar2"), kToolBar2Height, false, client_.get());
+    toolBar2_->setFont(CourierFont());
 
-    model_ = new RegisterModel(register_, this);
-    stringGrid1_ = new TStringGrid(client);
-    stringGrid1_->setFont(GridFont());
-    stringGrid1_->SetRegisterModel(model_);
+    stringGrid1_ = new TStringGrid(client_.get());
+    stringGrid1_->setFont(CourierFont());
+    stringGrid1_->SetRegisterModel(model_.get());
     stringGrid1_->SetColWidth(ColRowNumber, kRowNumberColumnWidth);
     grid_ = std::make_unique<WindowGrid>(*model_, *stringGrid1_, *prompts_);
 
     layout->addWidget(toolBar1);
     layout->addWidget(toolBar2_);
     layout->addWidget(stringGrid1_, 1);
-    setCentralWidget(client);
+    setCentralWidget(client_.get());
 
     BuildMenu();
     BuildToolBar1(toolBar1);
 
-    stringGrid1_->OnDrawCell = [this](QPainter& canvas, int column, int row, const QRect& rect,
-                                      QStyle::State state) {
-        StringGrid1DrawCell(canvas, column, row, rect, state);
-    };
     stringGrid1_->OnKeyDown = [this](int key) { StringGrid1KeyDown(key); };
     stringGrid1_->OnGetEditMask = [this](int column, int row, QString& mask) {
         StringGrid1GetEditMask(column, row, mask);
@@ -203,17 +180,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     stringGrid1_->setFocus();
 }
 
-TForm1::~TForm1() {
-    // The grid and its model read register_, a member that is gone before
-    // the base class deletes the child widgets: they go first.
-    grid_.reset();
-    delete takeCentralWidget();
-    delete model_;
-}
-
-Grid& TForm1::CoreGrid() {
-    return *grid_;
-}
+TForm1::~TForm1() = default;
 
 int TForm1::CurrentYear() {
     return static_cast<int>(ToYmd(LocalToday()).year());
@@ -230,8 +197,9 @@ void TForm1::BuildMenu() {
         created->menuAction()->setObjectName(QString::fromLatin1(name));
         return created;
     };
+    // `handler`: a slot of the window, or a function that calls one.
     const auto item = [this](QMenu* parentMenu, const char* name, std::string_view caption,
-                             QKeySequence shortcut, void (TForm1::*handler)()) {
+                             QKeySequence shortcut, auto handler) {
         auto* action = new QAction(FromUtf8(caption), this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
@@ -293,7 +261,7 @@ void TForm1::BuildMenu() {
     };
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         item(sort, kSortItems[static_cast<std::size_t>(column - 1)], ColumnTitle(column), {},
-             &TForm1::Rendez)
+             [this, column] { Rendez(column); })
             ->setProperty(kTagProperty, column);
     }
     item(data, "sszests1", "Összesítés", {}, &TForm1::sszests1Click);
@@ -387,7 +355,7 @@ void TForm1::FormCreate() {
         const QString title = FromUtf8(ColumnTitle(column));
         button->setText(title);
         button->setProperty(kTagProperty, column);
-        connect(button, &QPushButton::clicked, this, &TForm1::Rendez);
+        connect(button, &QPushButton::clicked, this, [this, column] { Rendez(column); });
         button->setToolTip(QStringLiteral("Rendezés \"") + title + QStringLiteral("\" szerint"));
     }
 
@@ -404,9 +372,7 @@ void TForm1::FormCreate() {
     if (!settings_.BackupEnabled) {
         nem1_->setChecked(true);
     }
-
-    cellEditor_.CellEdited = false;
-    files_.PasswordSet = false;
+    // CellEdited and PasswordSet start false, as their members are made.
 }
 
 void TForm1::ApplyGridColors() {
@@ -446,7 +412,7 @@ void TForm1::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& error) {
-        prompts_->ShowError(ErrorReportText(error.what()));
+        prompts_->ShowError(error);
     }
 }
 
@@ -458,12 +424,6 @@ void TForm1::ShowCurrentFile() {
 
 void TForm1::SetSaveEnabled(bool enabled) {
     ments1_->setEnabled(enabled);
-}
-
-ErrorReport TForm1::DialogErrorReport() {
-    return [this](const QString& message) {
-        prompts_->ShowError(ErrorReportText(message.toStdString()));
-    };
 }
 
 void TForm1::j1Click() {
@@ -519,7 +479,7 @@ void TForm1::Mentsmsknt1Click() {
             return;
         }
         const std::filesystem::path previous = files_.CurrentFileName;
-        files_.CurrentFileName = WithDatExtension(ToPath(*chosen));
+        files_.CurrentFileName = ReplaceExtension(ToPath(*chosen), ".dat");
         try {
             // A refusal of the completeness check writes nothing, yet the
             // register takes the new name: a later Save writes there.
@@ -582,10 +542,7 @@ void TForm1::Nem1Click() {
 }
 
 void TForm1::Jelsz1Click() {
-    RunCommand([this] {
-        valdorinka::Jelsz1Click(this, files_,
-                                [this](const QString& text) { prompts_->ShowMessage(text); });
-    });
+    RunCommand([this] { valdorinka::Jelsz1Click(this, files_, *prompts_); });
 }
 
 void TForm1::Belltsokmentse1Click() {
@@ -593,19 +550,17 @@ void TForm1::Belltsokmentse1Click() {
 }
 
 void TForm1::sszests1Click() {
-    RunCommand([this] {
-        valdorinka::sszests1Click(this, *grid_, payoutDateFilter_, DialogErrorReport());
-    });
+    RunCommand([this] { valdorinka::sszests1Click(this, *grid_, payoutDateFilter_, *prompts_); });
 }
 
 void TForm1::Adottnapikifizets1Click() {
     RunCommand([this] {
-        valdorinka::Adottnapikifizets1Click(this, *grid_, payoutDateFilter_, DialogErrorReport());
+        valdorinka::Adottnapikifizets1Click(this, *grid_, payoutDateFilter_, *prompts_);
     });
 }
 
 void TForm1::Maihozam1Click() {
-    RunCommand([this] { valdorinka::Maihozam1Click(this, *grid_, DialogErrorReport(), today_()); });
+    RunCommand([this] { valdorinka::Maihozam1Click(this, *grid_, *prompts_, today_()); });
 }
 
 void TForm1::Hasznlat1Click() {
@@ -617,7 +572,7 @@ void TForm1::Napl1Click() {
 }
 
 void TForm1::Nvjegy1Click() {
-    RunCommand([this] { valdorinka::Nvjegy1Click(this); });
+    RunCommand([this] { valdorinka::Nvjegy1Click(this, *prompts_); });
 }
 
 void TForm1::Sorduplzsa1Click() {
@@ -642,32 +597,10 @@ void TForm1::jraszmols1Click() {
     });
 }
 
-void TForm1::Rendez() {
-    const QObject* origin = sender();
-    const int column = origin ? origin->property(kTagProperty).toInt() : 0;
-    if (column < FirstDataColumn || column > LastDataColumn) {
-        return;
-    }
+void TForm1::Rendez(int column) {
     RunCommand([this, column] {
         valdorinka::Rendez(*grid_, column, settings_.InterestTaxPercent, CurrentYear());
     });
-}
-
-void TForm1::StringGrid1DrawCell(QPainter& canvas, int column, int row, const QRect& rect,
-                                 QStyle::State) {
-    const QPalette& colors = stringGrid1_->palette();
-    const bool fixed = column == ColRowNumber;
-    canvas.fillRect(rect, fixed ? ToQColor(SystemColor(kSystemButtonFace), colors)
-                                : stringGrid1_->BackgroundColor());
-    canvas.setPen(fixed ? ToQColor(kSystemWindowTextColor, colors) : stringGrid1_->FontColor());
-    canvas.setFont(stringGrid1_->font());
-    const QFontMetrics metrics(canvas.font());
-    const QString text = FromUtf8(register_.Cell(column, row));
-    const int left = column == ColName
-                         ? rect.left() + 2
-                         : rect.left() + (rect.width() - metrics.horizontalAdvance(text)) - 3;
-    canvas.setClipRect(rect, Qt::IntersectClip);
-    canvas.drawText(QPoint(left, rect.top() + 1 + metrics.ascent()), text);
 }
 
 void TForm1::StringGrid1KeyDown(int key) {

@@ -6,16 +6,14 @@
 // into the default error report.
 
 #include <QMainWindow>
-#include <QStyle>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/Prompts.h"
 #include "datafile/FileState.h"
-#include "dialogs/MessageBoxes.h"
+#include "dialogs/Prompts.h"
 #include "register/Calendar.h"
 #include "register/CellCheck.h"
 #include "register/Register.h"
@@ -32,7 +30,8 @@ class TStringGrid;
 class WindowGrid;
 
 struct TForm1Options {
-    // The modal prompts; message boxes over the window when not given.
+    // The modal prompts of the window and of every window it opens; the
+    // program's dialogs over the window when not given.
     std::unique_ptr<Prompts> prompts;
     // The settings file read at start and written by "Beállítások mentése";
     // the one beside the executable when empty.
@@ -53,18 +52,7 @@ class TForm1 : public QMainWindow {
     ~TForm1() override;
 
     TStringGrid* StringGrid1() const { return stringGrid1_; }
-    RegisterModel* Model() const { return model_; }
-    // The register as the core operations see it.
-    Grid& CoreGrid();
-    Prompts& ModalPrompts() { return *prompts_; }
-
-    // The program-wide state.
-    FileState& Files() { return files_; }  // CurrentFileName, Password, PasswordSet
-    Settings& UserSettings() { return settings_; }
-    const std::filesystem::path& SettingsPath() const { return settingsPath_; }
-    CellEditorState& CellEditor() { return cellEditor_; }
-    bool EnterPressed() const { return enterPressed_; }
-    std::string& PayoutDateFilter() { return payoutDateFilter_; }
+    RegisterModel* Model() const { return model_.get(); }
     const std::array<QPushButton*, kHeaderButtonCount>& HeaderButtons() const {
         return headerButtons_;
     }
@@ -102,9 +90,9 @@ class TForm1 : public QMainWindow {
     void Nem1Click();
     void Jelsz1Click();
     void Belltsokmentse1Click();
-    // "Adatok": the eight sort items and header buttons 1 to 8, told apart by
-    // the sender's "Tag".
-    void Rendez();
+    // "Adatok": the eight sort items and header buttons 1 to 8, each of which
+    // carries its column (also as its "Tag").
+    void Rendez(int column);
     // The totals and the "Súgó" windows, modal over the main window.
     void sszests1Click();
     void Adottnapikifizets1Click();
@@ -125,11 +113,7 @@ class TForm1 : public QMainWindow {
     // The caption with the current file's name, and Save enabled.
     void ShowCurrentFile();
     void SetSaveEnabled(bool enabled);
-    // The default error report, for the dialogs that compute while created.
-    ErrorReport DialogErrorReport();
 
-    void StringGrid1DrawCell(QPainter& canvas, int column, int row, const QRect& rect,
-                             QStyle::State state);
     void StringGrid1KeyDown(int key);
     void StringGrid1GetEditMask(int column, int row, QString& mask);
     void StringGrid1GetEditText(int column, int row, QString& text);
@@ -137,24 +121,35 @@ class TForm1 : public QMainWindow {
     void StringGrid1Click();
     void ValidateEditedCell();
 
+    // The GUI tests read and set the window's state through this; only they
+    // define it.
+    friend struct TForm1TestAccess;
+
+    // Members are destroyed in the reverse order of these lines, before the
+    // window's Qt children: whatever reads the register is declared after it.
     Register register_;
-    RegisterModel* model_ = nullptr;
-    TStringGrid* stringGrid1_ = nullptr;
-    QWidget* toolBar2_ = nullptr;
+    std::unique_ptr<RegisterModel> model_;
     std::unique_ptr<Prompts> prompts_;
-    std::unique_ptr<WindowGrid> grid_;
     std::filesystem::path settingsPath_;
     std::function<DayNumber()> today_;
-    QAction* ments1_ = nullptr;
-    QAction* igen1_ = nullptr;
-    QAction* nem1_ = nullptr;
-    std::array<QPushButton*, kHeaderButtonCount> headerButtons_{};
 
-    FileState files_;
+    // The program-wide state.
+    FileState files_;  // CurrentFileName, Password, PasswordSet
     Settings settings_;
     CellEditorState cellEditor_;
     bool enterPressed_ = false;
     std::string payoutDateFilter_;
+
+    // The window's client area (the strips and the grid), owned here rather
+    // than by the window, so that it goes before the model and the register.
+    std::unique_ptr<QWidget> client_;
+    TStringGrid* stringGrid1_ = nullptr;
+    QWidget* toolBar2_ = nullptr;
+    std::array<QPushButton*, kHeaderButtonCount> headerButtons_{};
+    QAction* ments1_ = nullptr;
+    QAction* igen1_ = nullptr;
+    QAction* nem1_ = nullptr;
+    std::unique_ptr<WindowGrid> grid_;
 };
 
 }  // namespace valdorinka

@@ -1,11 +1,11 @@
 #include "app/Pictures.h"
 
-#include "app/ApplicationIcon.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+
+#include "app/ApplicationIcon.h"
 
 namespace valdorinka {
 namespace {

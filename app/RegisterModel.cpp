@@ -33,11 +33,37 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
     if (!IsCell(index, this)) {
         return {};
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) {
-        return {};
+    return RoleData(index, role);
+}
+
+void RegisterModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const {
+    const bool cell = IsCell(index, this);
+    for (QModelRoleData& roleData : roleDataSpan) {
+        roleData.setData(cell ? RoleData(index, roleData.role()) : QVariant());
     }
-    const std::string& text = cells_.Cell(index.column(), index.row());
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariant RegisterModel::RoleData(const QModelIndex& index, int role) const {
+    const bool fixed = index.column() == ColRowNumber;
+    const auto color = [](const QColor& value) {
+        return value.isValid() ? QVariant(value) : QVariant();
+    };
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const std::string& text = cells_.Cell(index.column(), index.row());
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        }
+        case Qt::BackgroundRole:
+            return color(fixed ? colors_.fixedBackground : colors_.background);
+        case Qt::ForegroundRole:
+            return color(fixed ? colors_.fixedText : colors_.text);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(
+                (index.column() == ColName ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop));
+        default:
+            return {};
+    }
 }
 
 bool RegisterModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -81,6 +107,15 @@ void RegisterModel::SwapRows(int first, int second) {
     cells_.SwapRows(first, second);
     Changed(FirstDataColumn, LastDataColumn, first);
     Changed(FirstDataColumn, LastDataColumn, second);
+}
+
+void RegisterModel::SetColors(const CellColors& colors) {
+    if (colors == colors_) {
+        return;
+    }
+    colors_ = colors;
+    emit dataChanged(index(0, 0), index(RowCount - 1, ColCount - 1),
+                     {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 void RegisterModel::BeginRowsChange() {

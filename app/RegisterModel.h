@@ -2,13 +2,27 @@
 
 // The register as a Qt table model. The core's Register, whose cell texts
 // are UTF-8, stays the only store; the model reads and writes through to it.
+// Besides the texts it gives what a cell is shown with: its background and
+// text colours and its alignment (the names left, everything else right).
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <string>
 
 #include "register/Register.h"
 
 namespace valdorinka {
+
+// The colours of the cells on screen; an invalid colour leaves the role
+// empty, and a view then uses its own.
+struct CellColors {
+    QColor fixedBackground;  // column 0, the row numbers
+    QColor fixedText;
+    QColor background;  // columns 1 to 8
+    QColor text;
+
+    bool operator==(const CellColors&) const = default;
+};
 
 class RegisterModel : public QAbstractTableModel {
     Q_OBJECT
@@ -18,7 +32,11 @@ class RegisterModel : public QAbstractTableModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // The display and edit roles give the cell's text; the background,
+    // foreground and text alignment roles what it is shown with.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Every role asked for in one call, as a delegate paints a cell.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     // Columns 1 to 8, the edit role; column 0 holds the fixed row numbers.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -31,6 +49,11 @@ class RegisterModel : public QAbstractTableModel {
     void SetCellText(int column, int row, std::string text);
     void SwapRows(int first, int second);
 
+    const CellColors& Colors() const { return colors_; }
+    // A change is announced as one dataChanged of the two colour roles over
+    // every cell.
+    void SetColors(const CellColors& colors);
+
     // Between these, changes are collected and announced once, as one
     // dataChanged over the rows and columns they touched. They nest.
     void BeginRowsChange();
@@ -38,8 +61,10 @@ class RegisterModel : public QAbstractTableModel {
 
   private:
     void Changed(int firstColumn, int lastColumn, int row);
+    QVariant RoleData(const QModelIndex& index, int role) const;
 
     Register& cells_;
+    CellColors colors_;
     int changeDepth_ = 0;
     int firstChangedRow_ = RowCount;
     int lastChangedRow_ = -1;

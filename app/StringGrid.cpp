@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -151,7 +149,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
     setStyle(style);
     verticalScrollBar()->setStyle(style);
     horizontalScrollBar()->setStyle(style);
-    UpdateViewportColor();
+    ApplyColors();
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -159,6 +157,7 @@ TStringGrid::~TStringGrid() = default;
 void TStringGrid::SetRegisterModel(RegisterModel* model) {
     model_ = model;
     setModel(model);
+    ApplyColors();
 }
 
 CellPos TStringGrid::Current() const {
@@ -200,7 +199,7 @@ void TStringGrid::SetColWidth(int column, int width) {
 void TStringGrid::SetColors(Color background, Color font) {
     backgroundColor_ = background;
     fontColor_ = font;
-    UpdateViewportColor();
+    ApplyColors();
     viewport()->update();
 }
 
@@ -212,61 +211,23 @@ QColor TStringGrid::FontColor() const {
     return ToQColor(fontColor_, palette());
 }
 
-void TStringGrid::UpdateViewportColor() {
+void TStringGrid::ApplyColors() {
     // Below the last row, when the view is scrolled to the end.
     QPalette viewportPalette = viewport()->palette();
     viewportPalette.setColor(QPalette::Base, BackgroundColor());
     viewport()->setPalette(viewportPalette);
+    if (model_) {
+        model_->SetColors({.fixedBackground = ToQColor(SystemColor(kSystemButtonFace), palette()),
+                           .fixedText = ToQColor(kSystemWindowTextColor, palette()),
+                           .background = BackgroundColor(),
+                           .text = FontColor()});
+    }
 }
 
 void TStringGrid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        UpdateViewportColor();
-    }
-}
-
-void TStringGrid::PaintCell(QPainter& painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
-    const QRect rect = option.rect;
-    const int column = index.column();
-    painter.fillRect(
-        rect, column == ColRowNumber ? palette().color(QPalette::Button) : BackgroundColor());
-    painter.save();
-    if (OnDrawCell) {
-        OnDrawCell(painter, column, index.row(), rect, option.state);
-    } else {
-        painter.setPen(FontColor());
-        painter.drawText(rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                         index.data().toString());
-    }
-    painter.restore();
-
-    if (column == ColRowNumber) {
-        // The fixed column is raised, like a row of buttons.
-        painter.save();
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(rect.topLeft(), rect.topRight());
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-        painter.restore();
-    } else if ((option.state & QStyle::State_HasFocus) && index == currentIndex()) {
-        // The dotted focus frame: every other pixel, inverted where the
-        // paint engine can, else in the text colour.
-        painter.save();
-        QPen pen(FontColor(), 0);
-        pen.setDashPattern({1.0, 1.0});
-        if (painter.paintEngine() &&
-            painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
-            pen.setColor(Qt::white);
-            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        }
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        painter.restore();
+        ApplyColors();
     }
 }
 

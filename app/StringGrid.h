@@ -14,14 +14,13 @@
 // - OnClick after every move of the current cell by the keyboard, after every
 //   press on a cell of columns 1 to 8 while editing is on (also a press on the
 //   open editor, which lies over the current cell), and on the release of such
-//   a press while it is off;
-// - OnDrawCell for every cell painted, after its background has been filled.
-// No cell is ever filled with the selection colour; the current cell shows the
-// dotted focus frame.
+//   a press while it is off.
+// Its delegate paints each cell from the model's roles, in the colours that
+// the grid gives the model. No cell is ever filled with the selection colour;
+// the current cell shows the dotted focus frame.
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -52,9 +51,6 @@ class TStringGrid : public QTableView {
     std::function<void(int column, int row, QString& text)> OnGetEditText;
     std::function<void(int column, int row, const QString& text)> OnSetEditText;
     std::function<void()> OnClick;
-    std::function<void(QPainter& canvas, int column, int row, const QRect& rect,
-                       QStyle::State state)>
-        OnDrawCell;
 
     // The editing option: while it is off the editor does not open.
     bool EditingEnabled() const { return editing_; }
@@ -77,14 +73,13 @@ class TStringGrid : public QTableView {
     void SetColWidth(int column, int width);
 
     // The grid's colours: columns 1 to 8 and the editor. System colours are
-    // looked up in the palette each time they are used.
+    // looked up in the palette each time they are used, and again for the
+    // model whenever the palette changes.
     void SetColors(Color background, Color font);
     QColor BackgroundColor() const;
     QColor FontColor() const;
 
     // For the delegate.
-    void PaintCell(QPainter& painter, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) const;
     QWidget* CreateInplaceEditor(QWidget* parent, const QModelIndex& index);
     void LoadInplaceEditor(QLineEdit& editor, const QModelIndex& index);
     bool InplaceEditorKeyPress(QLineEdit& editor, QKeyEvent& event);
@@ -125,7 +120,8 @@ class TStringGrid : public QTableView {
     // or the editor reopens when it already was, then OnClick.
     void PressCell(const QModelIndex& index);
     void Click();
-    void UpdateViewportColor();
+    // The viewport below the last row, and the model's cell colours.
+    void ApplyColors();
 
     RegisterModel* model_ = nullptr;
     CellDelegate* delegate_ = nullptr;

@@ -4,7 +4,7 @@
 // the table model, the cursor as the grid's current cell, prompts through
 // the window's Prompts.
 
-#include "app/Prompts.h"
+#include "dialogs/Prompts.h"
 #include "register/Grid.h"
 
 namespace valdorinka {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -104,14 +103,11 @@ QPixmap AboutPicture() {
 
 }  // namespace
 
-TForm4::TForm4(const AboutDetails& details, UrlOpener openUrl, QWidget* parent)
-    : QDialog(parent), m_details(details), m_openUrl(std::move(openUrl)) {
+TForm4::TForm4(Prompts& prompts, const AboutDetails& details, QWidget* parent)
+    : QDialog(parent), m_details(details), m_prompts(prompts) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Névjegy"));
     SetUpFixedDialog(*this, QSize(241, 152));
-    if (!m_openUrl) {
-        m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    }
 
     // Outer bevel lowered, inner raised: a groove around the whole box.
     auto* panel = new QFrame(this);
@@ -168,7 +164,7 @@ TForm4::TForm4(const AboutDetails& details, UrlOpener openUrl, QWidget* parent)
 }
 
 void TForm4::Label4Click() {
-    m_openUrl(m_details.homePage);
+    m_prompts.OpenUrl(m_details.homePage);
 }
 
 void TForm4::Msol1Click() {

@@ -4,9 +4,9 @@
 // picture, and the maker's name, web address and e-mail address.
 
 #include <QDialog>
-#include <functional>
 
 #include "dialogs/AboutDetails.h"
+#include "dialogs/Prompts.h"
 
 class QLabel;
 class QMenu;
@@ -14,18 +14,15 @@ class QPushButton;
 
 namespace valdorinka {
 
-// Hands a web address to the desktop; the default is QDesktopServices::openUrl.
-// Whether it could be opened is not looked at.
-using UrlOpener = std::function<void(const QUrl& url)>;
-
 class TForm4 : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TForm4(const AboutDetails& details = {}, UrlOpener openUrl = {},
-                    QWidget* parent = nullptr);
+    // `prompts` must outlive the dialog.
+    explicit TForm4(Prompts& prompts, const AboutDetails& details = {}, QWidget* parent = nullptr);
 
-    // A click on the web address: opens the home page.
+    // A click on the web address: hands the home page to the desktop
+    // through the prompts.
     void Label4Click();
     // "Másol" in the e-mail address's context menu: puts exactly the shown
     // address on the clipboard as plain text.
@@ -37,7 +34,7 @@ class TForm4 : public QDialog {
 
   private:
     AboutDetails m_details;
-    UrlOpener m_openUrl;
+    Prompts& m_prompts;
     QLabel* m_webAddress = nullptr;
     QLabel* m_email = nullptr;
     QMenu* m_popupMenu = nullptr;

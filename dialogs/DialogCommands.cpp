@@ -13,20 +13,19 @@
 
 namespace valdorinka {
 
-void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter,
-                   const ErrorReport& reportError) {
+void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter, Prompts& prompts) {
     if (CheckRowsComplete(grid)) {
         return;
     }
     payoutDateFilter.clear();
-    TForm2 form(grid, payoutDateFilter, reportError, parent);
+    TForm2 form(grid, payoutDateFilter, prompts, parent);
     form.setWindowTitle(QStringLiteral("Összesítés"));
     form.setHeading(QStringLiteral("Mindegyik bejegyzés"));
     form.exec();
 }
 
 void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter,
-                             const ErrorReport& reportError) {
+                             Prompts& prompts) {
     if (CheckRowsComplete(grid)) {
         return;
     }
@@ -36,32 +35,18 @@ void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDat
         grid.ShowMessage(kNoMaturityMessage);
         return;
     }
-    TForm2 form(grid, payoutDateFilter, reportError, parent);
+    TForm2 form(grid, payoutDateFilter, prompts, parent);
     form.setWindowTitle(QStringLiteral("Adott napi kifizetés"));
     form.setHeading(QString::fromStdString(payoutDateFilter) + QStringLiteral(" napi kifizetés"));
     form.exec();
 }
 
-namespace {
-
-// `today` empty: the local date when the dialog is created.
-void ShowTodaysYield(QWidget* parent, Grid& grid, const ErrorReport& reportError,
-                     std::optional<DayNumber> today) {
+void Maihozam1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber today) {
     if (CheckRowsComplete(grid)) {
         return;
     }
-    TForm7 form(grid, today.value_or(LocalToday()), reportError, parent);
+    TForm7 form(grid, today, prompts, parent);
     form.exec();
-}
-
-}  // namespace
-
-void Maihozam1Click(QWidget* parent, Grid& grid, const ErrorReport& reportError, DayNumber today) {
-    ShowTodaysYield(parent, grid, reportError, today);
-}
-
-void Maihozam1Click(QWidget* parent, Grid& grid, const ErrorReport& reportError) {
-    ShowTodaysYield(parent, grid, reportError, std::nullopt);
 }
 
 void Hasznlat1Click(QWidget* parent) {
@@ -74,13 +59,13 @@ void Napl1Click(QWidget* parent) {
     form.exec();
 }
 
-void Nvjegy1Click(QWidget* parent, const AboutDetails& details, UrlOpener openUrl) {
-    TForm4 form(details, std::move(openUrl), parent);
+void Nvjegy1Click(QWidget* parent, Prompts& prompts, const AboutDetails& details) {
+    TForm4 form(prompts, details, parent);
     form.exec();
 }
 
-void Jelsz1Click(QWidget* parent, FileState& state, MessageCallback showMessage) {
-    TForm6 form(state, std::move(showMessage), parent);
+void Jelsz1Click(QWidget* parent, FileState& state, Prompts& prompts) {
+    TForm6 form(state, prompts, parent);
     form.exec();
 }
 

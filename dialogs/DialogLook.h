@@ -1,8 +1,8 @@
 #pragma once
 
-// What the secondary windows share: their fonts, their fixed and centred
-// dialog frame, controls at fixed places, and the cancel button that Esc
-// presses.
+// What the windows share: their fonts (the main window's grid and header
+// strip too), the secondary windows' fixed and centred dialog frame,
+// controls at fixed places, and the cancel button that Esc presses.
 
 #include <QFont>
 #include <QRect>
@@ -21,7 +21,9 @@ namespace valdorinka {
 // The dialogs' own font: 11-pixel MS Sans Serif, or the closest sans serif
 // font the machine has.
 QFont DialogFont();
-// 13-pixel Courier New, or the metric-compatible Liberation Mono.
+// 13-pixel Courier New; where it is missing a face with the same metrics
+// (Liberation Mono, Cousine), else any fixed-pitch face. The grid, its
+// header strip and the result and text windows all use it.
 QFont CourierFont(bool bold = false);
 
 // Makes `dialog` a modal dialog with the given client size that can't be

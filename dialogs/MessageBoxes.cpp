@@ -6,8 +6,6 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
-#include <QMessageBox>
-#include <QPointer>
 
 namespace valdorinka {
 
@@ -43,8 +41,10 @@ void FitCaption(QMessageBox& box) {
     buttons->setMinimumWidth(CaptionWidth(box.windowTitle()) - frame);
 }
 
-void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QStringLiteral("Valdorinka"), text, QMessageBox::Ok, parent);
+}  // namespace
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok, parent);
     // The button reads "OK" whatever the translation says, and shows no
     // picture, which some styles give it.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
@@ -54,34 +54,6 @@ void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text
     box.setTextFormat(Qt::PlainText);
     FitCaption(box);
     box.exec();
-}
-
-}  // namespace
-
-void ShowPlainMessage(QWidget* parent, const QString& text) {
-    ShowMessageBox(parent, QMessageBox::NoIcon, text);
-}
-
-void ShowErrorReport(QWidget* parent, const QString& message) {
-    ShowMessageBox(parent, QMessageBox::Critical,
-                   message.endsWith(u'.') ? message : message + u'.');
-}
-
-MessageCallback PlainMessageOr(MessageCallback callback, QWidget* parent) {
-    if (callback) {
-        return callback;
-    }
-    return
-        [owner = QPointer<QWidget>(parent)](const QString& text) { ShowPlainMessage(owner, text); };
-}
-
-ErrorReport ErrorReportOr(ErrorReport callback, QWidget* parent) {
-    if (callback) {
-        return callback;
-    }
-    return [owner = QPointer<QWidget>(parent)](const QString& message) {
-        ShowErrorReport(owner, message);
-    };
 }
 
 }  // namespace valdorinka

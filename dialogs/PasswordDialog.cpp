@@ -11,12 +11,11 @@
 
 namespace valdorinka {
 
-TForm6::TForm6(FileState& state, MessageCallback showMessage, QWidget* parent)
-    : QDialog(parent), m_state(state) {
+TForm6::TForm6(FileState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Jelszó"));
     SetUpFixedDialog(*this, QSize(273, 137));
-    m_showMessage = PlainMessageOr(std::move(showMessage), this);
 
     m_status = PlaceLabel(this, "Label1", QRect(0, 8, 273, 17), Qt::AlignHCenter | Qt::AlignTop);
     QFont bold = DialogFont();
@@ -57,7 +56,7 @@ void TForm6::Button1Click() {
         accept();
         return;
     }
-    m_showMessage(
+    m_prompts.ShowMessage(
         QString::fromUtf8(result.message.data(), static_cast<qsizetype>(result.message.size())));
     m_entry->clear();
     m_repeated->clear();

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "datafile/FileState.h"
-#include "dialogs/MessageBoxes.h"
+#include "dialogs/Prompts.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,9 +18,9 @@ class TForm6 : public QDialog {
     Q_OBJECT
 
   public:
-    // Refusals are shown through `showMessage` (the plain message box when
-    // empty). `state` must outlive the dialog.
-    explicit TForm6(FileState& state, MessageCallback showMessage = {}, QWidget* parent = nullptr);
+    // Refusals are shown as plain messages through `prompts`. `state` and
+    // `prompts` must outlive the dialog.
+    TForm6(FileState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows whether the register is protected now.
     void FormCreate();
@@ -36,7 +36,7 @@ class TForm6 : public QDialog {
 
   private:
     FileState& m_state;
-    MessageCallback m_showMessage;
+    Prompts& m_prompts;
     QLabel* m_status = nullptr;
     QLineEdit* m_entry = nullptr;
     QLineEdit* m_repeated = nullptr;

@@ -1,9 +1,10 @@
-#include "app/Prompts.h"
+#include "dialogs/Prompts.h"
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -15,23 +16,18 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
+#include "register/ErrorReport.h"
 
 namespace valdorinka {
-
-QString ErrorReportText(std::string_view message) {
-    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    if (!text.endsWith(QLatin1Char('.'))) {
-        text += QLatin1Char('.');
-    }
-    return text;
-}
 
 QWidget* WidgetPrompts::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -45,11 +41,11 @@ void WidgetPrompts::ShowMessage(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    ShowPlainMessage(Owner(), shown);
+    ShowBox(Owner(), QMessageBox::NoIcon, shown);
 }
 
-void WidgetPrompts::ShowError(const QString& text) {
-    ShowErrorReport(Owner(), text);  // `text` already ends in "."
+void WidgetPrompts::ShowError(const std::exception& error) {
+    ShowBox(Owner(), QMessageBox::Critical, QString::fromStdString(ErrorReportText(error)));
 }
 
 std::optional<std::string> WidgetPrompts::AskPassword() {
@@ -267,6 +263,10 @@ std::optional<QString> WidgetPrompts::AskText(const QString& caption, const QStr
         return std::nullopt;
     }
     return dialog.textValue();
+}
+
+void WidgetPrompts::OpenUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
 }
 
 }  // namespace valdorinka

@@ -1,18 +1,22 @@
 #pragma once
 
-// The modal prompts of the main window behind one small interface, so that
-// tests answer them without native dialogs: the plain message, the default
-// error report, the password prompt, the open and save file dialogs, the
-// colour dialog and the input box.
+// Every modal question and message of the program behind one small
+// interface, so that tests answer them without native dialogs: the plain
+// message, the default error report, the password prompt, the open and save
+// file dialogs, the colour dialog, the input box, and the web address handed
+// to the desktop. The main window owns the one instance and passes it to the
+// windows that it opens.
 
 #include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <optional>
 #include <string>
-#include <string_view>
+
+class QUrl;
 
 namespace valdorinka {
 
@@ -28,9 +32,9 @@ class Prompts {
 
     // A plain message: modal, caption "Valdorinka", no icon, one OK button.
     virtual void ShowMessage(const QString& text) = 0;
-    // The default error report: caption "Valdorinka", an error icon, OK.
-    // `text` is the report's whole text (see ErrorReportText).
-    virtual void ShowError(const QString& text) = 0;
+    // The default error report of an error that ended an operation: caption
+    // "Valdorinka", an error icon, OK, and ErrorReportText(error).
+    virtual void ShowError(const std::exception& error) = 0;
     // The password of a protected file; nullopt when the user cancels.
     virtual std::optional<std::string> AskPassword() = 0;
     // The open dialog, with an empty file name: the chosen name, which need
@@ -46,11 +50,10 @@ class Prompts {
     // wholly selected: the text confirmed with OK, nullopt on Cancel or Esc.
     virtual std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                            const QString& text) = 0;
+    // Hands a web address to the desktop; whether it could be opened is not
+    // looked at.
+    virtual void OpenUrl(const QUrl& url) = 0;
 };
-
-// The error report's text: the error's message, with "." added when it does
-// not already end in one.
-QString ErrorReportText(std::string_view message);
 
 // The prompts as dialogs over `parent`; a message shown while another dialog
 // is open stands over that dialog.
@@ -59,7 +62,7 @@ class WidgetPrompts : public Prompts {
     explicit WidgetPrompts(QWidget* parent) : parent_(parent) {}
 
     void ShowMessage(const QString& text) override;
-    void ShowError(const QString& text) override;
+    void ShowError(const std::exception& error) override;
     // "Jelszóval védett fájl".
     std::optional<std::string> AskPassword() override;
     // Both file dialogs are Qt's own and open in the folder of the last file
@@ -70,6 +73,8 @@ class WidgetPrompts : public Prompts {
     std::optional<QColor> AskColor(const QColor& current) override;
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
+    // QDesktopServices::openUrl.
+    void OpenUrl(const QUrl& url) override;
 
   private:
     QWidget* Owner() const;

@@ -10,7 +10,7 @@
 
 namespace valdorinka {
 
-TForm7::TForm7(const Grid& grid, DayNumber today, const ErrorReport& reportError, QWidget* parent)
+TForm7::TForm7(const Grid& grid, DayNumber today, Prompts& prompts, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Mai hozam"));
@@ -22,16 +22,16 @@ TForm7::TForm7(const Grid& grid, DayNumber today, const ErrorReport& reportError
     m_close = PlaceButton(this, "Button1", QRect(108, 32, 75, 25), QStringLiteral("Bezár"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate(grid, today, reportError);
+    FormCreate(grid, today, prompts);
 }
 
-void TForm7::FormCreate(const Grid& grid, DayNumber today, const ErrorReport& reportError) {
+void TForm7::FormCreate(const Grid& grid, DayNumber today, Prompts& prompts) {
     try {
         m_text->setText(QString::fromStdString(ComputeTodaysYield(grid, today)));
         ShrinkToFit(m_text);
     } catch (const ConversionError& error) {
         // The dialog still opens, with an empty text line.
-        ErrorReportOr(reportError, parentWidget())(QString::fromStdString(error.what()));
+        prompts.ShowError(error);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "dialogs/MessageBoxes.h"
+#include "dialogs/Prompts.h"
 #include "register/Calendar.h"
 #include "register/Grid.h"
 
@@ -19,16 +19,15 @@ class TForm7 : public QDialog {
 
   public:
     // Computes the yield of `today` at once (FormCreate). A cell that can't be
-    // read is reported through `reportError` (the default error report when
-    // empty) before the dialog is shown, and the text line stays empty.
-    TForm7(const Grid& grid, DayNumber today, const ErrorReport& reportError,
-           QWidget* parent = nullptr);
+    // read is reported as an error through `prompts` before the dialog is
+    // shown, and the text line stays empty.
+    TForm7(const Grid& grid, DayNumber today, Prompts& prompts, QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void FormCreate(const Grid& grid, DayNumber today, const ErrorReport& reportError);
+    void FormCreate(const Grid& grid, DayNumber today, Prompts& prompts);
 
     QLabel* m_text = nullptr;
     QPushButton* m_close = nullptr;

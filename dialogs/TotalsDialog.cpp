@@ -22,7 +22,7 @@ QLabel* PlaceCourierLabel(QWidget* parent, const char* name, QRect place, Qt::Al
 
 }  // namespace
 
-TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, const ErrorReport& reportError,
+TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts,
                QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
@@ -47,15 +47,14 @@ TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, const ErrorR
     m_close = PlaceButton(this, "Button1", QRect(108, 128, 75, 25), QStringLiteral("Bezár"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate(grid, payoutDateFilter, reportError);
+    FormCreate(grid, payoutDateFilter, prompts);
 }
 
 void TForm2::setHeading(const QString& heading) {
     m_heading->setText(heading);
 }
 
-void TForm2::FormCreate(const Grid& grid, std::string_view payoutDateFilter,
-                        const ErrorReport& reportError) {
+void TForm2::FormCreate(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts) {
     try {
         const TotalsTexts texts = FormatTotals(ComputeTotals(grid, payoutDateFilter));
         m_count->setText(QString::fromStdString(texts.count));
@@ -67,7 +66,7 @@ void TForm2::FormCreate(const Grid& grid, std::string_view payoutDateFilter,
         }
     } catch (const ConversionError& error) {
         // The dialog still opens, with its value fields empty.
-        ErrorReportOr(reportError, parentWidget())(QString::fromStdString(error.what()));
+        prompts.ShowError(error);
     }
 }
 

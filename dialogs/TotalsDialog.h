@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string_view>
 
-#include "dialogs/MessageBoxes.h"
+#include "dialogs/Prompts.h"
 #include "register/Grid.h"
 
 class QLabel;
@@ -19,11 +19,10 @@ class TForm2 : public QDialog {
 
   public:
     // Computes the totals at once (FormCreate); `payoutDateFilter` empty
-    // means all holdings. A cell that can't be read is reported through
-    // `reportError` (the default error report when empty) before the dialog
-    // is shown, and the four value fields stay empty. The caption and the
-    // heading are the opening command's.
-    TForm2(const Grid& grid, std::string_view payoutDateFilter, const ErrorReport& reportError,
+    // means all holdings. A cell that can't be read is reported as an error
+    // through `prompts` before the dialog is shown, and the four value fields
+    // stay empty. The caption and the heading are the opening command's.
+    TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts,
            QWidget* parent = nullptr);
 
     void setHeading(const QString& heading);
@@ -32,8 +31,7 @@ class TForm2 : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void FormCreate(const Grid& grid, std::string_view payoutDateFilter,
-                    const ErrorReport& reportError);
+    void FormCreate(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts);
 
     QLabel* m_heading = nullptr;
     QLabel* m_count = nullptr;

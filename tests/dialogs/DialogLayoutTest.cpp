@@ -15,12 +15,15 @@
 #include <QStyle>
 #include <QTest>
 #include <functional>
+#include <stdexcept>
 
 #include "datafile/FileState.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
+#include "dialogs/Prompts.h"
 #include "tests/dialogs/ModalAnswer.h"
+#include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
 using namespace valdorinka;
@@ -39,7 +42,7 @@ bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& insp
     test::FillSample(grid);
     std::string filter;
     FileState state;
-    const ErrorReport ignoreErrors = [](const QString&) {};
+    test::RecordingPrompts prompts;  // errors and messages are kept, not shown
     ModalAnswer<QDialog> answer([&](QDialog* dialog) {
         inspect(dialog);
         if (dialog->isVisible()) {
@@ -47,20 +50,20 @@ bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& insp
         }
     });
     if (id == u"Form2") {
-        sszests1Click(nullptr, grid, filter, ignoreErrors);
+        sszests1Click(nullptr, grid, filter, prompts);
     } else if (id == u"Form2day") {
         grid.SetCursor({ColName, 1});
-        Adottnapikifizets1Click(nullptr, grid, filter, ignoreErrors);
+        Adottnapikifizets1Click(nullptr, grid, filter, prompts);
     } else if (id == u"Form3") {
         Hasznlat1Click(nullptr);
     } else if (id == u"Form4") {
-        Nvjegy1Click(nullptr, {}, [](const QUrl&) {});
+        Nvjegy1Click(nullptr, prompts);
     } else if (id == u"Form5") {
         AskFilePassword(nullptr);
     } else if (id == u"Form6") {
-        Jelsz1Click(nullptr, state, [](const QString&) {});
+        Jelsz1Click(nullptr, state, prompts);
     } else if (id == u"Form7") {
-        Maihozam1Click(nullptr, grid, ignoreErrors, test::Day(2024, 7, 1));
+        Maihozam1Click(nullptr, grid, prompts, test::Day(2024, 7, 1));
     } else if (id == u"Form8") {
         Napl1Click(nullptr);
     }
@@ -432,10 +435,11 @@ void DialogLayoutTest::messageBoxes() {
                  qPrintable(u"%1 < %2"_s.arg(box->width()).arg(CaptionWidth(box->windowTitle()))));
         buttons.front()->click();
     });
+    WidgetPrompts prompts(nullptr);
     if (error) {
-        ShowErrorReport(nullptr, message);
+        prompts.ShowError(std::runtime_error(message.toStdString()));
     } else {
-        ShowPlainMessage(nullptr, message);
+        prompts.ShowMessage(message);
     }
     QVERIFY(answer.answered());
 }

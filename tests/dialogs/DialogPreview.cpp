@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "datafile/FileState.h"
 #include "dialogs/DialogCommands.h"
-#include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
+#include "dialogs/Prompts.h"
+#include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
 using namespace valdorinka;
@@ -46,33 +48,38 @@ int main(int argc, char** argv) {
     std::string filter;
     FileState state;
     const DayNumber today = test::Day(2024, 7, 1);
+    // The program's own message boxes; the About box's link opens nothing.
+    class PreviewPrompts : public WidgetPrompts {
+      public:
+        PreviewPrompts() : WidgetPrompts(nullptr) {}
+        void OpenUrl(const QUrl&) override {}
+    } prompts;
 
     const std::map<std::string, std::function<void()>> previews = {
-        {"totals", [&] { sszests1Click(nullptr, grid, filter); }},
-        {"totals-day", [&] { Adottnapikifizets1Click(nullptr, grid, filter); }},
+        {"totals", [&] { sszests1Click(nullptr, grid, filter, prompts); }},
+        {"totals-day", [&] { Adottnapikifizets1Click(nullptr, grid, filter, prompts); }},
         {"totals-failed",
          [&] {
              grid.SetCell(ColYield, 1, "");
-             sszests1Click(nullptr, grid, filter, [](const QString&) {});
+             test::RecordingPrompts quiet;  // the window alone, without the report
+             sszests1Click(nullptr, grid, filter, quiet);
          }},
-        {"yield", [&] { Maihozam1Click(nullptr, grid, {}, today); }},
+        {"yield", [&] { Maihozam1Click(nullptr, grid, prompts, today); }},
         {"usage", [] { Hasznlat1Click(nullptr); }},
         {"changelog", [] { Napl1Click(nullptr); }},
-        {"about", [] { Nvjegy1Click(nullptr, {}, [](const QUrl&) {}); }},
+        {"about", [&] { Nvjegy1Click(nullptr, prompts); }},
         {"password-entry", [] { AskFilePassword(nullptr); }},
-        {"password", [&] { Jelsz1Click(nullptr, state); }},
+        {"password", [&] { Jelsz1Click(nullptr, state, prompts); }},
         {"password-set",
          [&] {
              state.PasswordSet = true;
-             Jelsz1Click(nullptr, state);
+             Jelsz1Click(nullptr, state, prompts);
          }},
         {"message",
-         [] {
-             ShowPlainMessage(nullptr, QStringLiteral("Két azonos jelszó megadása szükséges!"));
-         }},
-        {"no-maturity", [] { ShowPlainMessage(nullptr, QString::fromUtf8(kNoMaturityMessage)); }},
+         [&] { prompts.ShowMessage(QStringLiteral("Két azonos jelszó megadása szükséges!")); }},
+        {"no-maturity", [&] { prompts.ShowMessage(QString::fromUtf8(kNoMaturityMessage)); }},
         {"error",
-         [] { ShowErrorReport(nullptr, QStringLiteral("'' is not a valid integer value")); }},
+         [&] { prompts.ShowError(std::runtime_error("'' is not a valid integer value")); }},
     };
 
     const auto preview = argc == 2 ? previews.find(argv[1]) : previews.end();

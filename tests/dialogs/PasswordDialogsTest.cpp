@@ -15,6 +15,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "tests/dialogs/ModalAnswer.h"
+#include "tests/dialogs/RecordingPrompts.h"
 
 using namespace valdorinka;
 using namespace Qt::StringLiterals;
@@ -136,7 +137,8 @@ void PasswordDialogsTest::stateShown() {
     QFETCH(QString, text);
     FileState state;
     state.PasswordSet = passwordSet;
-    TForm6 dialog(state);
+    test::RecordingPrompts prompts;
+    TForm6 dialog(state, prompts);
     QCOMPARE(dialog.findChild<QLabel*>(u"Label1"_s)->text(), text);
 }
 
@@ -176,6 +178,8 @@ void PasswordDialogsTest::setPassword() {
     state.PasswordSet = wasSet;
     state.Password = "régi";
     QStringList messages;
+    test::RecordingPrompts prompts;
+    prompts.onMessage = [&](const QString& text) { messages.append(text); };
     bool closed = false;
     ModalAnswer<TForm6> answer([&](TForm6* dialog) {
         Type(Edit(dialog, "Edit1"), entry);
@@ -184,7 +188,7 @@ void PasswordDialogsTest::setPassword() {
         LeaveDialog(dialog, static_cast<Leave>(leave));
         closed = !dialog->isVisible();
     });
-    Jelsz1Click(nullptr, state, [&](const QString& text) { messages.append(text); });
+    Jelsz1Click(nullptr, state, prompts);
     QVERIFY(answer.answered());
     QVERIFY(closed);
     QVERIFY(messages.isEmpty());
@@ -209,6 +213,8 @@ void PasswordDialogsTest::refused() {
     FileState state;
     state.Password = "régi";
     QStringList messages;
+    test::RecordingPrompts prompts;
+    prompts.onMessage = [&](const QString& text) { messages.append(text); };
     ModalAnswer<TForm6> answer([&](TForm6* dialog) {
         QLineEdit* first = Edit(dialog, "Edit1");
         QLineEdit* second = Edit(dialog, "Edit2");
@@ -225,7 +231,7 @@ void PasswordDialogsTest::refused() {
         QCOMPARE(state.Password, "régi");
         QTest::mouseClick(Button(dialog, "Button3"), Qt::LeftButton);
     });
-    Jelsz1Click(nullptr, state, [&](const QString& text) { messages.append(text); });
+    Jelsz1Click(nullptr, state, prompts);
     QVERIFY(answer.answered());
     QCOMPARE(state.PasswordSet, false);
     QCOMPARE(state.Password, "régi");
@@ -240,9 +246,10 @@ void PasswordDialogsTest::enterPressesNothing_data() {
 void PasswordDialogsTest::enterPressesNothing() {
     QFETCH(bool, settingDialog);
     FileState state;
+    test::RecordingPrompts prompts;
     std::unique_ptr<QDialog> dialog;
     if (settingDialog) {
-        dialog = std::make_unique<TForm6>(state, [](const QString&) {});
+        dialog = std::make_unique<TForm6>(state, prompts);
     } else {
         dialog = std::make_unique<TForm5>();
     }

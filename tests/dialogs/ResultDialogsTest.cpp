@@ -12,6 +12,7 @@
 #include "dialogs/TodaysYieldDialog.h"
 #include "dialogs/TotalsDialog.h"
 #include "tests/dialogs/ModalAnswer.h"
+#include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
 using namespace valdorinka;
@@ -39,8 +40,10 @@ QString LabelText(const QDialog* dialog, int n) {
 Shown Run(Command command, RegisterGrid& grid, std::string& filter,
           DayNumber today = test::Day(2024, 7, 1)) {
     Shown shown;
-    const ErrorReport report = [&](const QString& message) {
-        shown.reports.emplace_back(message, QApplication::activeModalWidget() != nullptr);
+    test::RecordingPrompts prompts;
+    prompts.onError = [&](const std::exception& error) {
+        shown.reports.emplace_back(QString::fromUtf8(error.what()),
+                                   QApplication::activeModalWidget() != nullptr);
     };
     ModalAnswer<QDialog> answer([&](QDialog* dialog) {
         shown.caption = dialog->windowTitle();
@@ -52,13 +55,13 @@ Shown Run(Command command, RegisterGrid& grid, std::string& filter,
     });
     switch (command) {
         case Command::Totals:
-            sszests1Click(nullptr, grid, filter, report);
+            sszests1Click(nullptr, grid, filter, prompts);
             break;
         case Command::OneDay:
-            Adottnapikifizets1Click(nullptr, grid, filter, report);
+            Adottnapikifizets1Click(nullptr, grid, filter, prompts);
             break;
         case Command::TodaysYield:
-            Maihozam1Click(nullptr, grid, report, today);
+            Maihozam1Click(nullptr, grid, prompts, today);
             break;
     }
     shown.opened = answer.answered();
@@ -312,10 +315,11 @@ void ResultDialogsTest::longAmountsShownWhole() {
         checked = true;
         dialog->accept();
     });
+    test::RecordingPrompts prompts;
     if (static_cast<Command>(command) == Command::Totals) {
-        sszests1Click(nullptr, grid, filter, {});
+        sszests1Click(nullptr, grid, filter, prompts);
     } else {
-        Maihozam1Click(nullptr, grid, {}, test::Day(2024, 7, 1));
+        Maihozam1Click(nullptr, grid, prompts, test::Day(2024, 7, 1));
     }
     QVERIFY(answer.answered());
     QVERIFY(checked);

@@ -16,6 +16,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ChangelogDialog.h"
 #include "dialogs/UsageHelpDialog.h"
+#include "tests/dialogs/RecordingPrompts.h"
 
 using namespace valdorinka;
 using namespace Qt::StringLiterals;
@@ -171,8 +172,9 @@ void TextWindowsTest::aboutDetails() {
     if (custom) {
         details = {maker, web, url, email};
     }
-    QList<QUrl> opened;
-    TForm4 about(details, [&](const QUrl& address) { opened.append(address); });
+    test::RecordingPrompts prompts;
+    const QList<QUrl>& opened = prompts.urlsOpened;
+    TForm4 about(prompts, details);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QCOMPARE(about.findChild<QLabel*>(u"Label3"_s)->text(), maker);
@@ -196,7 +198,8 @@ void TextWindowsTest::aboutDetails() {
 void TextWindowsTest::copyMenu() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(u"előző tartalom"_s);
-    TForm4 about({}, [](const QUrl&) {});
+    test::RecordingPrompts prompts;
+    TForm4 about(prompts);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     auto* email = about.findChild<QLabel*>(u"Label5"_s);

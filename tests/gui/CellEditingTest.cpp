@@ -67,16 +67,16 @@ void CellEditingTest::typingHandsBackEveryChangeAndEnterChecks() {
     QCOMPARE(window.Cell(2, 0), std::string("1"));
     window.Type(QStringLiteral("000000"));
     QCOMPARE(window.Cell(2, 0), std::string("1000000"));  // as typed, not yet checked
-    QVERIFY(window.Form().CellEditor().CellEdited);
-    QCOMPARE(window.Form().CellEditor().EditedCol, std::uint16_t{2});
-    QCOMPARE(window.Form().CellEditor().EditedRow, std::uint16_t{0});
-    QVERIFY(!window.Form().EnterPressed());
+    QVERIFY(CellEditor(window.Form()).CellEdited);
+    QCOMPARE(CellEditor(window.Form()).EditedCol, std::uint16_t{2});
+    QCOMPARE(CellEditor(window.Form()).EditedRow, std::uint16_t{0});
+    QVERIFY(!EnterPressed(window.Form()));
 
     window.Key(Qt::Key_Return);
-    QVERIFY(window.Form().EnterPressed());
+    QVERIFY(EnterPressed(window.Form()));
     QVERIFY(!window.Grid1().EditorMode());
     QCOMPARE(window.Cell(2, 0), "1" + kNbsp + "000" + kNbsp + "000");
-    QVERIFY(!window.Form().CellEditor().CellEdited);
+    QVERIFY(!CellEditor(window.Form()).CellEdited);
     QCOMPARE(window.Current(), (CellPos{2, 0}));  // Enter never moves the cell
     QVERIFY(window.Grid1().hasFocus());
     QVERIFY(window.Prompts().messages.empty());
@@ -150,7 +150,7 @@ void CellEditingTest::escapeKeepsTheEditorAndText() {
     QVERIFY(window.Grid1().EditorMode());
     QCOMPARE(window.Grid1().InplaceEditor()->text(), QStringLiteral("xy"));
     QCOMPARE(window.Cell(1, 0), std::string("xy"));
-    QVERIFY(window.Form().CellEditor().CellEdited);
+    QVERIFY(CellEditor(window.Form()).CellEdited);
 }
 
 void CellEditingTest::editorKeysMoveTheCaret() {
@@ -205,11 +205,11 @@ void CellEditingTest::movingByKeyboardChecks() {
     QCOMPARE(window.Cell(3, 5), std::string("5.25"));
 
     window.Key(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-    QVERIFY(!window.Form().EnterPressed());
+    QVERIFY(!EnterPressed(window.Form()));
     QVERIFY(!window.Grid1().EditorMode());
     QCOMPARE(window.Current(), (CellPos{column, row}));
     QCOMPARE(window.Cell(3, 5), std::string("5,25"));
-    QVERIFY(!window.Form().CellEditor().CellEdited);
+    QVERIFY(!CellEditor(window.Form()).CellEdited);
     QVERIFY(window.Grid1().hasFocus());
 }
 
@@ -275,7 +275,7 @@ void CellEditingTest::pressOnTheCurrentCellReopensChecked() {
     QCOMPARE(window.CellQ(column, 6), checked);
     QCOMPARE(editor->text(), checked);
     QCOMPARE(editor->selectedText(), checked);
-    QVERIFY(!window.Form().CellEditor().CellEdited);
+    QVERIFY(!CellEditor(window.Form()).CellEdited);
     QCOMPARE(window.Prompts().messages, message.isEmpty() ? Messages({}) : Messages({message}));
     if (!message.isEmpty()) {
         QCOMPARE(cellWhileShown, typed);  // the box comes before the cell is emptied
@@ -292,7 +292,7 @@ void CellEditingTest::pressOnARowNumberHandsBackWithoutCheck() {
     window.Click(0, 0);
     QVERIFY(!window.Grid1().EditorMode());
     QCOMPARE(window.Cell(2, 0), std::string("1234567"));
-    QVERIFY(window.Form().CellEditor().CellEdited);
+    QVERIFY(CellEditor(window.Form()).CellEdited);
     QCOMPARE(window.Current(), (CellPos{2, 0}));
     window.Click(3, 9);
     QCOMPARE(window.Cell(2, 0), "1" + kNbsp + "234" + kNbsp + "567");
@@ -307,7 +307,7 @@ void CellEditingTest::enterThenMouseChecksOnce() {
     window.Click(1, 5);          // the hand-back is checked at once, the click finds nothing
     QCOMPARE(window.Prompts().messages, Messages({kInterestRange}));
     QCOMPARE(window.Cell(3, 0), std::string());
-    QVERIFY(window.Form().EnterPressed());
+    QVERIFY(EnterPressed(window.Form()));
 }
 
 void CellEditingTest::pasteAfterEnterIsCheckedAtOnce() {
@@ -340,7 +340,7 @@ void CellEditingTest::commandWhileTypingReadsTheRawText() {
     QCOMPARE(window.Cell(2, 3), std::string("12"));
     window.Key(Qt::Key_Down);  // the next move checks the cell
     QCOMPARE(window.Cell(2, 3), std::string("12"));
-    QVERIFY(!window.Form().CellEditor().CellEdited);
+    QVERIFY(!CellEditor(window.Form()).CellEdited);
     QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
 }
 
@@ -379,7 +379,7 @@ void CellEditingTest::computedCellsRefuse() {
     QCOMPARE(window.Prompts().messages, Messages({kRefused}));
     QVERIFY(!window.Grid1().EditorMode());
     QCOMPARE(window.Cell(7, 3), "52" + kNbsp + "500");
-    QVERIFY(!window.Form().CellEditor().CellEdited);
+    QVERIFY(!CellEditor(window.Form()).CellEdited);
     // Editing stays off until a cell is chosen again; a press on the cell
     // is itself such a choice.
     QCOMPARE(window.Grid1().EditingEnabled(), byPress);
@@ -553,7 +553,7 @@ void CellEditingTest::navigation() {
     // A cell left unchecked: a move of the current cell checks it, a key
     // that moves nothing does not.
     window.SetCell(2, 500, "1000000");
-    window.Form().CellEditor() = {true, 2, 500};
+    CellEditor(window.Form()) = {true, 2, 500};
 
     window.Key(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(window.Current(), to);

@@ -88,7 +88,7 @@ struct FileShown {
 
 FileShown Shown(WindowFixture& window) {
     TForm1& form = window.Form();
-    return {form.windowTitle(), form.Files().CurrentFileName, Action(form, "Ments1")->isEnabled(),
+    return {form.windowTitle(), Files(form).CurrentFileName, Action(form, "Ments1")->isEnabled(),
             form.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled()};
 }
 
@@ -183,7 +183,7 @@ void FileCommandsTest::newEmptiesEverything() {
     window.Prompts().passwords = {"titok"};
     QVERIFY(Open(window));
     QCOMPARE(Shown(window), ShownFor(secret));
-    QVERIFY(window.Form().Files().PasswordSet);
+    QVERIFY(Files(window.Form()).PasswordSet);
     // Typing, the editor still open: what was typed goes with the register.
     window.PlaceCursor(3, 1);
     window.Type(QStringLiteral("9"));
@@ -195,8 +195,8 @@ void FileCommandsTest::newEmptiesEverything() {
     QCOMPARE(window.Cell(0, 998), std::string("999"));
     QCOMPARE(window.Current(), (CellPos{1, 0}));
     QCOMPARE(Shown(window), (FileShown{QStringLiteral("Valdorinka"), {}, false, false}));
-    QVERIFY(!window.Form().Files().PasswordSet);
-    QCOMPARE(window.Form().Files().Password, std::string("titok"));  // kept, unused
+    QVERIFY(!Files(window.Form()).PasswordSet);
+    QCOMPARE(Files(window.Form()).Password, std::string("titok"));  // kept, unused
 
     window.PutHolding(0, "Új", "1", "1,00", "1", "2024.01.01");
     const QString fresh = window.FilePath(QStringLiteral("fresh.dat"));
@@ -253,8 +253,8 @@ void FileCommandsTest::openAdoptsTheFile() {
             WriteBytes(path, {});
             break;
     }
-    window.Form().Files().PasswordSet = true;
-    window.Form().Files().Password = "előző";
+    Files(window.Form()).PasswordSet = true;
+    Files(window.Form()).Password = "előző";
     window.PutHolding(5, "Régi", "1", "1,00", "1", "2024.01.01");
     window.Prompts().openFileNames = {path};
     if (!password.isNull()) {
@@ -273,8 +273,8 @@ void FileCommandsTest::openAdoptsTheFile() {
         QCOMPARE(window.Cell(ColPayout, 1), "253" + kNbsp + "750");
     }
     QCOMPARE(Shown(window), ShownFor(path));
-    QCOMPARE(window.Form().Files().PasswordSet, passwordSet);
-    QCOMPARE(QString::fromStdString(window.Form().Files().Password), passwordAfter);
+    QCOMPARE(Files(window.Form()).PasswordSet, passwordSet);
+    QCOMPARE(QString::fromStdString(Files(window.Form()).Password), passwordAfter);
     QVERIFY(window.Prompts().messages.empty());
     QVERIFY(window.Prompts().errors.empty());
 }
@@ -382,8 +382,8 @@ void FileCommandsTest::openChangesNothing() {
              error.isNull() ? QStringList() : QStringList{error.arg(path)});
     QCOMPARE(FilledCells(window), cells);
     QCOMPARE(Shown(window), ShownFor(before));
-    QVERIFY(!window.Form().Files().PasswordSet);
-    QCOMPARE(window.Form().Files().Password, std::string());
+    QVERIFY(!Files(window.Form()).PasswordSet);
+    QCOMPARE(Files(window.Form()).Password, std::string());
 }
 
 // A file whose second holding matures past 9999 opens like any other (the
@@ -393,9 +393,8 @@ void FileCommandsTest::openWithALateMaturityCompletes() {
     WindowFixture window;
     QVERIFY(window.Ready());
     const QString late = window.FilePath(QStringLiteral("late.dat"));
-    QVERIFY(WriteDataFile(late, {kTwoHoldings[0],
-                                 {"Késő", "100", "1,00", "1", "9999.12.01"},
-                                 kTwoHoldings[1]}));
+    QVERIFY(WriteDataFile(
+        late, {kTwoHoldings[0], {"Késő", "100", "1,00", "1", "9999.12.01"}, kTwoHoldings[1]}));
     window.Prompts().openFileNames = {late};
     QVERIFY(Open(window));
     QCOMPARE(QStringList(window.Prompts().errors.begin(), window.Prompts().errors.end()),
@@ -547,7 +546,7 @@ void FileCommandsTest::saveAndBackup() {
     if (backup) {
         QVERIFY(Run(window, QStringLiteral("menu"), "Igen1"));
     }
-    QCOMPARE(form.UserSettings().BackupEnabled, backup);
+    QCOMPARE(UserSettings(form).BackupEnabled, backup);
     QCOMPARE(Action(form, "Igen1")->isChecked(), backup);
     QCOMPARE(Action(form, "Nem1")->isChecked(), !backup);
     window.Prompts().openFileNames = {path};
@@ -643,7 +642,7 @@ void FileCommandsTest::endToEnd() {
     });
     QVERIFY(Run(window, QStringLiteral("menu"), "Jelsz1"));
     QVERIFY(setPassword.answered());
-    QVERIFY(form.Files().PasswordSet);
+    QVERIFY(Files(form).PasswordSet);
 
     const QString path = window.FilePath(QStringLiteral("portfolio.dat"));
     window.Prompts().saveFileNames = {window.FilePath(QStringLiteral("portfolio"))};
@@ -665,7 +664,7 @@ void FileCommandsTest::endToEnd() {
     QVERIFY(enterPassword.answered());
     QCOMPARE(FilledCells(window), cells);
     QCOMPARE(Shown(window), ShownFor(path));
-    QVERIFY(form.Files().PasswordSet);
+    QVERIFY(Files(form).PasswordSet);
 
     QStringList totals;
     ModalAnswer<TForm2> readTotals([&totals](TForm2* dialog) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the GUI tests share: prompts that answer at once and keep what they
-// were asked, a main window on a temporary settings file, typing into
+// were asked, a main window on a temporary settings file, the window's state
+// read and set through its test seam, typing into
 // whatever has the keyboard focus, as a user's keys would reach it, and data
 // files made by the core for the window to open.
 
@@ -20,11 +21,12 @@
 
 #include "RegisterFixtures.h"
 #include "app/MainWindow.h"
-#include "app/Prompts.h"
 #include "app/RegisterModel.h"
 #include "app/StringGrid.h"
+#include "app/WindowGrid.h"
 #include "datafile/DataFile.h"
 #include "register/RegisterGrid.h"
+#include "tests/dialogs/RecordingPrompts.h"
 
 namespace valdorinka {
 
@@ -33,83 +35,40 @@ inline char* toString(const CellPos& cell) {
     return qstrdup(QStringLiteral("(column %1, row %2)").arg(cell.column).arg(cell.row).toUtf8());
 }
 
+// The window's state, which only the tests reach.
+struct TForm1TestAccess {
+    static FileState& Files(TForm1& form) { return form.files_; }
+    static Settings& UserSettings(TForm1& form) { return form.settings_; }
+    static CellEditorState& CellEditor(TForm1& form) { return form.cellEditor_; }
+    static bool EnterPressed(const TForm1& form) { return form.enterPressed_; }
+    static std::string& PayoutDateFilter(TForm1& form) { return form.payoutDateFilter_; }
+    // The register as the core operations see it.
+    static Grid& CoreGrid(TForm1& form) { return *form.grid_; }
+};
+
 }  // namespace valdorinka
 
 namespace valdorinka::test {
 
-// Answers every prompt from its queue, in order; a prompt whose queue is
-// empty counts as cancelled. Each prompt counts how often it was asked.
-class RecordingPrompts : public Prompts {
-  public:
-    void ShowMessage(const QString& text) override {
-        if (onMessage) {
-            onMessage(text);
-        }
-        messages.push_back(text);
-    }
-    void ShowError(const QString& text) override { errors.push_back(text); }
-    std::optional<std::string> AskPassword() override {
-        ++passwordPrompts;
-        if (askPassword) {
-            return askPassword();
-        }
-        return Next(passwords);
-    }
-    std::optional<QString> AskOpenFileName() override {
-        ++openDialogs;
-        return Next(openFileNames);
-    }
-    std::optional<QString> AskSaveFileName() override {
-        ++saveDialogs;
-        return Next(saveFileNames);
-    }
-    std::optional<QColor> AskColor(const QColor& current) override {
-        colorsOffered.push_back(current);
-        return Next(colors);
-    }
-    std::optional<QString> AskText(const QString& caption, const QString& prompt,
-                                   const QString& text) override {
-        textsAsked.push_back({caption, prompt, text});
-        return Next(texts);
-    }
-
-    struct TextAsked {
-        QString caption, prompt, text;
-    };
-
-    std::vector<QString> messages;
-    std::vector<QString> errors;
-    // Runs while a message is "on screen", before the prompt returns.
-    std::function<void(const QString&)> onMessage;
-
-    std::deque<std::optional<std::string>> passwords;
-    // Takes the place of `passwords`, for a test that shows the real dialog.
-    std::function<std::optional<std::string>()> askPassword;
-    std::deque<std::optional<QString>> openFileNames;
-    std::deque<std::optional<QString>> saveFileNames;
-    std::deque<std::optional<QColor>> colors;
-    std::deque<std::optional<QString>> texts;
-
-    int passwordPrompts = 0;
-    int openDialogs = 0;
-    int saveDialogs = 0;
-    std::vector<QColor> colorsOffered;
-    std::vector<TextAsked> textsAsked;
-
-  private:
-    template <typename T>
-    static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        // Swapped out rather than moved: GCC 12 at -O2 wrongly reports a moved
-        // std::optional<QString> as maybe uninitialized.
-        std::optional<T> answer;
-        answer.swap(answers.front());
-        answers.pop_front();
-        return answer;
-    }
-};
+// CurrentFileName, Password, PasswordSet.
+inline FileState& Files(TForm1& form) {
+    return TForm1TestAccess::Files(form);
+}
+inline Settings& UserSettings(TForm1& form) {
+    return TForm1TestAccess::UserSettings(form);
+}
+inline CellEditorState& CellEditor(TForm1& form) {
+    return TForm1TestAccess::CellEditor(form);
+}
+inline bool EnterPressed(const TForm1& form) {
+    return TForm1TestAccess::EnterPressed(form);
+}
+inline std::string& PayoutDateFilter(TForm1& form) {
+    return TForm1TestAccess::PayoutDateFilter(form);
+}
+inline Grid& CoreGrid(TForm1& form) {
+    return TForm1TestAccess::CoreGrid(form);
+}
 
 inline std::filesystem::path ToPath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());

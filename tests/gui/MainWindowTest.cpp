@@ -14,10 +14,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <fstream>
+#include <stdexcept>
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
-#include "app/Prompts.h"
+#include "dialogs/Prompts.h"
+#include "register/ErrorReport.h"
 
 using namespace valdorinka;
 using namespace valdorinka::test;
@@ -82,11 +84,11 @@ void MainWindowTest::startState() {
     QCOMPARE(grid.TopRow(), 0);
     QVERIFY(grid.EditingEnabled());
     QVERIFY(!grid.EditorMode());
-    QVERIFY(!form.EnterPressed());
-    QVERIFY(!form.CellEditor().CellEdited);
-    QVERIFY(!form.Files().PasswordSet);
-    QVERIFY(form.Files().CurrentFileName.empty());
-    QCOMPARE(form.UserSettings(), Settings{});
+    QVERIFY(!EnterPressed(form));
+    QVERIFY(!CellEditor(form).CellEdited);
+    QVERIFY(!Files(form).PasswordSet);
+    QVERIFY(Files(form).CurrentFileName.empty());
+    QCOMPARE(UserSettings(form), Settings{});
     QVERIFY(form.findChild<QAction*>(QStringLiteral("Igen1"))->isChecked());
 }
 
@@ -102,8 +104,8 @@ void MainWindowTest::settingsAreReadAtStart() {
     options.settingsPath = QFile::encodeName(path).toStdString();
     TForm1 form(std::move(options));
 
-    QCOMPARE(form.UserSettings().InterestTaxPercent, std::uint8_t{15});
-    QVERIFY(!form.UserSettings().BackupEnabled);
+    QCOMPARE(UserSettings(form).InterestTaxPercent, std::uint8_t{15});
+    QVERIFY(!UserSettings(form).BackupEnabled);
     QVERIFY(form.findChild<QAction*>(QStringLiteral("Nem1"))->isChecked());
     QVERIFY(!form.findChild<QAction*>(QStringLiteral("Igen1"))->isChecked());
     QCOMPARE(form.StringGrid1()->BackgroundColor(), QColor(255, 0, 0));
@@ -489,7 +491,7 @@ void MainWindowTest::recalculationAndErrorReport() {
 
     // The program goes on: with the cell mended the command runs through.
     window.SetCell(4, 1, "12");
-    window.Form().UserSettings().InterestTaxPercent = 15;
+    UserSettings(window.Form()).InterestTaxPercent = 15;
     window.Form().findChild<QAction*>(QStringLiteral("jraszmols1"))->trigger();
     QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
     QCOMPARE(window.Cell(7, 0), "4" + kNbsp + "462");
@@ -535,7 +537,7 @@ void MainWindowTest::messageBoxes() {
         box->button(QMessageBox::Ok)->click();
     });
     if (error) {
-        prompts.ShowError(text);
+        prompts.ShowError(std::runtime_error(text.toStdString()));
     } else {
         prompts.ShowMessage(text);
     }
@@ -560,7 +562,7 @@ void MainWindowTest::errorReportText_data() {
 void MainWindowTest::errorReportText() {
     QFETCH(QString, message);
     QFETCH(QString, report);
-    QCOMPARE(ErrorReportText(message.toStdString()), report);
+    QCOMPARE(QString::fromStdString(ErrorReportText(message.toStdString())), report);
 }
 
 void MainWindowTest::hungarianTranslations() {

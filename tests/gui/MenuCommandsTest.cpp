@@ -155,7 +155,7 @@ void MenuCommandsTest::resultWindows() {
         window.SetCell(ColYield, 1, "12a");
     }
     window.PlaceCursor(ColFaceValue, cursorRow);
-    form.PayoutDateFilter() = "1999.01.01";
+    PayoutDateFilter(form) = "1999.01.01";
 
     WindowSeen seen;
     ModalAnswer<QDialog> answer([&](QDialog* dialog) {
@@ -177,7 +177,7 @@ void MenuCommandsTest::resultWindows() {
     QCOMPARE(seen.errorsBefore, std::size_t(errors.size()));
     QCOMPARE(Strings(window.Prompts().errors), errors);
     QVERIFY(window.Prompts().messages.empty());
-    QCOMPARE(QString::fromStdString(form.PayoutDateFilter()), filter);
+    QCOMPARE(QString::fromStdString(PayoutDateFilter(form)), filter);
     QVERIFY(form.findChildren<QDialog*>().isEmpty());  // destroyed when closed
     QCOMPARE(window.Cell(ColName, 0), std::string("A"));
 }
@@ -297,8 +297,8 @@ void MenuCommandsTest::passwordDialog() {
     WindowFixture window;
     QVERIFY(window.Ready());
     TForm1& form = window.Form();
-    form.Files().PasswordSet = setBefore;
-    form.Files().Password = "régi";
+    Files(form).PasswordSet = setBefore;
+    Files(form).Password = "régi";
 
     QString statusSeen;
     bool stayedOpen = false;
@@ -326,8 +326,8 @@ void MenuCommandsTest::passwordDialog() {
     if (refused) {
         QCOMPARE(editsAfterRefusal, QStringList({"", ""}));
     }
-    QCOMPARE(form.Files().PasswordSet, setAfter);
-    QCOMPARE(QString::fromStdString(form.Files().Password), passwordAfter);
+    QCOMPARE(Files(form).PasswordSet, setAfter);
+    QCOMPARE(QString::fromStdString(Files(form).Password), passwordAfter);
     QVERIFY(form.findChildren<QDialog*>().isEmpty());
 }
 
@@ -351,7 +351,7 @@ void MenuCommandsTest::colours() {
     TStringGrid& grid = window.Grid1();
     const bool background = command == QLatin1String("Httrszn1");
     const QColor before = background ? grid.BackgroundColor() : grid.FontColor();
-    const Settings settingsBefore = form.UserSettings();
+    const Settings settingsBefore = UserSettings(form);
     window.Prompts().colors = {answer.isValid() ? std::optional(answer) : std::nullopt};
 
     QVERIFY(Run(form, command));
@@ -363,7 +363,7 @@ void MenuCommandsTest::colours() {
         (background ? expected.BackgroundColor : expected.FontColor) =
             answer.red() | answer.green() << 8 | answer.blue() << 16;
     }
-    QCOMPARE(form.UserSettings(), expected);
+    QCOMPARE(UserSettings(form), expected);
     if (background) {
         const QImage image = grid.viewport()->grab().toImage();
         const QRect cell = grid.visualRect(grid.model()->index(3, ColFaceValue));
@@ -402,7 +402,7 @@ void MenuCommandsTest::interestTax() {
     WindowFixture window;
     QVERIFY(window.Ready());
     TForm1& form = window.Form();
-    form.UserSettings().InterestTaxPercent = 10;
+    UserSettings(form).InterestTaxPercent = 10;
     window.PutHolding(0, "A", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15");
     if (partlyFilled) {
         window.SetCell(ColName, 1, "B");
@@ -414,7 +414,7 @@ void MenuCommandsTest::interestTax() {
     const RecordingPrompts::TextAsked& asked = window.Prompts().textsAsked[0];
     QCOMPARE(QStringList({asked.caption, asked.prompt, asked.text}),
              QStringList({"Kamatadó", "Mértéke (%):", "10"}));
-    QCOMPARE(int{form.UserSettings().InterestTaxPercent}, rate);
+    QCOMPARE(int{UserSettings(form).InterestTaxPercent}, rate);
     QCOMPARE(window.CellQ(ColYield, 0), yield);
     QCOMPARE(Strings(window.Prompts().messages), messages);
     QCOMPARE(Strings(window.Prompts().errors), errors);
@@ -463,12 +463,12 @@ void MenuCommandsTest::settingsSavedAndReadBack() {
         QVERIFY(Run(form, QStringLiteral("Belltsokmentse1")));
         QCOMPARE(IniLines(path), expected);
         QVERIFY(window.Prompts().errors.empty());
-        saved = form.UserSettings();
+        saved = UserSettings(form);
     }
 
     WindowFixture next(path);
     QVERIFY(next.Ready());
-    QCOMPARE(next.Form().UserSettings(), saved);
+    QCOMPARE(UserSettings(next.Form()), saved);
     QCOMPARE(Action(next.Form(), QStringLiteral("Nem1"))->isChecked(), changed);
     QCOMPARE(Action(next.Form(), QStringLiteral("Igen1"))->isChecked(), !changed);
     if (changed) {
@@ -488,7 +488,7 @@ void MenuCommandsTest::settingsThatCantBeWritten() {
     QVERIFY(Run(window.Form(), QStringLiteral("Belltsokmentse1")));
     QCOMPARE(Strings(window.Prompts().errors),
              QStringList{QStringLiteral("Unable to write to ") + ini + QLatin1Char('.')});
-    QVERIFY(!window.Form().UserSettings().BackupEnabled);  // kept in memory
+    QVERIFY(!UserSettings(window.Form()).BackupEnabled);  // kept in memory
     QCOMPARE(ReadBytes(notAFolder), std::vector<char>{'x'});
 }
 

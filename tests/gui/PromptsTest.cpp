@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <stdexcept>
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
@@ -270,7 +271,7 @@ void PromptsTest::messageBoxesFitTheirCaption() {
         box->button(QMessageBox::Ok)->click();
     });
     if (error) {
-        prompts.ShowError(text);
+        prompts.ShowError(std::runtime_error(text.toStdString()));
     } else {
         prompts.ShowMessage(text);
     }

@@ -90,7 +90,7 @@ void RegisterModelTest::commandsAnnounceOneChange() {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-    Grid& grid = window.Form().CoreGrid();
+    Grid& grid = CoreGrid(window.Form());
     if (command == "sort") {
         ExchangeSort(grid, ColFaceValue);
     } else if (command == "recalculate") {
