@@ -216,6 +216,28 @@ class SystemFile : public WritableFile {
     std::vector<unsigned char> pending_;
 };
 
+// True when both names are links to one existing file (not following a
+// symbolic link, as a rename does not).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const auto identify = [](const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
+        const HANDLE handle = CreateFileW(
+            path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        const bool known = GetFileInformationByHandle(handle, &info) != 0;
+        CloseHandle(handle);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return identify(a, first) && identify(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
 class SystemFileSystemImpl : public FileSystem {
   public:
     // The new file inherits the folder's access rights, as every file there does.
@@ -269,6 +291,12 @@ class SystemFileSystemImpl : public FileSystem {
 
     std::error_code Rename(const std::filesystem::path& from,
                            const std::filesystem::path& to) override {
+        // A rename between two links to one file can succeed and leave `from`
+        // behind (Wine does, as POSIX rename() does); `to` already names the
+        // file then.
+        if (SameFile(from, to)) {
+            return DeleteFileW(from.c_str()) ? std::error_code() : LastError();
+        }
         return MoveFileExW(from.c_str(), to.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? std::error_code()

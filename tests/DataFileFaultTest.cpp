@@ -310,9 +310,11 @@ TEST_F(SaveFaults, ABackupThatIsAlreadyTheDataFileLeavesNoName) {
     fs::remove(folder / "p.bak");
     fs::create_hard_link(folder / "p.dat", folder / "p.bak");
     ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+    // The names first: under Wine a name left behind can vanish once the file
+    // is read again.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
     EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
     EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
 }
 
 TEST_F(SaveFaults, AReadErrorLeavesTheRegisterAlone) {
