@@ -16,8 +16,10 @@
 #include "FuzzCheck.h"
 #include "MemoryFileSystem.h"
 #include "datafile/DataFile.h"
+#include "register/CellFormat.h"
 #include "register/ConversionError.h"
 #include "register/Cp1250.h"
+#include "register/Totals.h"
 
 namespace valdorinka::fuzz {
 namespace {
@@ -373,6 +375,26 @@ void CheckLoadedRegister(const ScratchGrid& grid, std::size_t holdings, const Op
     FUZZ_CHECK(grid.TopRow() == 0);
 }
 
+// The totals of an opened register: every holding counts, and the payouts add
+// up to the face values and the yields, all read back in the widths they were
+// written in. Holdings left without computed columns make the totals fail;
+// the yield of the day of the first start date never fails.
+void CheckTotals(const ScratchGrid& grid, std::size_t holdings, const Opened& opened,
+                 int currentYear) {
+    try {
+        const Totals totals = ComputeTotals(grid, "");
+        FUZZ_CHECK(opened.ending == Ending::Completed);
+        FUZZ_CHECK(totals.count == holdings);
+        FUZZ_CHECK(totals.payout == totals.faceValue + totals.yield);
+    } catch (const ConversionError&) {
+        FUZZ_CHECK(opened.ending == Ending::RecalculationFailed);
+    }
+    if (holdings != 0) {
+        const DayNumber today = ParseDate(grid.Cell(ColStart, 0), currentYear);
+        static_cast<void>(ComputeTodaysYieldAmount(grid, today));
+    }
+}
+
 // The open of `records` (the file, or its complete records when salvaged)
 // completed: the state names the file, its password state follows the header.
 void CheckCompletedOpen(const DataFileCase& input, const std::vector<unsigned char>& records,
@@ -395,6 +417,7 @@ void CheckCompletedOpen(const DataFileCase& input, const std::vector<unsigned ch
                    (state.PasswordSet ? std::string_view(input.answer) : kEarlierPassword));
     }
     CheckLoadedRegister(grid, holdings, opened);
+    CheckTotals(grid, holdings, opened, input.currentYear);
 }
 
 // Saves what was opened and opens the saved file again, with the other of the

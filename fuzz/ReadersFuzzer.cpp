@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "FuzzCheck.h"
 #include "register/CellCheck.h"
@@ -51,8 +53,12 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
-// The integer reading built on std::from_chars.
-std::optional<std::int32_t> ReferenceInteger(std::string_view text) {
+// The integer reading of a signed width built on std::from_chars: decimal
+// within the width's range, or one hexadecimal digit per 4 bits of the width
+// taken as its bit pattern.
+template <typename Int = std::int32_t>
+std::optional<Int> ReferenceInteger(std::string_view text) {
+    using Unsigned = std::make_unsigned_t<Int>;
     text = SkipLeadingBlanks(text);
     std::string_view hex;
     bool isHex = false;
@@ -62,12 +68,13 @@ std::optional<std::int32_t> ReferenceInteger(std::string_view text) {
         hex = text.substr(1), isHex = true;
     }
     if (isHex) {
-        if (hex.empty() || hex.size() > 8 || !std::all_of(hex.begin(), hex.end(), IsHexDigit)) {
+        if (hex.empty() || hex.size() > 2 * sizeof(Int) ||
+            !std::all_of(hex.begin(), hex.end(), IsHexDigit)) {
             return std::nullopt;
         }
-        std::uint32_t value = 0;
+        Unsigned value = 0;
         std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
-        return static_cast<std::int32_t>(value);
+        return static_cast<Int>(value);
     }
     const bool negative = text.starts_with('-');
     if (negative || text.starts_with('+')) {
@@ -76,16 +83,18 @@ std::optional<std::int32_t> ReferenceInteger(std::string_view text) {
     if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) {
         return std::nullopt;
     }
-    std::int64_t magnitude = 0;
+    std::uint64_t magnitude = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
     if (error != std::errc{} || end != text.data() + text.size()) {
         return std::nullopt;  // beyond 64 bits
     }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) {
+    const auto limit =
+        static_cast<std::uint64_t>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(value);
+    const auto bits = static_cast<Unsigned>(magnitude);
+    return static_cast<Int>(negative ? static_cast<Unsigned>(Unsigned{0} - bits) : bits);
 }
 
 // The double that std::from_chars reads from a number that the decimal or the
@@ -139,6 +148,28 @@ void CheckIntegerReading(std::string_view text) {
     FUZZ_CHECK(ParseMonths(FormatMonths(months)) == months);
 }
 
+// The 64-bit reading of the yield and payout cells, by the same rules.
+void CheckInteger64Reading(std::string_view text) {
+    std::int64_t tried = 0;
+    const bool ok = TryReadInteger64(text, tried);
+    try {
+        const std::int64_t read = ReadInteger64(text);
+        FUZZ_CHECK(ok && read == tried);
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(!ok);
+        FUZZ_CHECK(IsMessage(error, text, "is not a valid integer value"));
+    }
+    const std::optional<std::int64_t> reference = ReferenceInteger<std::int64_t>(text);
+    FUZZ_CHECK(ok == reference.has_value());
+    if (!ok) {
+        return;
+    }
+    FUZZ_CHECK(tried == *reference);
+    const std::string money = FormatMoney(tried);
+    FUZZ_CHECK(ParseMoney64(money) == tried);
+    FUZZ_CHECK(FormatTotal(tried) == money + " Ft");
+}
+
 void CheckMoneyReading(std::string_view text) {
     const std::string withoutNbsp = RemoveNbsp(text);
     // In malformed UTF-8 the bytes around a removed U+00A0 may join into another.
@@ -150,6 +181,15 @@ void CheckMoneyReading(std::string_view text) {
         FUZZ_CHECK(ok && read == expected);
     } catch (const ConversionError& error) {
         FUZZ_CHECK(!ok);
+        FUZZ_CHECK(IsMessage(error, withoutNbsp, "is not a valid integer value"));
+    }
+    std::int64_t expected64 = 0;
+    const bool ok64 = TryReadInteger64(withoutNbsp, expected64);
+    try {
+        const std::int64_t read = ParseMoney64(text);
+        FUZZ_CHECK(ok64 && read == expected64);
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(!ok64);
         FUZZ_CHECK(IsMessage(error, withoutNbsp, "is not a valid integer value"));
     }
 }
@@ -356,6 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace valdorinka::fuzz;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckIntegerReading(text);
+    CheckInteger64Reading(text);
     CheckMoneyReading(text);
     CheckFloatReadings(text);
     CheckCodePage(text);
