@@ -125,73 +125,68 @@ std::optional<double> ReferenceDouble(std::string_view text, char separator) {
     return value;
 }
 
-void CheckIntegerReading(std::string_view text) {
-    std::int32_t tried = 0;
-    const bool ok = TryReadInteger(text, tried);
+// The integer reading of one width: the throwing reader agrees with the one
+// that reports, and both with the reference. The value read, if any.
+template <typename Int>
+std::optional<Int> CheckIntegerTwins(std::string_view text, bool (*tryRead)(std::string_view, Int&),
+                                     Int (*read)(std::string_view)) {
+    Int tried = 0;
+    const bool ok = tryRead(text, tried);
     try {
-        const std::int32_t read = ReadInteger(text);
-        FUZZ_CHECK(ok && read == tried);
+        const Int value = read(text);
+        FUZZ_CHECK(ok && value == tried);
     } catch (const ConversionError& error) {
         FUZZ_CHECK(!ok);
         FUZZ_CHECK(IsMessage(error, text, "is not a valid integer value"));
     }
-    const std::optional<std::int32_t> reference = ReferenceInteger(text);
+    const std::optional<Int> reference = ReferenceInteger<Int>(text);
     FUZZ_CHECK(ok == reference.has_value());
-    if (!ok) {
-        return;
-    }
-    FUZZ_CHECK(tried == *reference);
-    FUZZ_CHECK(ParseMoney(FormatMoney(tried)) == tried);
-    const auto hundredths = static_cast<std::uint16_t>(static_cast<std::uint32_t>(tried));
-    FUZZ_CHECK(ParseInterest(FormatInterest(hundredths)) == hundredths);
-    const auto months = static_cast<std::uint8_t>(static_cast<std::uint32_t>(tried));
-    FUZZ_CHECK(ParseMonths(FormatMonths(months)) == months);
+    FUZZ_CHECK(!ok || tried == *reference);
+    return reference;
 }
 
-// The 64-bit reading of the yield and payout cells, by the same rules.
-void CheckInteger64Reading(std::string_view text) {
-    std::int64_t tried = 0;
-    const bool ok = TryReadInteger64(text, tried);
+void CheckIntegerReading(std::string_view text) {
+    const std::optional<std::int32_t> value =
+        CheckIntegerTwins<std::int32_t>(text, TryReadInteger, ReadInteger);
+    if (value) {
+        FUZZ_CHECK(ParseMoney(FormatMoney(*value)) == *value);
+        const auto hundredths = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value));
+        FUZZ_CHECK(ParseInterest(FormatInterest(hundredths)) == hundredths);
+        const auto months = static_cast<std::uint8_t>(static_cast<std::uint32_t>(*value));
+        FUZZ_CHECK(ParseMonths(FormatMonths(months)) == months);
+    }
+    // The 64-bit reading of the yield and payout cells, by the same rules.
+    const std::optional<std::int64_t> wide =
+        CheckIntegerTwins<std::int64_t>(text, TryReadInteger64, ReadInteger64);
+    if (wide) {
+        const std::string money = FormatMoney(*wide);
+        FUZZ_CHECK(ParseMoney64(money) == *wide);
+        FUZZ_CHECK(FormatTotal(*wide) == money + " Ft");
+    }
+}
+
+// A money reading of one width is the integer reading of the text without
+// U+00A0, with that text in its message.
+template <typename Int>
+void CheckMoneyOf(std::string_view text, std::string_view withoutNbsp,
+                  bool (*tryRead)(std::string_view, Int&), Int (*parse)(std::string_view)) {
+    Int expected = 0;
+    const bool ok = tryRead(withoutNbsp, expected);
     try {
-        const std::int64_t read = ReadInteger64(text);
-        FUZZ_CHECK(ok && read == tried);
+        const Int read = parse(text);
+        FUZZ_CHECK(ok && read == expected);
     } catch (const ConversionError& error) {
         FUZZ_CHECK(!ok);
-        FUZZ_CHECK(IsMessage(error, text, "is not a valid integer value"));
+        FUZZ_CHECK(IsMessage(error, withoutNbsp, "is not a valid integer value"));
     }
-    const std::optional<std::int64_t> reference = ReferenceInteger<std::int64_t>(text);
-    FUZZ_CHECK(ok == reference.has_value());
-    if (!ok) {
-        return;
-    }
-    FUZZ_CHECK(tried == *reference);
-    const std::string money = FormatMoney(tried);
-    FUZZ_CHECK(ParseMoney64(money) == tried);
-    FUZZ_CHECK(FormatTotal(tried) == money + " Ft");
 }
 
 void CheckMoneyReading(std::string_view text) {
     const std::string withoutNbsp = RemoveNbsp(text);
     // In malformed UTF-8 the bytes around a removed U+00A0 may join into another.
     FUZZ_CHECK(!IsValidUtf8(text) || withoutNbsp.find(kNbsp) == std::string::npos);
-    std::int32_t expected = 0;
-    const bool ok = TryReadInteger(withoutNbsp, expected);
-    try {
-        const std::int32_t read = ParseMoney(text);
-        FUZZ_CHECK(ok && read == expected);
-    } catch (const ConversionError& error) {
-        FUZZ_CHECK(!ok);
-        FUZZ_CHECK(IsMessage(error, withoutNbsp, "is not a valid integer value"));
-    }
-    std::int64_t expected64 = 0;
-    const bool ok64 = TryReadInteger64(withoutNbsp, expected64);
-    try {
-        const std::int64_t read = ParseMoney64(text);
-        FUZZ_CHECK(ok64 && read == expected64);
-    } catch (const ConversionError& error) {
-        FUZZ_CHECK(!ok64);
-        FUZZ_CHECK(IsMessage(error, withoutNbsp, "is not a valid integer value"));
-    }
+    CheckMoneyOf<std::int32_t>(text, withoutNbsp, TryReadInteger, ParseMoney);
+    CheckMoneyOf<std::int64_t>(text, withoutNbsp, TryReadInteger64, ParseMoney64);
 }
 
 void CheckDateReading(std::string_view text, int currentYear) {
@@ -396,7 +391,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace valdorinka::fuzz;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckIntegerReading(text);
-    CheckInteger64Reading(text);
     CheckMoneyReading(text);
     CheckFloatReadings(text);
     CheckCodePage(text);
