@@ -6,7 +6,7 @@
 // Both hold the same 999 varied holdings and are sorted by columns 1 to 8 in
 // turn; each step is timed from the command to the end of a synchronous
 // repaint of the window. Prints the median and the minimum in milliseconds,
-// and the median of the command alone.
+// and the medians of the command alone and of the repaint alone.
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     std::vector<double> commands;  // the command alone, before the repaint
+    std::vector<double> repaints;  // the repaint alone
     std::vector<double> times;
     for (int round = 0; round < kRounds; ++round) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
@@ -111,12 +112,14 @@ int main(int argc, char** argv) {
             window.repaint();
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             commands.push_back(sorted);
+            repaints.push_back(times.back() - sorted);
             QApplication::processEvents();
         }
     }
     std::printf(
-        "on screen: median %.2f ms, min %.2f ms; the command alone: median %.2f ms (%zu sorts)\n",
+        "on screen: median %.2f ms, min %.2f ms; the command alone: median %.2f ms; the repaint "
+        "alone: median %.2f ms (%zu sorts)\n",
         Median(times), *std::min_element(times.begin(), times.end()), Median(commands),
-        times.size());
+        Median(repaints), times.size());
     return 0;
 }

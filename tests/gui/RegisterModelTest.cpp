@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <array>
 
 #include "GuiTestSupport.h"
 #include "app/WindowGrid.h"
@@ -19,6 +20,7 @@ class RegisterModelTest : public QObject {
   private slots:
     void readsAndWritesThroughToTheRegister();
     void refusesWhatItDoesNotHold();
+    void showsCellsInTheirColoursAndAlignment();
     void commandsAnnounceOneChange_data();
     void commandsAnnounceOneChange();
 };
@@ -63,6 +65,54 @@ void RegisterModelTest::refusesWhatItDoesNotHold() {
     QCOMPARE(cells.Cell(1, 3), std::string());
     QCOMPARE(changed.count(), 0);
     QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+}
+
+// What the delegate paints a cell with; a change of colours is one
+// announcement over every cell, and setting the same colours again none.
+void RegisterModelTest::showsCellsInTheirColoursAndAlignment() {
+    Register cells;
+    RegisterModel model(cells);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex number = model.index(7, 0);
+    const QModelIndex name = model.index(7, 1);
+    const QModelIndex payout = model.index(7, 8);
+    QCOMPARE(model.data(number, Qt::BackgroundRole), QVariant());  // no colours yet
+    QCOMPARE(model.data(name, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignLeft | Qt::AlignTop);
+    for (const QModelIndex& right : {number, payout}) {
+        QCOMPARE(model.data(right, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignTop);
+    }
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const CellColors colors{.fixedBackground = QColor(192, 192, 192),
+                            .fixedText = QColor(0, 0, 0),
+                            .background = QColor(255, 255, 0),
+                            .text = QColor(255, 0, 0)};
+    model.SetColors(colors);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), model.index(0, 0));
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(998, 8));
+    QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
+             (QList<int>{Qt::BackgroundRole, Qt::ForegroundRole}));
+    model.SetColors(colors);
+    QCOMPARE(changed.count(), 1);
+
+    QCOMPARE(model.data(number, Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
+    QCOMPARE(model.data(number, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+    QCOMPARE(model.data(name, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+    QCOMPARE(model.data(payout, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+
+    // All roles in one call, as the delegate asks, give what each alone gives.
+    cells.SetCell(8, 7, "105" + kNbsp + "250");
+    std::array<QModelRoleData, 4> roles = {
+        {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::BackgroundRole),
+         QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::TextAlignmentRole)}};
+    payout.multiData(roles);
+    for (const QModelRoleData& role : roles) {
+        QCOMPARE(role.data(), model.data(payout, role.role()));
+    }
+    QCOMPARE(roles[0].data(), QVariant(QStringLiteral("105\u00A0250")));
 }
 
 void RegisterModelTest::commandsAnnounceOneChange_data() {
