@@ -12,7 +12,18 @@
 namespace valdorinka {
 namespace {
 
-enum class Option { Sort, Date, Today, Tax, PasswordStdin, NoBackup, Salvage, AllowEmpty };
+enum class Option {
+    Sort,
+    Date,
+    Today,
+    Tax,
+    PasswordStdin,
+    NoBackup,
+    Salvage,
+    AllowEmpty,
+    Plain,
+    Output,
+};
 
 struct CommandDefinition {
     std::string_view name;
@@ -35,7 +46,7 @@ struct OptionDefinition {
 };
 
 // In the order of the usage lines.
-constexpr std::array<OptionDefinition, 8> kOptions = {{
+constexpr std::array<OptionDefinition, 10> kOptions = {{
     {"--sort", Option::Sort, "OSZLOP", {true, false, false}},
     {"--date", Option::Date, "DÁTUM", {false, false, true}},
     {"--today", Option::Today, "DÁTUM", {false, false, true}},
@@ -44,6 +55,8 @@ constexpr std::array<OptionDefinition, 8> kOptions = {{
     {"--no-backup", Option::NoBackup, "", {false, true, false}},
     {"--salvage", Option::Salvage, "", {true, false, false}},
     {"--allow-empty", Option::AllowEmpty, "", {false, true, false}},
+    {"--plain", Option::Plain, "", {true, false, false}},
+    {"--output", Option::Output, "KIMENET", {true, false, false}},
 }};
 
 constexpr std::size_t CommandIndex(CliCommand command) {
@@ -166,6 +179,15 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
                 break;
             case Option::AllowEmpty:
                 invocation.allowEmpty = true;
+                break;
+            case Option::Plain:
+                invocation.plain = true;
+                break;
+            case Option::Output:
+                if (value.empty()) {
+                    throw UsageError("Hiányzik a(z) " + optionName + " kapcsoló értéke.");
+                }
+                invocation.output = value;
                 break;
         }
     }

@@ -23,6 +23,8 @@ struct Invocation {
     bool noBackup = false;
     bool salvage = false;     // export: the complete records of a damaged file
     bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
+    bool plain = false;       // export: the CSV for scripts (bare numbers, ISO dates)
+    std::string output;       // export: the file to write (".xlsx": a workbook); empty: stdout
 };
 
 // A command line that can't be run as it is; the message says why.

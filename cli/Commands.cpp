@@ -7,6 +7,9 @@
 
 #include "cli/Csv.h"
 #include "cli/RegisterCsv.h"
+#ifdef VALDORINKA_HAVE_XLSX
+#include "spreadsheet/RegisterXlsx.h"
+#endif
 #include "datafile/DataFile.h"
 #include "register/Cp1250.h"
 #include "register/Recalculation.h"
@@ -29,6 +32,7 @@ constexpr std::string_view kCsvTooLarge = "A CSV fájl túl nagy (legfeljebb 4 M
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kOutputFailed = "A szabványos kimenet nem írható!";
 constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem tartalmaz.";
+constexpr std::string_view kNoWorkbooks = "Ez a változat nem ír .xlsx munkafüzetet.";
 
 bool IsControl(char32_t code) noexcept {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
@@ -157,6 +161,40 @@ int Finished(CommandContext& context) {
     return kExitOk;
 }
 
+// An --output that names a workbook: the name ends in ".xlsx", in any case.
+bool NamesWorkbook(const std::string& output) {
+    constexpr std::string_view kExtension = ".xlsx";
+    if (output.size() < kExtension.size()) {
+        return false;
+    }
+    return std::equal(kExtension.begin(), kExtension.end(), output.end() - kExtension.size(),
+                      [](char a, char b) {
+                          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+                      });
+}
+
+// The export into --output, replaced like a data file: the workbook for a
+// name ending in ".xlsx", the CSV for any other. False when it can't be made
+// here (the reason has been reported); a failed write is thrown.
+bool WriteExport(const Grid& grid, const Invocation& invocation, CommandContext& context) {
+    std::vector<unsigned char> bytes;
+    if (NamesWorkbook(invocation.output)) {
+#ifdef VALDORINKA_HAVE_XLSX
+        static_cast<void>(context);
+        bytes = RegisterXlsx(grid);
+#else
+        ReportLine(context.err, std::string(kNoWorkbooks));
+        return false;
+#endif
+    } else {
+        const std::string csv =
+            RegisterCsv(grid, invocation.plain ? CsvForm::Plain : CsvForm::CellTexts);
+        bytes.assign(csv.begin(), csv.end());
+    }
+    ReplaceFileOrThrow(PathFromUtf8(invocation.output), bytes);
+    return true;
+}
+
 }  // namespace
 
 std::string EscapeControls(std::string_view text) {
@@ -207,12 +245,18 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
             return kExitFailed;
         }
     }
-    context.out << RegisterCsv(grid) << std::flush;
-    const int status = Finished(context);
+    int status = kExitOk;
+    if (invocation.output.empty()) {
+        context.out << RegisterCsv(grid, invocation.plain ? CsvForm::Plain : CsvForm::CellTexts)
+                    << std::flush;
+        status = Finished(context);
+    } else if (!WriteExport(grid, invocation, context)) {
+        return kExitFailed;
+    }
     if (unreadableBytes > 0) {
         // A rescue is never a success: a script must notice the lost end.
-        ReportLine(context.err, "A fájl végén " + std::to_string(unreadableBytes) +
-                                    " bájt nem olvasható.");
+        ReportLine(context.err,
+                   "A fájl végén " + std::to_string(unreadableBytes) + " bájt nem olvasható.");
         return kExitFailed;
     }
     return status;

@@ -15,7 +15,7 @@ bool StartsFormula(char c) noexcept {
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+    if (text.find_first_of(";,\t\"\r\n") == std::string_view::npos) {
         return std::string(text);
     }
     std::string quoted = "\"";
@@ -29,11 +29,11 @@ std::string CsvField(std::string_view text) {
     return quoted;
 }
 
-std::string CsvRecordLine(std::span<const std::string> fields) {
+std::string CsvRecordLine(std::span<const std::string> fields, char separator) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
-            line += kCsvSeparator;
+            line += separator;
         }
         line += CsvField(fields[i]);
     }

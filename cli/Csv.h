@@ -1,8 +1,10 @@
 #pragma once
 
-// CSV as spreadsheets exchange it: UTF-8 text, ";" between fields, records
-// ended by CRLF (LF alone is read too). A field that holds ";", a double quote,
-// CR or LF is written in double quotes, with every double quote doubled.
+// CSV as spreadsheets exchange it: UTF-8 text, ";" between fields (or ","),
+// records ended by CRLF (LF alone is read too). A field that holds ";", ",",
+// a tab, a double quote, CR or LF is written in double quotes, with every
+// double quote doubled, so that a spreadsheet that takes any of ";", "," and
+// tab for a separator finds the same fields.
 
 #include <cstddef>
 #include <optional>
@@ -19,8 +21,8 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // The field as it is written: quoted where needed.
 std::string CsvField(std::string_view text);
-// The fields joined by ";" and ended with CRLF.
-std::string CsvRecordLine(std::span<const std::string> fields);
+// The fields joined by the separator and ended with CRLF.
+std::string CsvRecordLine(std::span<const std::string> fields, char separator = kCsvSeparator);
 
 // A spreadsheet runs a cell that begins with "=", "+", "-", "@", a tab or a
 // carriage return as a formula. Such a text is written with a leading "'",

@@ -8,7 +8,7 @@ const char* const kCliHelpText =
 
 Használat:
   valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
-                 [--salvage]
+                 [--salvage] [--plain] [--output KIMENET]
   valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
                  [--allow-empty]
   valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
@@ -63,6 +63,15 @@ Kapcsolók:
                     fájlnál ugyanaz, mint a kapcsoló nélkül.
   --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
                     nyilvántartást ment a FÁJL helyére.
+  --plain           Export esetén a CSV a programoknak szóló, egyszerű
+                    alakban készül: a mezőket "," választja el, a számok
+                    ezres csoportok nélkül, tizedesponttal, a dátumok
+                    éééé-hh-nn alakban állnak.
+  --output KIMENET  Export esetén a kimenet nem a szabványos kimenetre, hanem a
+                    KIMENET fájlba kerül, amelyet úgy cserél le, mint egy
+                    adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő
+                    munkafüzet (Excel, LibreOffice Calc) készül: a számok
+                    számként, a dátumok dátumként, alatta összesítő sor.
   --                Utána minden argumentum fájlnév.
 
 Jelszó:
@@ -80,8 +89,10 @@ Kilépési kód:
 CSV formátum:
   UTF-8 szöveg bájtsorrend-jel (BOM) nélkül; importnál a BOM megengedett.
   A mezőket ";" választja el, minden sor CRLF-fel végződik (importnál az LF
-  is jó). Az a mező, amelyben ";", idézőjel, CR vagy LF áll, idézőjelek közé
-  kerül, a benne álló idézőjelek megkettőzve (RFC 4180).
+  is jó). Az a mező, amelyben ";", ",", tabulátor, idézőjel, CR vagy LF áll,
+  idézőjelek közé kerül, a benne álló idézőjelek megkettőzve (RFC 4180), így
+  a táblázatkezelő akkor is a jó oszlopokat kapja, ha a vesszőt és a
+  tabulátort is elválasztónak veszi.
   Az első sor a nyolc oszlopcím:
     Megnevezés;Névérték;Kamat;Hó;Indul;Lejár;Hozam;Kifizetés
   Utána a táblázat minden nem üres sora egy sor, minden mező pontosan úgy,

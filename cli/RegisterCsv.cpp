@@ -1,5 +1,6 @@
 #include "cli/RegisterCsv.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -63,23 +64,58 @@ std::optional<std::string> NotAWholeNumber(int column, std::string_view text) {
 
 }  // namespace
 
-std::string RegisterCsv(const Grid& grid) {
+namespace {
+
+// A cell text in the plain form: digit groups and the " Ft" of the grid gone,
+// a decimal point, ISO dates. A text that is not of its column's shape (an
+// empty computed cell) stays as it is.
+std::string PlainCell(int column, const std::string& text) {
+    switch (column) {
+        case ColFaceValue:
+        case ColYield:
+        case ColPayout:
+            return RemoveNbsp(text);
+        case ColInterest: {
+            std::string plain = text;
+            std::replace(plain.begin(), plain.end(), ',', '.');
+            return plain;
+        }
+        case ColStart:
+        case ColMaturity:
+            if (text.size() == 10 && text[4] == '.' && text[7] == '.') {
+                std::string plain = text;
+                plain[4] = '-';
+                plain[7] = '-';
+                return plain;
+            }
+            return text;
+        default:
+            return text;
+    }
+}
+
+}  // namespace
+
+std::string RegisterCsv(const Grid& grid, CsvForm form) {
+    const char separator = form == CsvForm::Plain ? ',' : kCsvSeparator;
     std::array<std::string, ColumnTitles.size()> fields;
     for (std::size_t i = 0; i < ColumnTitles.size(); ++i) {
         fields[i] = ColumnTitles[i];
     }
-    std::string csv = CsvRecordLine(fields);
+    std::string csv = CsvRecordLine(fields, separator);
     for (int row = 0; row < RowCount; ++row) {
         bool hasText = false;
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            fields[static_cast<std::size_t>(column - 1)] = grid.Cell(column, row);
-            hasText = hasText || !grid.Cell(column, row).empty();
+            const std::string& text = grid.Cell(column, row);
+            fields[static_cast<std::size_t>(column - 1)] =
+                form == CsvForm::Plain ? PlainCell(column, text) : text;
+            hasText = hasText || !text.empty();
         }
         if (!hasText) {
             continue;
         }
         fields[ColName - 1] = GuardFormula(fields[ColName - 1]);
-        csv += CsvRecordLine(fields);
+        csv += CsvRecordLine(fields, separator);
     }
     return csv;
 }

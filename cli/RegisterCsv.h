@@ -14,10 +14,15 @@
 
 namespace valdorinka {
 
+// The two forms of the CSV: the cell texts as the grid shows them, separated
+// by ";"; or plain, for scripts: separated by ",", numbers bare (no digit
+// groups, a decimal point), dates as yyyy-mm-dd.
+enum class CsvForm { CellTexts, Plain };
+
 // The whole CSV text of the register: the title line and every row with text
 // in columns 1 to 8, in row order. Names that a spreadsheet would run as a
-// formula are guarded (GuardFormula).
-std::string RegisterCsv(const Grid& grid);
+// formula are guarded (GuardFormula) in both forms.
+std::string RegisterCsv(const Grid& grid, CsvForm form = CsvForm::CellTexts);
 
 // What the reading of a CSV has to say about one of its lines.
 struct CsvNote {

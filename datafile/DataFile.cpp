@@ -170,11 +170,16 @@ bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentY
             return IsBackupFileName(replaced) ? std::filesystem::path() : BackupFileName(replaced);
         };
     }
+    ReplaceFileOrThrow(target, image, options, files);
+    return false;
+}
+
+void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsigned char> bytes,
+                        const ReplaceOptions& options, FileSystem& files) {
     if (const std::optional<ReplaceFailure> failure =
-            ReplaceFileAtomically(target, image, options, files)) {
+            ReplaceFileAtomically(path, bytes, options, files)) {
         throw DataFileError(StepMessage(failure->step), failure->path, failure->error);
     }
-    return false;
 }
 
 namespace {

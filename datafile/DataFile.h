@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
+#include "datafile/AtomicReplace.h"
 #include "datafile/DataFileError.h"
 #include "datafile/FileState.h"
 #include "datafile/FileSystem.h"
@@ -69,6 +71,13 @@ void BuildHeaderRecord(FileState& state);
 bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
                   FileSystem& files = SystemFileSystem());
 
+// Replaces the file at `path` with `bytes` as a save replaces a data file
+// (ReplaceFileAtomically), for the other files the program writes (exports).
+// A failure is thrown as DataFileError with the step's message, the path and
+// the system's reason.
+void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsigned char> bytes,
+                        const ReplaceOptions& options = {}, FileSystem& files = SystemFileSystem());
+
 // Thrown by ReadDataFile and SalvageDataFile when the file was read and
 // decoded and the open has completed, but the recalculation that follows it
 // failed (a maturity past 9999): the register holds the file's holdings, the
@@ -111,8 +120,8 @@ struct SalvagedFile {
     bool refused = false;
     std::size_t unreadableBytes = 0;
 };
-[[nodiscard]] SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                                           std::uint8_t interestTaxPercent, int currentYear,
-                                           FileSystem& files = SystemFileSystem());
+[[nodiscard]] SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state,
+                                           Grid& grid, std::uint8_t interestTaxPercent,
+                                           int currentYear, FileSystem& files = SystemFileSystem());
 
 }  // namespace valdorinka

@@ -26,23 +26,23 @@ const std::vector<Holding> kPlain = {
     {"Bankbetét", "800" NB "000", "4,60", "6", "2024.03.01"},
 };
 const std::string kC =
-    "Állampapír 2023;500" NB "000;6,00;6;2023.01.01;2023.07.01;15" NB "000;515" NB "000\r\n";
+    "Állampapír 2023;500" NB "000;\"6,00\";6;2023.01.01;2023.07.01;15" NB "000;515" NB "000\r\n";
 const std::string kD =
-    "'-5% visszaváltás;-5" NB "000;10,00;6;2024.09.01;2025.03.01;-250;-5" NB "250\r\n";
-const std::string kA = "Kincstárjegy;1" NB "000" NB "000;3,66;12;2024.01.01;2025.01.01;36" NB
+    "'-5% visszaváltás;-5" NB "000;\"10,00\";6;2024.09.01;2025.03.01;-250;-5" NB "250\r\n";
+const std::string kA = "Kincstárjegy;1" NB "000" NB "000;\"3,66\";12;2024.01.01;2025.01.01;36" NB
                        "600;1" NB "036" NB "600\r\n";
 const std::string kB =
-    "Bankbetét;800" NB "000;4,60;6;2024.03.01;2024.09.01;18" NB "400;818" NB "400\r\n";
+    "Bankbetét;800" NB "000;\"4,60\";6;2024.03.01;2024.09.01;18" NB "400;818" NB "400\r\n";
 const std::string kPlainCsv = kTitles + kC + kD + kA + kB;
 
 // The same at 15 % interest tax; -212.5 rounds to the even -212.
 const std::string kPlainCsvTax15 =
     std::string(kTitles) +
-    "Állampapír 2023;500" NB "000;6,00;6;2023.01.01;2023.07.01;12" NB "750;512" NB "750\r\n" +
-    "'-5% visszaváltás;-5" NB "000;10,00;6;2024.09.01;2025.03.01;-212;-5" NB "212\r\n" +
-    "Kincstárjegy;1" NB "000" NB "000;3,66;12;2024.01.01;2025.01.01;31" NB "110;1" NB "031" NB
+    "Állampapír 2023;500" NB "000;\"6,00\";6;2023.01.01;2023.07.01;12" NB "750;512" NB "750\r\n" +
+    "'-5% visszaváltás;-5" NB "000;\"10,00\";6;2024.09.01;2025.03.01;-212;-5" NB "212\r\n" +
+    "Kincstárjegy;1" NB "000" NB "000;\"3,66\";12;2024.01.01;2025.01.01;31" NB "110;1" NB "031" NB
     "110\r\n" +
-    "Bankbetét;800" NB "000;4,60;6;2024.03.01;2024.09.01;15" NB "640;815" NB "640\r\n";
+    "Bankbetét;800" NB "000;\"4,60\";6;2024.03.01;2024.09.01;15" NB "640;815" NB "640\r\n";
 
 const std::string kProtectedCsv = kTitles + kA;
 const char* const kPassword = "Ősz2024";
@@ -57,7 +57,7 @@ const std::vector<Holding> kFormulas = {
     {"Pont;vessző \"x\"", "1" NB "000", "1,00", "1", "2024.01.01"},
     {"Két\r\nsoros", "1" NB "000", "1,00", "1", "2024.01.01"},
 };
-const std::string kFormulaTail = ";1" NB "000;1,00;1;2024.01.01;2024.02.01;1;1" NB "001\r\n";
+const std::string kFormulaTail = ";1" NB "000;\"1,00\";1;2024.01.01;2024.02.01;1;1" NB "001\r\n";
 const std::string kFormulasCsv = kTitles + std::string("'=1+1") + kFormulaTail + "'+36 1 234 5678" +
                                  kFormulaTail + "'@SUM(A1:A2)" + kFormulaTail + "''idézett" +
                                  kFormulaTail + "\"Pont;vessző \"\"x\"\"\"" + kFormulaTail +
@@ -200,6 +200,36 @@ const Scenario kExport[] = {
        1,
        "",
        "A fájl nem olvasható: nincs.dat: No such file or directory.\n"}}},
+    // Bare numbers with a decimal point, ISO dates, "," between the fields;
+    // the formula guard stays.
+    {"PlainForm",
+     {{{"export", "plain.dat", "--plain", "--sort", "2"},
+       "",
+       0,
+       "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+       "Kincstárjegy,1000000,3.66,12,2024-01-01,2025-01-01,36600,1036600\r\n"
+       "Bankbetét,800000,4.60,6,2024-03-01,2024-09-01,18400,818400\r\n"
+       "Állampapír 2023,500000,6.00,6,2023-01-01,2023-07-01,15000,515000\r\n"
+       "'-5% visszaváltás,-5000,10.00,6,2024-09-01,2025-03-01,-250,-5250\r\n",
+       ""}}},
+    // An existing output file is replaced whole; nothing goes to standard output.
+    {.name = "OutputReplacesTheFile",
+     .steps = {{{"export", "plain.dat", "--output", "ki.csv"}, "", 0, "", ""}},
+     .files = {{"ki.csv", "régi tartalom, hosszabb a mostaninál" + std::string(2000, 'x')},
+               {"expected.csv", kPlainCsv}},
+     .sameAsBefore = {{"ki.csv", "expected.csv"}}},
+    {"OutputIntoAMissingFolder",
+     {{{"export", "plain.dat", "--output", "nincs/ki.xlsx"},
+       "",
+       1,
+       "",
+       "A fájl nem hozható létre: nincs/ki.xlsx: No such file or directory.\n"}}},
+    {"OutputNeedsAName",
+     {{{"export", "plain.dat", "--output="},
+       "",
+       2,
+       "",
+       "Hiányzik a(z) --output kapcsoló értéke.\n" + kHint}}},
 };
 INSTANTIATE_TEST_SUITE_P(Export, CliOutput, ::testing::ValuesIn(kExport),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -288,7 +318,7 @@ const Scenario kImport[] = {
        "",
        0,
        kTitles + std::string("Magyar Állampapír Plusz 2024/I;1" NB "000" NB
-                             "000;3,66;12;2024.01.01;2025.01.01;36" NB "600;1" NB "036" NB
+                             "000;\"3,66\";12;2024.01.01;2025.01.01;36" NB "600;1" NB "036" NB
                              "600\r\n"),
        ""}},
      {{"be.csv",
@@ -512,9 +542,9 @@ const Scenario kTotals[] = {
            "",
            0,
            kTitles +
-               std::string("Nagy;2" NB "000" NB "000" NB "000;8,00;12;2024.01.01;2025.01.01;160" NB
+               std::string("Nagy;2" NB "000" NB "000" NB "000;\"8,00\";12;2024.01.01;2025.01.01;160" NB
                            "000" NB "000;2" NB "160" NB "000" NB "000\r\n") +
-               "Kicsi;1" NB "000;1,00;1;2024.01.01;2024.02.01;1;1" NB "001\r\n",
+               "Kicsi;1" NB "000;\"1,00\";1;2024.01.01;2024.02.01;1;1" NB "001\r\n",
            ""}},
      .files = {{"big.csv", kImportTitles + "Kicsi;1000;1;1;2024.01.01\r\n" +
                                "Nagy;2000000000;8;12;2024.01.01\r\n"}}},
@@ -566,7 +596,7 @@ const Scenario kUsage[] = {
     {"TooManyFileNames",
      {Usage({"export", "plain.dat", "protected.dat"},
             "Túl sok fájlnév. Használat: valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] "
-            "[--password-stdin] [--salvage]")}},
+            "[--password-stdin] [--salvage] [--plain] [--output KIMENET]")}},
     {"SalvageOnlyForExport",
      {Usage({"import", "be.csv", "ki.dat", "--salvage"},
             "A(z) --salvage kapcsoló nem használható a(z) import paranccsal."),

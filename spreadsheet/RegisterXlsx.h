@@ -1,0 +1,25 @@
+#pragma once
+
+// The register as a spreadsheet workbook (.xlsx): one sheet "Nyilvántartás"
+// with the eight column titles and every row that holds any text, each value
+// with its own type, and a totals line under the holdings.
+
+#include <vector>
+
+#include "register/Grid.h"
+
+namespace valdorinka {
+
+// The bytes of the workbook. The titles are bold, frozen and carry an
+// autofilter; face value, yield and payout are whole numbers shown with digit
+// groups, the interest a number with two decimals, the term a whole number,
+// the dates real dates shown as yyyy.mm.dd; names are text, never formulas.
+// A cell whose text does not read as its column's value (an empty computed
+// cell, a date before 1900.03.01, which spreadsheets do not agree on) is
+// written as its text. The line under the holdings counts them and sums face
+// value, yield and payout with formulas, their results stored beside them.
+//
+// Throws SpreadsheetError when the workbook can't be made.
+std::vector<unsigned char> RegisterXlsx(const Grid& grid);
+
+}  // namespace valdorinka
