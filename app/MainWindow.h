@@ -24,7 +24,6 @@ class QPushButton;
 
 namespace valdorinka {
 
-class Grid;
 class RegisterModel;
 class TStringGrid;
 class WindowGrid;
@@ -56,9 +55,6 @@ class TForm1 : public QMainWindow {
     const std::array<QPushButton*, kHeaderButtonCount>& HeaderButtons() const {
         return headerButtons_;
     }
-
-    // Runs a command; an exception that ends it becomes the default error report.
-    void RunCommand(const std::function<void()>& command);
 
     // Sets the widths of columns 1 to 8 and of header buttons 1 to 8 from the
     // window's width.
@@ -105,6 +101,8 @@ class TForm1 : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Runs a command; an exception that ends it becomes the default error report.
+    void RunCommand(const std::function<void()>& command);
     void BuildMenu();
     void BuildToolBar1(QWidget* strip);
     void FormCreate();
