@@ -35,16 +35,18 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QRect rect = option.rect;
 
     painter->fillRect(rect, background);
-    painter->save();
-    painter->setPen(foreground);
-    painter->setFont(option.font);
-    const QFontMetrics metrics(option.font);
-    const int left = alignment.testFlag(Qt::AlignLeft)
-                         ? rect.left() + 2
-                         : rect.left() + (rect.width() - metrics.horizontalAdvance(text)) - 3;
-    painter->setClipRect(rect, Qt::IntersectClip);
-    painter->drawText(QPoint(left, rect.top() + 1 + metrics.ascent()), text);
-    painter->restore();
+    if (!text.isEmpty()) {
+        painter->save();
+        painter->setPen(foreground);
+        painter->setFont(option.font);
+        const QFontMetrics metrics(option.font);
+        const int left = alignment.testFlag(Qt::AlignLeft)
+                             ? rect.left() + 2
+                             : rect.left() + (rect.width() - metrics.horizontalAdvance(text)) - 3;
+        painter->setClipRect(rect, Qt::IntersectClip);
+        painter->drawText(QPoint(left, rect.top() + 1 + metrics.ascent()), text);
+        painter->restore();
+    }
 
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     if (index.column() == ColRowNumber) {
