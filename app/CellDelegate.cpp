@@ -12,7 +12,7 @@
 
 namespace valdorinka {
 
-CellDelegate::CellDelegate(TStringGrid& grid) : QAbstractItemDelegate(&grid), grid_(grid) {}
+CellDelegate::CellDelegate(TStringGrid& grid) : QAbstractItemDelegate(&grid), m_grid(grid) {}
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
@@ -84,12 +84,12 @@ QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {
-    return grid_.CreateInplaceEditor(parent, index);
+    return m_grid.CreateInplaceEditor(parent, index);
 }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (auto* lineEdit = qobject_cast<QLineEdit*>(editor)) {
-        grid_.LoadInplaceEditor(*lineEdit, index);
+        m_grid.LoadInplaceEditor(*lineEdit, index);
     }
 }
 
@@ -103,7 +103,7 @@ void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if (auto* lineEdit = qobject_cast<QLineEdit*>(watched)) {
-            return grid_.InplaceEditorKeyPress(*lineEdit, *static_cast<QKeyEvent*>(event));
+            return m_grid.InplaceEditorKeyPress(*lineEdit, *static_cast<QKeyEvent*>(event));
         }
     }
     return false;

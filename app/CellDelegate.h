@@ -42,7 +42,7 @@ class CellDelegate : public QAbstractItemDelegate {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    TStringGrid& grid_;
+    TStringGrid& m_grid;
 };
 
 }  // namespace valdorinka

@@ -87,7 +87,7 @@ bool FileExists(const std::filesystem::path& path) {
 class ToolStrip : public QWidget {
   public:
     ToolStrip(const QString& name, int height, bool topEdge, QWidget* parent)
-        : QWidget(parent), topEdge_(topEdge) {
+        : QWidget(parent), m_topEdge(topEdge) {
         setObjectName(name);
         setFixedHeight(height);
         setFocusPolicy(Qt::NoFocus);
@@ -95,7 +95,7 @@ class ToolStrip : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (!topEdge_) {
+        if (!m_topEdge) {
             return;
         }
         QPainter painter(this);
@@ -106,24 +106,24 @@ class ToolStrip : public QWidget {
     }
 
   private:
-    bool topEdge_;
+    bool m_topEdge;
 };
 
 }  // namespace
 
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
-      prompts_(std::move(options.prompts)),
-      settingsPath_(std::move(options.settingsPath)),
-      today_(std::move(options.today)) {
-    if (!today_) {
-        today_ = [] { return LocalToday(); };
+      m_prompts(std::move(options.prompts)),
+      m_settingsPath(std::move(options.settingsPath)),
+      m_today(std::move(options.today)) {
+    if (!m_today) {
+        m_today = [] { return LocalToday(); };
     }
-    if (!prompts_) {
-        prompts_ = std::make_unique<WidgetPrompts>(this);
+    if (!m_prompts) {
+        m_prompts = std::make_unique<WidgetPrompts>(this);
     }
-    if (settingsPath_.empty()) {
-        settingsPath_ = DefaultSettingsPath();
+    if (m_settingsPath.empty()) {
+        m_settingsPath = DefaultSettingsPath();
     }
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
@@ -135,49 +135,49 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
         move(available.center() - rect().center());
     }
 
-    model_ = std::make_unique<RegisterModel>(register_);
-    client_ = std::make_unique<QWidget>();
-    client_->setBackgroundRole(QPalette::Button);
-    client_->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(client_.get());
+    m_model = std::make_unique<RegisterModel>(m_register);
+    m_client = std::make_unique<QWidget>();
+    m_client->setBackgroundRole(QPalette::Button);
+    m_client->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(m_client.get());
     layout->setContentsMargins(kFrameMargin, 0, kFrameMargin, kFrameMargin);
     layout->setSpacing(0);
 
     auto* toolBar1 =
-        new ToolStrip(QStringLiteral("ToolBar1"), kToolBar1Height, true, client_.get());
-    toolBar2_ = new ToolStrip(QStringLiteral("ToolBar2"), kToolBar2Height, false, client_.get());
-    toolBar2_->setFont(CourierFont());
+        new ToolStrip(QStringLiteral("ToolBar1"), kToolBar1Height, true, m_client.get());
+    m_toolBar2 = new ToolStrip(QStringLiteral("ToolBar2"), kToolBar2Height, false, m_client.get());
+    m_toolBar2->setFont(CourierFont());
 
-    stringGrid1_ = new TStringGrid(client_.get());
-    stringGrid1_->setFont(CourierFont());
-    stringGrid1_->SetRegisterModel(model_.get());
-    stringGrid1_->SetColWidth(ColRowNumber, kRowNumberColumnWidth);
-    grid_ = std::make_unique<WindowGrid>(*model_, *stringGrid1_, *prompts_);
+    m_stringGrid1 = new TStringGrid(m_client.get());
+    m_stringGrid1->setFont(CourierFont());
+    m_stringGrid1->SetRegisterModel(m_model.get());
+    m_stringGrid1->SetColWidth(ColRowNumber, kRowNumberColumnWidth);
+    m_grid = std::make_unique<WindowGrid>(*m_model, *m_stringGrid1, *m_prompts);
 
     layout->addWidget(toolBar1);
-    layout->addWidget(toolBar2_);
-    layout->addWidget(stringGrid1_, 1);
-    setCentralWidget(client_.get());
+    layout->addWidget(m_toolBar2);
+    layout->addWidget(m_stringGrid1, 1);
+    setCentralWidget(m_client.get());
 
     BuildMenu();
     BuildToolBar1(toolBar1);
 
-    stringGrid1_->OnKeyDown = [this](int key) { StringGrid1KeyDown(key); };
-    stringGrid1_->OnGetEditMask = [this](int column, int row, QString& mask) {
+    m_stringGrid1->OnKeyDown = [this](int key) { StringGrid1KeyDown(key); };
+    m_stringGrid1->OnGetEditMask = [this](int column, int row, QString& mask) {
         StringGrid1GetEditMask(column, row, mask);
     };
-    stringGrid1_->OnGetEditText = [this](int column, int row, QString& text) {
+    m_stringGrid1->OnGetEditText = [this](int column, int row, QString& text) {
         StringGrid1GetEditText(column, row, text);
     };
-    stringGrid1_->OnSetEditText = [this](int column, int row, const QString& text) {
+    m_stringGrid1->OnSetEditText = [this](int column, int row, const QString& text) {
         StringGrid1SetEditText(column, row, text);
     };
-    stringGrid1_->OnClick = [this] { StringGrid1Click(); };
+    m_stringGrid1->OnClick = [this] { StringGrid1Click(); };
 
     FormCreate();
 
-    stringGrid1_->setCurrentIndex(model_->index(0, ColName));
-    stringGrid1_->setFocus();
+    m_stringGrid1->setCurrentIndex(m_model->index(0, ColName));
+    m_stringGrid1->setFocus();
 }
 
 TForm1::~TForm1() = default;
@@ -218,10 +218,10 @@ void TForm1::BuildMenu() {
     item(file, "Megnyits1", "Megnyitás...", QKeySequence(Qt::CTRL | Qt::Key_O),
          &TForm1::Megnyits1Click);
     separator(file, "N1");
-    ments1_ =
+    m_ments1 =
         item(file, "Ments1", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Ments1Click);
     // ToolButton2 shows this action, so the two are enabled together.
-    ments1_->setEnabled(false);
+    m_ments1->setEnabled(false);
     item(file, "Mentsmsknt1", "Mentés másként...", {}, &TForm1::Mentsmsknt1Click);
     separator(file, "N2");
     item(file, "Kilps1", "Kilépés", QKeySequence(Qt::ALT | Qt::Key_F4), &TForm1::Kilps1Click);
@@ -243,13 +243,13 @@ void TForm1::BuildMenu() {
     auto* group1 = new QActionGroup(this);
     group1->setObjectName(QStringLiteral("GroupIndex1"));
     group1->setExclusive(true);
-    igen1_ = item(backup, "Igen1", "Igen", {}, &TForm1::Igen1Click);
-    nem1_ = item(backup, "Nem1", "Nem", {}, &TForm1::Nem1Click);
-    for (QAction* radio : {igen1_, nem1_}) {
+    m_igen1 = item(backup, "Igen1", "Igen", {}, &TForm1::Igen1Click);
+    m_nem1 = item(backup, "Nem1", "Nem", {}, &TForm1::Nem1Click);
+    for (QAction* radio : {m_igen1, m_nem1}) {
         radio->setCheckable(true);
         group1->addAction(radio);
     }
-    igen1_->setChecked(true);
+    m_igen1->setChecked(true);
     item(settings, "Jelsz1", "Jelszó...", {}, &TForm1::Jelsz1Click);
     separator(settings, "N4");
     item(settings, "Belltsokmentse1", "Beállítások mentése", {}, &TForm1::Belltsokmentse1Click);
@@ -334,7 +334,7 @@ void TForm1::FormCreate() {
     // The strip puts each new button in front of those it holds: created
     // from 9 down to 0 they stand as 0 to 9; FitColumnWidths places them.
     for (int index = kHeaderButtonCount - 1; index >= 0; --index) {
-        auto* button = new QPushButton(toolBar2_);
+        auto* button = new QPushButton(m_toolBar2);
         button->setObjectName(QStringLiteral("HeaderButton%1").arg(index));
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
@@ -344,14 +344,14 @@ void TForm1::FormCreate() {
                                ToQColor(kSystemWindowTextColor, button->palette()));
         button->setPalette(buttonPalette);
         button->setProperty(kTagProperty, 0);
-        headerButtons_[static_cast<std::size_t>(index)] = button;
+        m_headerButtons[static_cast<std::size_t>(index)] = button;
     }
-    headerButtons_[0]->setFixedWidth(kHeaderButtonWidth0);
-    headerButtons_[0]->setEnabled(false);
-    headerButtons_[kHeaderButtonCount - 1]->setFixedWidth(kHeaderButtonWidth9);
-    headerButtons_[kHeaderButtonCount - 1]->setEnabled(false);
+    m_headerButtons[0]->setFixedWidth(kHeaderButtonWidth0);
+    m_headerButtons[0]->setEnabled(false);
+    m_headerButtons[kHeaderButtonCount - 1]->setFixedWidth(kHeaderButtonWidth9);
+    m_headerButtons[kHeaderButtonCount - 1]->setEnabled(false);
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-        QPushButton* button = headerButtons_[static_cast<std::size_t>(column)];
+        QPushButton* button = m_headerButtons[static_cast<std::size_t>(column)];
         const QString title = FromUtf8(ColumnTitle(column));
         button->setText(title);
         button->setProperty(kTagProperty, column);
@@ -364,34 +364,34 @@ void TForm1::FormCreate() {
     // The row numbers "1" to "999" are the register's own column 0.
 
     std::string settingsMessage;
-    settings_ = ReadSettings(settingsPath_, &settingsMessage);
+    m_settings = ReadSettings(m_settingsPath, &settingsMessage);
     if (!settingsMessage.empty()) {
-        prompts_->ShowMessage(FromUtf8(settingsMessage));
+        m_prompts->ShowMessage(FromUtf8(settingsMessage));
     }
     ApplyGridColors();
-    if (!settings_.BackupEnabled) {
-        nem1_->setChecked(true);
+    if (!m_settings.BackupEnabled) {
+        m_nem1->setChecked(true);
     }
     // CellEdited and PasswordSet start false, as their members are made.
 }
 
 void TForm1::ApplyGridColors() {
-    stringGrid1_->SetColors(settings_.BackgroundColor, settings_.FontColor);
+    m_stringGrid1->SetColors(m_settings.BackgroundColor, m_settings.FontColor);
 }
 
 void TForm1::FitColumnWidths() {
-    if (!stringGrid1_) {
+    if (!m_stringGrid1) {
         return;
     }
     const std::array<int, ColCount> widths = ColumnWidthsFor(width());
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-        stringGrid1_->SetColWidth(column, widths[static_cast<std::size_t>(column)]);
-        if (QPushButton* button = headerButtons_[static_cast<std::size_t>(column)]) {
+        m_stringGrid1->SetColWidth(column, widths[static_cast<std::size_t>(column)]);
+        if (QPushButton* button = m_headerButtons[static_cast<std::size_t>(column)]) {
             button->setFixedWidth(widths[static_cast<std::size_t>(column)] + 1);
         }
     }
     int x = kStripIndent;
-    for (QPushButton* button : headerButtons_) {
+    for (QPushButton* button : m_headerButtons) {
         if (button) {
             button->move(x, 0);
             x += button->width();
@@ -412,34 +412,34 @@ void TForm1::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& error) {
-        prompts_->ShowError(error);
+        m_prompts->ShowError(error);
     }
 }
 
 void TForm1::ShowCurrentFile() {
     setWindowTitle(kApplicationTitle + QStringLiteral(" - ") +
-                   FromPath(files_.CurrentFileName.filename()));
+                   FromPath(m_files.CurrentFileName.filename()));
     SetSaveEnabled(true);
 }
 
 void TForm1::SetSaveEnabled(bool enabled) {
-    ments1_->setEnabled(enabled);
+    m_ments1->setEnabled(enabled);
 }
 
 void TForm1::j1Click() {
     RunCommand([this] {
-        ClearRegister(*grid_);
+        ClearRegister(*m_grid);
         setWindowTitle(kApplicationTitle);
-        files_.CurrentFileName.clear();
+        m_files.CurrentFileName.clear();
         SetSaveEnabled(false);
         // The password text stays; it is not used while protection is off.
-        files_.PasswordSet = false;
+        m_files.PasswordSet = false;
     });
 }
 
 void TForm1::Megnyits1Click() {
     RunCommand([this] {
-        const std::optional<QString> chosen = prompts_->AskOpenFileName();
+        const std::optional<QString> chosen = m_prompts->AskOpenFileName();
         if (!chosen) {
             return;
         }
@@ -450,7 +450,8 @@ void TForm1::Megnyits1Click() {
         // A refusal has been shown already. Refused or failed, the reader has
         // changed nothing: neither the register nor the file state.
         try {
-            if (ReadDataFile(path, files_, *grid_, settings_.InterestTaxPercent, CurrentYear())) {
+            if (ReadDataFile(path, m_files, *m_grid, m_settings.InterestTaxPercent,
+                             CurrentYear())) {
                 return;
             }
         } catch (const RecalculationAfterOpenError&) {
@@ -464,31 +465,32 @@ void TForm1::Megnyits1Click() {
 }
 
 void TForm1::Ments1Click() {
-    if (files_.CurrentFileName.empty()) {
+    if (m_files.CurrentFileName.empty()) {
         return;  // disabled; a shortcut can't reach it either
     }
     RunCommand([this] {
-        static_cast<void>(SaveDataFile(files_, *grid_, settings_.BackupEnabled, CurrentYear()));
+        static_cast<void>(SaveDataFile(m_files, *m_grid, m_settings.BackupEnabled, CurrentYear()));
     });
 }
 
 void TForm1::Mentsmsknt1Click() {
     RunCommand([this] {
-        const std::optional<QString> chosen = prompts_->AskSaveFileName();
+        const std::optional<QString> chosen = m_prompts->AskSaveFileName();
         if (!chosen) {
             return;
         }
-        const std::filesystem::path previous = files_.CurrentFileName;
-        files_.CurrentFileName = ReplaceExtension(ToPath(*chosen), ".dat");
+        const std::filesystem::path previous = m_files.CurrentFileName;
+        m_files.CurrentFileName = ReplaceExtension(ToPath(*chosen), ".dat");
         try {
             // A refusal of the completeness check writes nothing, yet the
             // register takes the new name: a later Save writes there.
-            static_cast<void>(SaveDataFile(files_, *grid_, settings_.BackupEnabled, CurrentYear()));
+            static_cast<void>(
+                SaveDataFile(m_files, *m_grid, m_settings.BackupEnabled, CurrentYear()));
         } catch (...) {
             // A failed save keeps the previous name, the one that the caption
             // still shows, so that Save never writes to a file the caption
             // does not name.
-            files_.CurrentFileName = previous;
+            m_files.CurrentFileName = previous;
             throw;
         }
         ShowCurrentFile();
@@ -503,17 +505,17 @@ void TForm1::Kilps1Click() {
 
 void TForm1::Httrszn1Click() {
     RunCommand([this] {
-        const std::optional<QColor> chosen = prompts_->AskColor(stringGrid1_->BackgroundColor());
+        const std::optional<QColor> chosen = m_prompts->AskColor(m_stringGrid1->BackgroundColor());
         valdorinka::Httrszn1Click(
-            settings_, chosen ? std::optional<Color>(FromQColor(*chosen)) : std::nullopt);
+            m_settings, chosen ? std::optional<Color>(FromQColor(*chosen)) : std::nullopt);
         ApplyGridColors();
     });
 }
 
 void TForm1::Betszn1Click() {
     RunCommand([this] {
-        const std::optional<QColor> chosen = prompts_->AskColor(stringGrid1_->FontColor());
-        valdorinka::Betszn1Click(settings_,
+        const std::optional<QColor> chosen = m_prompts->AskColor(m_stringGrid1->FontColor());
+        valdorinka::Betszn1Click(m_settings,
                                  chosen ? std::optional<Color>(FromQColor(*chosen)) : std::nullopt);
         ApplyGridColors();
     });
@@ -522,45 +524,46 @@ void TForm1::Betszn1Click() {
 void TForm1::Kamatad1Click() {
     RunCommand([this] {
         const std::optional<QString> answer =
-            prompts_->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
-                              FromUtf8(KamatadoInputText(settings_)));
+            m_prompts->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
+                               FromUtf8(KamatadoInputText(m_settings)));
         const std::string text = answer ? answer->toStdString() : std::string();
-        valdorinka::Kamatad1Click(*grid_, settings_,
+        valdorinka::Kamatad1Click(*m_grid, m_settings,
                                   answer ? std::optional<std::string_view>(text) : std::nullopt,
                                   CurrentYear());
     });
 }
 
 void TForm1::Igen1Click() {
-    valdorinka::Igen1Click(settings_);
-    igen1_->setChecked(true);
+    valdorinka::Igen1Click(m_settings);
+    m_igen1->setChecked(true);
 }
 
 void TForm1::Nem1Click() {
-    valdorinka::Nem1Click(settings_);
-    nem1_->setChecked(true);
+    valdorinka::Nem1Click(m_settings);
+    m_nem1->setChecked(true);
 }
 
 void TForm1::Jelsz1Click() {
-    RunCommand([this] { valdorinka::Jelsz1Click(this, files_, *prompts_); });
+    RunCommand([this] { valdorinka::Jelsz1Click(this, m_files, *m_prompts); });
 }
 
 void TForm1::Belltsokmentse1Click() {
-    RunCommand([this] { valdorinka::Belltsokmentse1Click(settings_, settingsPath_); });
+    RunCommand([this] { valdorinka::Belltsokmentse1Click(m_settings, m_settingsPath); });
 }
 
 void TForm1::sszests1Click() {
-    RunCommand([this] { valdorinka::sszests1Click(this, *grid_, payoutDateFilter_, *prompts_); });
+    RunCommand(
+        [this] { valdorinka::sszests1Click(this, *m_grid, m_payoutDateFilter, *m_prompts); });
 }
 
 void TForm1::Adottnapikifizets1Click() {
     RunCommand([this] {
-        valdorinka::Adottnapikifizets1Click(this, *grid_, payoutDateFilter_, *prompts_);
+        valdorinka::Adottnapikifizets1Click(this, *m_grid, m_payoutDateFilter, *m_prompts);
     });
 }
 
 void TForm1::Maihozam1Click() {
-    RunCommand([this] { valdorinka::Maihozam1Click(this, *grid_, *prompts_, today_()); });
+    RunCommand([this] { valdorinka::Maihozam1Click(this, *m_grid, *m_prompts, m_today()); });
 }
 
 void TForm1::Hasznlat1Click() {
@@ -572,39 +575,39 @@ void TForm1::Napl1Click() {
 }
 
 void TForm1::Nvjegy1Click() {
-    RunCommand([this] { valdorinka::Nvjegy1Click(this, *prompts_); });
+    RunCommand([this] { valdorinka::Nvjegy1Click(this, *m_prompts); });
 }
 
 void TForm1::Sorduplzsa1Click() {
-    RunCommand([this] { valdorinka::Sorduplzsa1Click(*grid_); });
+    RunCommand([this] { valdorinka::Sorduplzsa1Click(*m_grid); });
 }
 
 void TForm1::Sorbeszrsa1Click() {
-    RunCommand([this] { valdorinka::Sorbeszrsa1Click(*grid_); });
+    RunCommand([this] { valdorinka::Sorbeszrsa1Click(*m_grid); });
 }
 
 void TForm1::Sortartalmnaktrlse1Click() {
-    RunCommand([this] { valdorinka::Sortartalmnaktrlse1Click(*grid_); });
+    RunCommand([this] { valdorinka::Sortartalmnaktrlse1Click(*m_grid); });
 }
 
 void TForm1::Sortrlse1Click() {
-    RunCommand([this] { valdorinka::Sortrlse1Click(*grid_); });
+    RunCommand([this] { valdorinka::Sortrlse1Click(*m_grid); });
 }
 
 void TForm1::jraszmols1Click() {
     RunCommand([this] {
-        valdorinka::jraszmols1Click(*grid_, settings_.InterestTaxPercent, CurrentYear());
+        valdorinka::jraszmols1Click(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
     });
 }
 
 void TForm1::Rendez(int column) {
     RunCommand([this, column] {
-        valdorinka::Rendez(*grid_, column, settings_.InterestTaxPercent, CurrentYear());
+        valdorinka::Rendez(*m_grid, column, m_settings.InterestTaxPercent, CurrentYear());
     });
 }
 
 void TForm1::StringGrid1KeyDown(int key) {
-    enterPressed_ = key == Qt::Key_Return || key == Qt::Key_Enter;
+    m_enterPressed = key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 void TForm1::StringGrid1GetEditMask(int column, int, QString& mask) {
@@ -619,28 +622,28 @@ void TForm1::StringGrid1GetEditText(int column, int row, QString&) {
     }
     // A computed cell: editing goes off until the next choice of a cell, so
     // the editor stays closed and nothing typed reaches the cell.
-    const std::string text = register_.Cell(column, row);
-    stringGrid1_->SetEditingEnabled(false);
-    grid_->SetCell(column, row, text);
-    prompts_->ShowMessage(kRefusedCellMessage);
+    const std::string text = m_register.Cell(column, row);
+    m_stringGrid1->SetEditingEnabled(false);
+    m_grid->SetCell(column, row, text);
+    m_prompts->ShowMessage(kRefusedCellMessage);
 }
 
 void TForm1::StringGrid1SetEditText(int column, int row, const QString&) {
-    cellEditor_.CellEdited = true;
-    cellEditor_.EditedCol = static_cast<std::uint16_t>(column);
-    cellEditor_.EditedRow = static_cast<std::uint16_t>(row);
-    if (enterPressed_) {
+    m_cellEditor.CellEdited = true;
+    m_cellEditor.EditedCol = static_cast<std::uint16_t>(column);
+    m_cellEditor.EditedRow = static_cast<std::uint16_t>(row);
+    if (m_enterPressed) {
         ValidateEditedCell();
     }
 }
 
 void TForm1::StringGrid1Click() {
-    stringGrid1_->SetEditingEnabled(true);
+    m_stringGrid1->SetEditingEnabled(true);
     ValidateEditedCell();
 }
 
 void TForm1::ValidateEditedCell() {
-    RunCommand([this] { valdorinka::ValidateEditedCell(*grid_, cellEditor_, CurrentYear()); });
+    RunCommand([this] { valdorinka::ValidateEditedCell(*m_grid, m_cellEditor, CurrentYear()); });
 }
 
 }  // namespace valdorinka

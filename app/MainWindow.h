@@ -50,10 +50,10 @@ class TForm1 : public QMainWindow {
     explicit TForm1(TForm1Options options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TStringGrid* StringGrid1() const { return stringGrid1_; }
-    RegisterModel* Model() const { return model_.get(); }
+    TStringGrid* StringGrid1() const { return m_stringGrid1; }
+    RegisterModel* Model() const { return m_model.get(); }
     const std::array<QPushButton*, kHeaderButtonCount>& HeaderButtons() const {
-        return headerButtons_;
+        return m_headerButtons;
     }
 
     // Sets the widths of columns 1 to 8 and of header buttons 1 to 8 from the
@@ -125,29 +125,29 @@ class TForm1 : public QMainWindow {
 
     // Members are destroyed in the reverse order of these lines, before the
     // window's Qt children: whatever reads the register is declared after it.
-    Register register_;
-    std::unique_ptr<RegisterModel> model_;
-    std::unique_ptr<Prompts> prompts_;
-    std::filesystem::path settingsPath_;
-    std::function<DayNumber()> today_;
+    Register m_register;
+    std::unique_ptr<RegisterModel> m_model;
+    std::unique_ptr<Prompts> m_prompts;
+    std::filesystem::path m_settingsPath;
+    std::function<DayNumber()> m_today;
 
     // The program-wide state.
-    FileState files_;  // CurrentFileName, Password, PasswordSet
-    Settings settings_;
-    CellEditorState cellEditor_;
-    bool enterPressed_ = false;
-    std::string payoutDateFilter_;
+    FileState m_files;  // CurrentFileName, Password, PasswordSet
+    Settings m_settings;
+    CellEditorState m_cellEditor;
+    bool m_enterPressed = false;
+    std::string m_payoutDateFilter;
 
     // The window's client area (the strips and the grid), owned here rather
     // than by the window, so that it goes before the model and the register.
-    std::unique_ptr<QWidget> client_;
-    TStringGrid* stringGrid1_ = nullptr;
-    QWidget* toolBar2_ = nullptr;
-    std::array<QPushButton*, kHeaderButtonCount> headerButtons_{};
-    QAction* ments1_ = nullptr;
-    QAction* igen1_ = nullptr;
-    QAction* nem1_ = nullptr;
-    std::unique_ptr<WindowGrid> grid_;
+    std::unique_ptr<QWidget> m_client;
+    TStringGrid* m_stringGrid1 = nullptr;
+    QWidget* m_toolBar2 = nullptr;
+    std::array<QPushButton*, kHeaderButtonCount> m_headerButtons{};
+    QAction* m_ments1 = nullptr;
+    QAction* m_igen1 = nullptr;
+    QAction* m_nem1 = nullptr;
+    std::unique_ptr<WindowGrid> m_grid;
 };
 
 }  // namespace valdorinka

@@ -19,7 +19,7 @@ bool IsCell(const QModelIndex& index, const QAbstractItemModel* model) noexcept 
 }  // namespace
 
 RegisterModel::RegisterModel(Register& cells, QObject* parent)
-    : QAbstractTableModel(parent), cells_(cells) {}
+    : QAbstractTableModel(parent), m_cells(cells) {}
 
 int RegisterModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : RowCount;
@@ -51,13 +51,13 @@ QVariant RegisterModel::RoleData(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: {
-            const std::string& text = cells_.Cell(index.column(), index.row());
+            const std::string& text = m_cells.Cell(index.column(), index.row());
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
         case Qt::BackgroundRole:
-            return color(fixed ? colors_.fixedBackground : colors_.background);
+            return color(fixed ? m_colors.fixedBackground : m_colors.background);
         case Qt::ForegroundRole:
-            return color(fixed ? colors_.fixedText : colors_.text);
+            return color(fixed ? m_colors.fixedText : m_colors.text);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(
                 (index.column() == ColName ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop));
@@ -99,48 +99,48 @@ QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void RegisterModel::SetCellText(int column, int row, std::string text) {
-    cells_.SetCell(column, row, std::move(text));
+    m_cells.SetCell(column, row, std::move(text));
     Changed(column, column, row);
 }
 
 void RegisterModel::SwapRows(int first, int second) {
-    cells_.SwapRows(first, second);
+    m_cells.SwapRows(first, second);
     Changed(FirstDataColumn, LastDataColumn, first);
     Changed(FirstDataColumn, LastDataColumn, second);
 }
 
 void RegisterModel::SetColors(const CellColors& colors) {
-    if (colors == colors_) {
+    if (colors == m_colors) {
         return;
     }
-    colors_ = colors;
+    m_colors = colors;
     emit dataChanged(index(0, 0), index(RowCount - 1, ColCount - 1),
                      {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 void RegisterModel::BeginRowsChange() {
-    ++changeDepth_;
+    ++m_changeDepth;
 }
 
 void RegisterModel::EndRowsChange() {
-    if (changeDepth_ == 0 || --changeDepth_ > 0 || lastChangedRow_ < 0) {
+    if (m_changeDepth == 0 || --m_changeDepth > 0 || m_lastChangedRow < 0) {
         return;
     }
-    const QModelIndex topLeft = index(firstChangedRow_, firstChangedColumn_);
-    const QModelIndex bottomRight = index(lastChangedRow_, lastChangedColumn_);
-    firstChangedRow_ = RowCount;
-    lastChangedRow_ = -1;
-    firstChangedColumn_ = ColCount;
-    lastChangedColumn_ = -1;
+    const QModelIndex topLeft = index(m_firstChangedRow, m_firstChangedColumn);
+    const QModelIndex bottomRight = index(m_lastChangedRow, m_lastChangedColumn);
+    m_firstChangedRow = RowCount;
+    m_lastChangedRow = -1;
+    m_firstChangedColumn = ColCount;
+    m_lastChangedColumn = -1;
     emit dataChanged(topLeft, bottomRight, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void RegisterModel::Changed(int firstColumn, int lastColumn, int row) {
-    if (changeDepth_ > 0) {
-        firstChangedRow_ = std::min(firstChangedRow_, row);
-        lastChangedRow_ = std::max(lastChangedRow_, row);
-        firstChangedColumn_ = std::min(firstChangedColumn_, firstColumn);
-        lastChangedColumn_ = std::max(lastChangedColumn_, lastColumn);
+    if (m_changeDepth > 0) {
+        m_firstChangedRow = std::min(m_firstChangedRow, row);
+        m_lastChangedRow = std::max(m_lastChangedRow, row);
+        m_firstChangedColumn = std::min(m_firstChangedColumn, firstColumn);
+        m_lastChangedColumn = std::max(m_lastChangedColumn, lastColumn);
         return;
     }
     emit dataChanged(index(row, firstColumn), index(row, lastColumn),

@@ -43,13 +43,13 @@ class RegisterModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    const std::string& CellText(int column, int row) const { return cells_.Cell(column, row); }
+    const std::string& CellText(int column, int row) const { return m_cells.Cell(column, row); }
     // Columns 1 to 8. Every write is announced, also one that leaves the text
     // as it was: a view reloads an open editor on it.
     void SetCellText(int column, int row, std::string text);
     void SwapRows(int first, int second);
 
-    const CellColors& Colors() const { return colors_; }
+    const CellColors& Colors() const { return m_colors; }
     // A change is announced as one dataChanged of the two colour roles over
     // every cell.
     void SetColors(const CellColors& colors);
@@ -63,13 +63,13 @@ class RegisterModel : public QAbstractTableModel {
     void Changed(int firstColumn, int lastColumn, int row);
     QVariant RoleData(const QModelIndex& index, int role) const;
 
-    Register& cells_;
-    CellColors colors_;
-    int changeDepth_ = 0;
-    int firstChangedRow_ = RowCount;
-    int lastChangedRow_ = -1;
-    int firstChangedColumn_ = ColCount;
-    int lastChangedColumn_ = -1;
+    Register& m_cells;
+    CellColors m_colors;
+    int m_changeDepth = 0;
+    int m_firstChangedRow = RowCount;
+    int m_lastChangedRow = -1;
+    int m_firstChangedColumn = ColCount;
+    int m_lastChangedColumn = -1;
 };
 
 }  // namespace valdorinka

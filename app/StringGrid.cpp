@@ -115,8 +115,8 @@ void ApplyMask(QLineEdit& editor, const QString& mask) {
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("StringGrid1"));
     setAccessibleName(QStringLiteral("Nyilvántartás"));
-    delegate_ = new CellDelegate(*this);
-    setItemDelegate(delegate_);
+    m_delegate = new CellDelegate(*this);
+    setItemDelegate(m_delegate);
 
     // The editor opens only where this class opens it.
     setEditTriggers(NoEditTriggers);
@@ -155,7 +155,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
 TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::SetRegisterModel(RegisterModel* model) {
-    model_ = model;
+    m_model = model;
     setModel(model);
     ApplyColors();
 }
@@ -169,11 +169,11 @@ CellPos TStringGrid::Current() const {
 }
 
 void TStringGrid::SetCurrent(CellPos cell) {
-    if (!model_) {
+    if (!m_model) {
         return;
     }
     HideEditor();
-    setCurrentIndex(model_->index(cell.row, cell.column));
+    setCurrentIndex(m_model->index(cell.row, cell.column));
 }
 
 int TStringGrid::TopRow() const {
@@ -197,18 +197,18 @@ void TStringGrid::SetColWidth(int column, int width) {
 }
 
 void TStringGrid::SetColors(Color background, Color font) {
-    backgroundColor_ = background;
-    fontColor_ = font;
+    m_backgroundColor = background;
+    m_fontColor = font;
     ApplyColors();
     viewport()->update();
 }
 
 QColor TStringGrid::BackgroundColor() const {
-    return ToQColor(backgroundColor_, palette());
+    return ToQColor(m_backgroundColor, palette());
 }
 
 QColor TStringGrid::FontColor() const {
-    return ToQColor(fontColor_, palette());
+    return ToQColor(m_fontColor, palette());
 }
 
 void TStringGrid::ApplyColors() {
@@ -216,11 +216,11 @@ void TStringGrid::ApplyColors() {
     QPalette viewportPalette = viewport()->palette();
     viewportPalette.setColor(QPalette::Base, BackgroundColor());
     viewport()->setPalette(viewportPalette);
-    if (model_) {
-        model_->SetColors({.fixedBackground = ToQColor(SystemColor(kSystemButtonFace), palette()),
-                           .fixedText = ToQColor(kSystemWindowTextColor, palette()),
-                           .background = BackgroundColor(),
-                           .text = FontColor()});
+    if (m_model) {
+        m_model->SetColors({.fixedBackground = ToQColor(SystemColor(kSystemButtonFace), palette()),
+                            .fixedText = ToQColor(kSystemWindowTextColor, palette()),
+                            .background = BackgroundColor(),
+                            .text = FontColor()});
     }
 }
 
@@ -241,21 +241,21 @@ QWidget* TStringGrid::CreateInplaceEditor(QWidget* parent, const QModelIndex& in
     editorPalette.setColor(QPalette::Base, BackgroundColor());
     editorPalette.setColor(QPalette::Text, FontColor());
     editor->setPalette(editorPalette);
-    editor_ = editor;
-    editorIndex_ = index;
+    m_editor = editor;
+    m_editorIndex = index;
     connect(editor, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
     editor->installEventFilter(this);
     return editor;
 }
 
 void TStringGrid::LoadInplaceEditor(QLineEdit& editor, const QModelIndex& index) {
-    if (handingBack_ || closing_) {
+    if (m_handingBack || m_closing) {
         return;
     }
     QString mask;
     QString text;
-    if (pendingMaskAndText_) {
-        std::tie(mask, text) = *pendingMaskAndText_;
+    if (m_pendingMaskAndText) {
+        std::tie(mask, text) = *m_pendingMaskAndText;
     } else {
         // The program wrote the cell under the open editor: set it up again.
         text = index.data(Qt::EditRole).toString();
@@ -276,7 +276,7 @@ bool TStringGrid::ShowEditor(Caret caret) {
         return true;
     }
     const QModelIndex index = currentIndex();
-    if (!editing_ || closing_ || !index.isValid() || index.column() < FirstDataColumn) {
+    if (!m_editing || m_closing || !index.isValid() || index.column() < FirstDataColumn) {
         return false;
     }
     QString mask;
@@ -287,35 +287,35 @@ bool TStringGrid::ShowEditor(Caret caret) {
     if (OnGetEditText) {
         OnGetEditText(index.column(), index.row(), text);
     }
-    if (!editing_) {
+    if (!m_editing) {
         return false;  // refused: the editor stays closed
     }
-    pendingMaskAndText_.emplace(mask, text);
+    m_pendingMaskAndText.emplace(mask, text);
     edit(index, AllEditTriggers, nullptr);
-    pendingMaskAndText_.reset();
-    if (!editor_) {
+    m_pendingMaskAndText.reset();
+    if (!m_editor) {
         return false;
     }
     if (caret == Caret::AtEnd) {
-        editor_->deselect();
-        editor_->end(false);
+        m_editor->deselect();
+        m_editor->end(false);
     } else {
-        editor_->selectAll();
+        m_editor->selectAll();
     }
     return true;
 }
 
 void TStringGrid::HideEditor() {
-    if (!editor_) {
+    if (!m_editor) {
         return;
     }
-    const QPointer<QLineEdit> editor = editor_;
-    const QPersistentModelIndex index = editorIndex_;
+    const QPointer<QLineEdit> editor = m_editor;
+    const QPersistentModelIndex index = m_editorIndex;
     const QString text = HandBackText(*editor);
-    editor_.clear();
-    editorIndex_ = QPersistentModelIndex();
+    m_editor.clear();
+    m_editorIndex = QPersistentModelIndex();
     {
-        const QScopedValueRollback<bool> closing(closing_, true);
+        const QScopedValueRollback<bool> closing(m_closing, true);
         if (index.isValid()) {
             HandBack(index.column(), index.row(), text);
         }
@@ -327,9 +327,9 @@ void TStringGrid::HideEditor() {
 
 void TStringGrid::HandBack(int column, int row, const QString& text) {
     const std::string cellText = text.toStdString();
-    if (model_ && model_->CellText(column, row) != cellText) {
-        const QScopedValueRollback<bool> handingBack(handingBack_, true);
-        model_->SetCellText(column, row, cellText);
+    if (m_model && m_model->CellText(column, row) != cellText) {
+        const QScopedValueRollback<bool> handingBack(m_handingBack, true);
+        m_model->SetCellText(column, row, cellText);
     }
     if (OnSetEditText) {
         OnSetEditText(column, row, text);
@@ -337,8 +337,8 @@ void TStringGrid::HandBack(int column, int row, const QString& text) {
 }
 
 void TStringGrid::EditorTextEdited() {
-    if (editor_ && editorIndex_.isValid()) {
-        HandBack(editorIndex_.column(), editorIndex_.row(), HandBackText(*editor_));
+    if (m_editor && m_editorIndex.isValid()) {
+        HandBack(m_editorIndex.column(), m_editorIndex.row(), HandBackText(*m_editor));
     }
 }
 
@@ -405,14 +405,14 @@ std::optional<TStringGrid::Move> TStringGrid::NavigationMove(const QKeyEvent& ev
 }
 
 void TStringGrid::MoveByKeyboard(const Move& move) {
-    if (!model_ || move.cell == Current()) {
+    if (!m_model || move.cell == Current()) {
         return;
     }
     HideEditor();
     if (move.topRow) {
         SetTopRow(*move.topRow);
     }
-    setCurrentIndex(model_->index(move.cell.row, move.cell.column));
+    setCurrentIndex(m_model->index(move.cell.row, move.cell.column));
     Click();
 }
 
@@ -450,11 +450,11 @@ void TStringGrid::GridKeyPress(QKeyEvent& event) {
     if (IsTypedCharacter(event)) {
         // The editor opens and takes the character in place of its selected
         // text; a refused edit loses it.
-        if (ShowEditor(Caret::SelectAll) && editor_) {
-            const QScopedValueRollback<bool> forwarding(forwardingKey_, true);
+        if (ShowEditor(Caret::SelectAll) && m_editor) {
+            const QScopedValueRollback<bool> forwarding(m_forwardingKey, true);
             QKeyEvent typed(QEvent::KeyPress, event.key(), event.modifiers(), event.text(),
                             event.isAutoRepeat(), event.count());
-            QCoreApplication::sendEvent(editor_, &typed);
+            QCoreApplication::sendEvent(m_editor, &typed);
         }
         return;
     }
@@ -464,7 +464,7 @@ void TStringGrid::GridKeyPress(QKeyEvent& event) {
 }
 
 bool TStringGrid::InplaceEditorKeyPress(QLineEdit& editor, QKeyEvent& event) {
-    if (&editor != editor_) {
+    if (&editor != m_editor) {
         return false;
     }
     if (!editor.inputMask().isEmpty() && event.key() != Qt::Key_Backspace &&
@@ -473,7 +473,7 @@ bool TStringGrid::InplaceEditorKeyPress(QLineEdit& editor, QKeyEvent& event) {
         // jump over the blank digit positions to the next dot.
         return true;
     }
-    if (forwardingKey_) {
+    if (m_forwardingKey) {
         return false;
     }
     if (OnKeyDown) {
@@ -517,7 +517,7 @@ bool TStringGrid::InplaceEditorKeyPress(QLineEdit& editor, QKeyEvent& event) {
 
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // Every move closes the editor first; this catches a move by Qt itself.
-    if (editor_ && !closing_) {
+    if (m_editor && !m_closing) {
         HideEditor();
     }
     QTableView::currentChanged(current, previous);
@@ -525,7 +525,7 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() != Qt::LeftButton || !model_) {
+    if (event->button() != Qt::LeftButton || !m_model) {
         return;
     }
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -541,12 +541,12 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && event->type() == QEvent::MouseButtonPress &&
+    if (watched == m_editor && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The editor does not place its caret: it hands back, closes and
         // reopens on its cell, whose check then reaches the reopened editor.
         setFocus(Qt::MouseFocusReason);
-        PressCell(editorIndex_);
+        PressCell(m_editorIndex);
         return true;
     }
     return QTableView::eventFilter(watched, event);
@@ -558,8 +558,8 @@ void TStringGrid::PressCell(const QModelIndex& index) {
     if (!pressed.isValid()) {
         return;
     }
-    if (!editing_) {
-        selecting_ = true;
+    if (!m_editing) {
+        m_selecting = true;
         setCurrentIndex(pressed);
         return;
     }
@@ -573,7 +573,7 @@ void TStringGrid::PressCell(const QModelIndex& index) {
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
         return;
     }
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -584,8 +584,8 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (selecting_ && event->button() == Qt::LeftButton) {
-        selecting_ = false;
+    if (m_selecting && event->button() == Qt::LeftButton) {
+        m_selecting = false;
         Click();
     }
 }

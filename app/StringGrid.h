@@ -44,7 +44,7 @@ class TStringGrid : public QTableView {
     ~TStringGrid() override;
 
     void SetRegisterModel(RegisterModel* model);
-    RegisterModel* Model() const { return model_; }
+    RegisterModel* Model() const { return m_model; }
 
     std::function<void(int key)> OnKeyDown;
     std::function<void(int column, int row, QString& mask)> OnGetEditMask;
@@ -53,11 +53,11 @@ class TStringGrid : public QTableView {
     std::function<void()> OnClick;
 
     // The editing option: while it is off the editor does not open.
-    bool EditingEnabled() const { return editing_; }
-    void SetEditingEnabled(bool on) { editing_ = on; }
+    bool EditingEnabled() const { return m_editing; }
+    void SetEditingEnabled(bool on) { m_editing = on; }
     // The editor is open.
-    bool EditorMode() const { return !editor_.isNull(); }
-    QLineEdit* InplaceEditor() const { return editor_.data(); }
+    bool EditorMode() const { return !m_editor.isNull(); }
+    QLineEdit* InplaceEditor() const { return m_editor.data(); }
 
     CellPos Current() const;
     // A move by the program: an open editor hands its text back and closes,
@@ -123,24 +123,24 @@ class TStringGrid : public QTableView {
     // The viewport below the last row, and the model's cell colours.
     void ApplyColors();
 
-    RegisterModel* model_ = nullptr;
-    CellDelegate* delegate_ = nullptr;
-    QPointer<QLineEdit> editor_;
-    QPersistentModelIndex editorIndex_;
-    Color backgroundColor_ = kSystemWindowColor;
-    Color fontColor_ = kSystemWindowTextColor;
-    bool editing_ = true;
+    RegisterModel* m_model = nullptr;
+    CellDelegate* m_delegate = nullptr;
+    QPointer<QLineEdit> m_editor;
+    QPersistentModelIndex m_editorIndex;
+    Color m_backgroundColor = kSystemWindowColor;
+    Color m_fontColor = kSystemWindowTextColor;
+    bool m_editing = true;
     // A press with editing off moves the cell; its release is the click.
-    bool selecting_ = false;
+    bool m_selecting = false;
     // The editor's contents while it is being set up by ShowEditor.
-    std::optional<std::pair<QString, QString>> pendingMaskAndText_;
+    std::optional<std::pair<QString, QString>> m_pendingMaskAndText;
     // While the cell takes the editor's own text, the editor is not reloaded.
-    bool handingBack_ = false;
+    bool m_handingBack = false;
     // While the editor is closing it is not reloaded either.
-    bool closing_ = false;
+    bool m_closing = false;
     // The key that opened the editor is passed on to it without a second
     // OnKeyDown.
-    bool forwardingKey_ = false;
+    bool m_forwardingKey = false;
 };
 
 }  // namespace valdorinka

@@ -6,46 +6,46 @@
 namespace valdorinka {
 
 WindowGrid::WindowGrid(RegisterModel& model, TStringGrid& view, Prompts& prompts)
-    : model_(model), view_(view), prompts_(prompts) {}
+    : m_model(model), m_view(view), m_prompts(prompts) {}
 
 const std::string& WindowGrid::Cell(int column, int row) const {
-    return model_.CellText(column, row);
+    return m_model.CellText(column, row);
 }
 
 void WindowGrid::SetCell(int column, int row, std::string text) {
-    model_.SetCellText(column, row, std::move(text));
+    m_model.SetCellText(column, row, std::move(text));
 }
 
 CellPos WindowGrid::Cursor() const {
-    return view_.Current();
+    return m_view.Current();
 }
 
 void WindowGrid::SetCursor(CellPos cell) {
-    view_.SetCurrent(cell);
+    m_view.SetCurrent(cell);
 }
 
 void WindowGrid::SetTopRow(int row) {
-    view_.SetTopRow(row);
+    m_view.SetTopRow(row);
 }
 
 void WindowGrid::ShowMessage(const std::string& text) {
-    prompts_.ShowMessage(QString::fromStdString(text));
+    m_prompts.ShowMessage(QString::fromStdString(text));
 }
 
 std::optional<std::string> WindowGrid::AskPassword() {
-    return prompts_.AskPassword();
+    return m_prompts.AskPassword();
 }
 
 void WindowGrid::SwapRows(int first, int second) {
-    model_.SwapRows(first, second);
+    m_model.SwapRows(first, second);
 }
 
 void WindowGrid::BeginRowsChange() {
-    model_.BeginRowsChange();
+    m_model.BeginRowsChange();
 }
 
 void WindowGrid::EndRowsChange() {
-    model_.EndRowsChange();
+    m_model.EndRowsChange();
 }
 
 }  // namespace valdorinka

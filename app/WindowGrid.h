@@ -29,9 +29,9 @@ class WindowGrid : public Grid {
     void EndRowsChange() override;
 
   private:
-    RegisterModel& model_;
-    TStringGrid& view_;
-    Prompts& prompts_;
+    RegisterModel& m_model;
+    TStringGrid& m_view;
+    Prompts& m_prompts;
 };
 
 }  // namespace valdorinka

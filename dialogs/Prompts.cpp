@@ -33,7 +33,7 @@ QWidget* WidgetPrompts::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
     }
-    return parent_;
+    return m_parent;
 }
 
 void WidgetPrompts::ShowMessage(const QString& text) {
@@ -83,7 +83,7 @@ enum FileColumn { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn, kFileColum
 class LocalFileDetails : public QIdentityProxyModel {
   public:
     LocalFileDetails(const QLocale& locale, QObject* parent)
-        : QIdentityProxyModel(parent), locale_(locale) {}
+        : QIdentityProxyModel(parent), m_locale(locale) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
@@ -94,16 +94,16 @@ class LocalFileDetails : public QIdentityProxyModel {
         switch (index.column()) {
             case kSizeColumn:
                 return files->isDir(source) ? QString()
-                                            : locale_.formattedDataSize(files->size(source));
+                                            : m_locale.formattedDataSize(files->size(source));
             case kDateColumn:
-                return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+                return m_locale.toString(files->lastModified(source), QLocale::ShortFormat);
             default:
                 return QIdentityProxyModel::data(index, role);
         }
     }
 
   private:
-    QLocale locale_;
+    QLocale m_locale;
 };
 
 // Grows a file dialog, as it is shown, so that its detail view is `needed`
@@ -113,11 +113,11 @@ class LocalFileDetails : public QIdentityProxyModel {
 class WidenOnShow : public QObject {
   public:
     WidenOnShow(QTreeView& view, int needed, QObject* parent)
-        : QObject(parent), view_(&view), needed_(needed) {}
+        : QObject(parent), m_view(&view), m_needed(needed) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && dialog != nullptr && view_ != nullptr) {
+        if (event->type() == QEvent::Show && dialog != nullptr && m_view != nullptr) {
             dialog->removeEventFilter(this);
             Widen(*dialog);  // by now the dialog's layout has placed its parts
         }
@@ -126,9 +126,9 @@ class WidenOnShow : public QObject {
 
   private:
     void Widen(QWidget& dialog) const {
-        const int room = view_->width() - 2 * view_->frameWidth() -
-                         view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
-        int grow = std::max(needed_ - room, 0);
+        const int room = m_view->width() - 2 * m_view->frameWidth() -
+                         m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+        int grow = std::max(m_needed - room, 0);
         auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
         auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
         int placesWidth = 0;
@@ -154,8 +154,8 @@ class WidenOnShow : public QObject {
         }
     }
 
-    QPointer<QTreeView> view_;
-    int needed_;
+    QPointer<QTreeView> m_view;
+    int m_needed;
 };
 
 // Widens the detail view's columns to their titles and to the longest texts
@@ -219,8 +219,8 @@ std::optional<QString> WidgetPrompts::AskFileName(bool save) {
         // the name as typed would ask about another file.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
-    if (!folder_.isEmpty()) {
-        dialog.setDirectory(folder_);
+    if (!m_folder.isEmpty()) {
+        dialog.setDirectory(m_folder);
     }
     FitDetailColumns(dialog, hungarian);
     if (dialog.exec() != QDialog::Accepted) {
@@ -230,7 +230,7 @@ std::optional<QString> WidgetPrompts::AskFileName(bool save) {
     if (chosen.isEmpty() || chosen.first().isEmpty()) {
         return std::nullopt;
     }
-    folder_ = QFileInfo(chosen.first()).absolutePath();
+    m_folder = QFileInfo(chosen.first()).absolutePath();
     return chosen.first();
 }
 

@@ -59,7 +59,7 @@ class Prompts {
 // is open stands over that dialog.
 class WidgetPrompts : public Prompts {
   public:
-    explicit WidgetPrompts(QWidget* parent) : parent_(parent) {}
+    explicit WidgetPrompts(QWidget* parent) : m_parent(parent) {}
 
     void ShowMessage(const QString& text) override;
     void ShowError(const std::exception& error) override;
@@ -80,8 +80,8 @@ class WidgetPrompts : public Prompts {
     QWidget* Owner() const;
     std::optional<QString> AskFileName(bool save);
 
-    QPointer<QWidget> parent_;
-    QString folder_;
+    QPointer<QWidget> m_parent;
+    QString m_folder;
 };
 
 }  // namespace valdorinka

@@ -37,13 +37,13 @@ inline char* toString(const CellPos& cell) {
 
 // The window's state, which only the tests reach.
 struct TForm1TestAccess {
-    static FileState& Files(TForm1& form) { return form.files_; }
-    static Settings& UserSettings(TForm1& form) { return form.settings_; }
-    static CellEditorState& CellEditor(TForm1& form) { return form.cellEditor_; }
-    static bool EnterPressed(const TForm1& form) { return form.enterPressed_; }
-    static std::string& PayoutDateFilter(TForm1& form) { return form.payoutDateFilter_; }
+    static FileState& Files(TForm1& form) { return form.m_files; }
+    static Settings& UserSettings(TForm1& form) { return form.m_settings; }
+    static CellEditorState& CellEditor(TForm1& form) { return form.m_cellEditor; }
+    static bool EnterPressed(const TForm1& form) { return form.m_enterPressed; }
+    static std::string& PayoutDateFilter(TForm1& form) { return form.m_payoutDateFilter; }
     // The register as the core operations see it.
-    static Grid& CoreGrid(TForm1& form) { return *form.grid_; }
+    static Grid& CoreGrid(TForm1& form) { return *form.m_grid; }
 };
 
 }  // namespace valdorinka
