@@ -149,6 +149,28 @@ class ScratchGrid final : public Grid {
     int openChanges_ = 0;
 };
 
+// The register that is opened, and the one that its saved copy is opened
+// into. Both are emptied when a run ends, so that a run frees what it
+// allocated: libFuzzer runs an input again, looking for a leak, whenever a run
+// ends with more allocations than it began with.
+ScratchGrid& OpenedGrid() {
+    static ScratchGrid grid;
+    return grid;
+}
+ScratchGrid& RereadGrid() {
+    static ScratchGrid grid;
+    return grid;
+}
+struct EmptyGridsAtEnd {
+    EmptyGridsAtEnd() = default;
+    EmptyGridsAtEnd(const EmptyGridsAtEnd&) = delete;
+    EmptyGridsAtEnd& operator=(const EmptyGridsAtEnd&) = delete;
+    ~EmptyGridsAtEnd() {
+        OpenedGrid().Reset();
+        RereadGrid().Reset();
+    }
+};
+
 // Columns 1 to 8 of every row alike.
 bool SameCells(const ScratchGrid& a, const ScratchGrid& b) {
     const auto sameRows = [](const ScratchGrid& some, const ScratchGrid& other) {
@@ -463,7 +485,7 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     }
 
     FileState again;
-    static ScratchGrid reread;
+    ScratchGrid& reread = RereadGrid();
     reread.Reset();
     reread.SetReply(saving.Password);
     const Opened second = Open(!salvaged, again, reread, input, files);
@@ -500,7 +522,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.Put(kInputPath, input.file);
 
     const bool filled = (input.flags & kFilledBefore) != 0;
-    static ScratchGrid grid;
+    const EmptyGridsAtEnd emptyAtEnd;
+    ScratchGrid& grid = OpenedGrid();
     StartOpen(grid, filled, input);
     const FileState before = EarlierState(input);
     FileState state = before;
