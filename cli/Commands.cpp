@@ -5,11 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/Csv.h"
-#include "cli/RegisterCsv.h"
-#ifdef VALDORINKA_HAVE_XLSX
-#include "spreadsheet/RegisterXlsx.h"
-#endif
 #include "datafile/DataFile.h"
 #include "register/Cp1250.h"
 #include "register/Recalculation.h"
@@ -17,6 +12,11 @@
 #include "register/Sorting.h"
 #include "register/Totals.h"
 #include "register/Utf8.h"
+#include "spreadsheet/Csv.h"
+#include "spreadsheet/RegisterCsv.h"
+#ifdef VALDORINKA_HAVE_XLSX
+#include "spreadsheet/RegisterXlsx.h"
+#endif
 
 namespace valdorinka {
 namespace {

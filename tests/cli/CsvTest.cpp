@@ -1,15 +1,15 @@
-// The CSV layer of valdorinka-cli in-process: quoting both ways, the line
-// numbers that messages carry, the UTF-8 check and the formula guard.
+// The CSV layer in-process: quoting both ways, the line numbers that messages
+// carry, the UTF-8 check and the formula guard.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/Csv.h"
-#include "cli/RegisterCsv.h"
 #include "register/Register.h"
 #include "register/RegisterGrid.h"
+#include "spreadsheet/Csv.h"
+#include "spreadsheet/RegisterCsv.h"
 
 namespace valdorinka {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/Csv.h"
+#include "spreadsheet/Csv.h"
 
 #include "register/Utf8.h"
 

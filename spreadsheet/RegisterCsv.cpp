@@ -1,11 +1,10 @@
-#include "cli/RegisterCsv.h"
+#include "spreadsheet/RegisterCsv.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "cli/Csv.h"
 #include "register/CellCheck.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
@@ -13,6 +12,7 @@
 #include "register/Recalculation.h"
 #include "register/Register.h"
 #include "register/Utf8.h"
+#include "spreadsheet/Csv.h"
 
 namespace valdorinka {
 namespace {
