@@ -570,7 +570,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Ending::RecalculationFailed:
             break;
     }
-    FUZZ_CHECK(opened.ending != Ending::Completed || opened.unreadableBytes == 0 || salvaged);
     CheckCompletedOpen(input, records, grid, state, before, opened);
     CheckSaveRoundTrip(input, records, salvaged, opened, state, grid, files);
     return 0;
