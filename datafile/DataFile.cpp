@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafile/AtomicReplace.h"
+#include "datafile/FileNames.h"
 #include "register/Recalculation.h"
 #include "register/RegisterGrid.h"
 #include "register/RowOperations.h"
@@ -101,14 +102,7 @@ bool PasswordRefused(FileState& state, Grid& grid) {
 }  // namespace
 
 std::filesystem::path BackupFileName(const std::filesystem::path& file) {
-    // The extension is the part from the last "." of the file-name part, also
-    // for a name that starts with "." (which std::filesystem treats otherwise).
-    const std::filesystem::path::string_type name = file.filename().native();
-    const auto dot = name.rfind(std::filesystem::path::value_type('.'));
-    std::filesystem::path backup = file;
-    backup.replace_filename(name.substr(0, dot));
-    backup += ".bak";
-    return backup;
+    return ReplaceExtension(file, ".bak");
 }
 
 bool IsBackupFileName(const std::filesystem::path& file) {

@@ -42,6 +42,11 @@ fs::path SettingsPathFor(const fs::path& executablePath) {
     return path;
 }
 
+namespace {
+
+// The integer form of a settings value: decimal with an optional sign, or one
+// to eight hexadecimal digits after "0x", "0X" or "$", taken as signed 32 bits.
+// Nothing else: no blanks, no sign before a hexadecimal number, no bare "x".
 bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept {
     // The integer reading of the cells also takes blanks in front and a bare
     // "x" or "X" before hexadecimal digits; a settings value takes neither.
@@ -50,6 +55,8 @@ bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept {
     }
     return TryReadInteger(text, out);
 }
+
+}  // namespace
 
 Settings ReadSettings(const fs::path& settingsPath, std::string* message) {
     if (message != nullptr) {

@@ -88,11 +88,6 @@ inline constexpr std::array<SettingDefinition, 4> SettingsTable = {{
 // matters they reach the same file.
 std::filesystem::path SettingsPathFor(const std::filesystem::path& executablePath);
 
-// The integer form of a settings value: decimal with an optional sign, or one
-// to eight hexadecimal digits after "0x", "0X" or "$", taken as signed 32 bits.
-// Nothing else: no blanks, no sign before a hexadecimal number, no bare "x".
-bool TryReadSettingInteger(std::string_view text, std::int32_t& out) noexcept;
-
 // The settings in the file; each missing or unreadable key, and a missing or
 // unreadable file, gives that setting's default. Nothing is written. A file
 // larger than 1 MiB is not read at all: the defaults hold, and when `message`
