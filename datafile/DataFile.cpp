@@ -9,7 +9,6 @@
 #include "datafile/AtomicReplace.h"
 #include "datafile/FileNames.h"
 #include "register/Recalculation.h"
-#include "register/RegisterGrid.h"
 #include "register/RowOperations.h"
 
 namespace valdorinka {
@@ -181,6 +180,38 @@ namespace {
 // ReadDataFile and SalvageDataFile. With `salvage` a trailing piece shorter
 // than a record is left unread instead of refusing the file; the count of its
 // bytes is the result's unreadableBytes.
+// The decoded holdings of a file, as a grid of just their rows, so that an
+// open recalculates them without a full register of its own; every row past
+// them is empty.
+class DecodedRows : public Grid {
+  public:
+    explicit DecodedRows(std::size_t count) : rows_(count) {}
+
+    RowTexts& Row(std::size_t row) { return rows_[row]; }
+
+    const std::string& Cell(int column, int row) const override {
+        static const std::string kEmpty;
+        if (column < FirstDataColumn || column > LastDataColumn ||
+            static_cast<std::size_t>(row) >= rows_.size()) {
+            return kEmpty;
+        }
+        return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)];
+    }
+    void SetCell(int column, int row, std::string text) override {
+        // The recalculation writes only the rows that hold a holding.
+        rows_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column - 1)) =
+            std::move(text);
+    }
+    CellPos Cursor() const override { return {}; }
+    void SetCursor(CellPos) override {}
+    void SetTopRow(int) override {}
+    void ShowMessage(const std::string&) override {}
+    std::optional<std::string> AskPassword() override { return std::nullopt; }
+
+  private:
+    std::vector<RowTexts> rows_;
+};
+
 SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                           std::uint8_t interestTaxPercent, int currentYear, FileSystem& files,
                           bool salvage) {
@@ -192,7 +223,7 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
 
     SalvagedFile outcome;
     FileState work = state;
-    RegisterGrid scratch;
+    DecodedRows decoded(0);
     std::size_t holdings = 0;
     std::optional<ConversionError> recalculationError;
     if (!bytes.empty()) {
@@ -218,21 +249,21 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
             // Discards the draws of the password check.
             work.KeystreamSeed = PasswordSeed(work.Password);
         }
+        decoded = DecodedRows(holdings);
         for (std::size_t k = 0; k < holdings; ++k) {
             const auto record = bytes.begin() + static_cast<std::ptrdiff_t>((k + 1) * kRecordSize);
             std::copy_n(record, kRecordSize, work.RecordBuffer.begin());
             if (work.PasswordSet) {
                 ScrambleRecord(work.RecordBuffer, work.KeystreamSeed);
             }
-            scratch.Cells().SetRow(static_cast<int>(k),
-                                   HoldingTexts(DecodeHoldingRecord(work.RecordBuffer)));
+            decoded.Row(k) = HoldingTexts(DecodeHoldingRecord(work.RecordBuffer));
         }
         // The file is read and decoded: from here on the open completes. A
         // recalculation that fails (a maturity past 9999) leaves the rows
         // before the failing one recomputed and is reported after the open,
         // so that the user can mend the row and save again.
         try {
-            Recalculate(scratch, interestTaxPercent, currentYear);
+            Recalculate(decoded, interestTaxPercent, currentYear);
         } catch (const ConversionError& error) {
             recalculationError.emplace(error);
         }
@@ -241,9 +272,10 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
     ClearRegister(grid);
     {
         const RowsChange change(grid);
-        for (int row = 0; row < static_cast<int>(holdings); ++row) {
+        for (std::size_t row = 0; row < holdings; ++row) {
             for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-                grid.SetCell(column, row, scratch.Cell(column, row));
+                grid.SetCell(column, static_cast<int>(row),
+                             std::move(decoded.Row(row)[static_cast<std::size_t>(column - 1)]));
             }
         }
     }
