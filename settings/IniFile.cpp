@@ -4,13 +4,12 @@
 #include <system_error>
 
 #include "datafile/AtomicReplace.h"
+#include "register/Utf8.h"
 
 namespace valdorinka {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr bool IsBlank(char c) noexcept {
     return c == ' ' || c == '\t';
@@ -98,9 +97,8 @@ IniFile::Line IniFile::ParseLine(std::string text, std::string ending) {
 
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;
-    if (text.starts_with(kByteOrderMark)) {
-        ini.byteOrderMark_ = kByteOrderMark;
-        text.remove_prefix(kByteOrderMark.size());
+    if (SkipUtf8Bom(text)) {
+        ini.byteOrderMark_ = kUtf8Bom;
     }
     bool newlineSeen = false;
     std::size_t pos = 0;
