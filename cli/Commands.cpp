@@ -101,33 +101,19 @@ std::string NoteLine(const std::string& csvFile, const CsvNote& note) {
 // file is replaced only with its own password, which the new file keeps; a file
 // that is not a data file is not replaced at all. False when refused.
 bool ProtectionForImport(const fs::path& target, FileState& state, CommandContext& context) {
-    std::vector<unsigned char> head;
-    const std::error_code error = SystemFileSystem().ReadFile(target, kRecordSize, head);
-    if (error == std::errc::no_such_file_or_directory) {
-        head.clear();
-    } else if (error) {
-        throw DataFileError(kReadFailed, target, error);
-    }
-    if (!head.empty()) {
-        RegisterGrid grid = GridAskingFrom(context.passwords);
-        FileState existing;
-        bool refused = true;
-        if (head.size() < kRecordSize) {
-            // Too short to hold a header: no data file the program could open.
-            grid.ShowMessage(std::string(kInvalidFileMessage));
-        } else {
-            std::copy(head.begin(), head.end(), existing.RecordBuffer.begin());
-            refused = CheckFileHeader(existing, grid);
-        }
-        if (refused) {
+    RegisterGrid grid = GridAskingFrom(context.passwords);
+    FileProtection existing = ReadProtection(target, grid);
+    switch (existing.kind) {
+        case FileProtection::Kind::Refused:
             ReportRefusal(grid, context.passwords, context.err);
             return false;
-        }
-        if (existing.PasswordSet) {
+        case FileProtection::Kind::Protected:
             state.PasswordSet = true;
-            state.Password = existing.Password;
+            state.Password = std::move(existing.password);
             return true;
-        }
+        case FileProtection::Kind::NoHeader:
+        case FileProtection::Kind::Unprotected:
+            break;
     }
     if (const std::optional<std::string>& password = context.passwords.FromStdin()) {
         // What the password dialog accepts: 1 to 8 characters.

@@ -141,6 +141,33 @@ bool CheckFileHeader(FileState& state, Grid& grid) {
     return MagicRefused(state.RecordBuffer, grid) || PasswordRefused(state, grid);
 }
 
+FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid, FileSystem& files) {
+    std::vector<unsigned char> head;
+    const std::error_code error = files.ReadFile(path, kRecordSize, head);
+    if (error == std::errc::no_such_file_or_directory) {
+        return {};
+    }
+    if (error) {
+        throw DataFileError(kReadFailed, path, error);
+    }
+    if (head.empty()) {
+        return {};
+    }
+    if (head.size() < kRecordSize) {
+        grid.ShowMessage(std::string(kInvalidFileMessage));
+        return {.kind = FileProtection::Kind::Refused, .password = {}};
+    }
+    FileState existing;
+    std::copy(head.begin(), head.end(), existing.RecordBuffer.begin());
+    if (CheckFileHeader(existing, grid)) {
+        return {.kind = FileProtection::Kind::Refused, .password = {}};
+    }
+    if (!existing.PasswordSet) {
+        return {.kind = FileProtection::Kind::Unprotected, .password = {}};
+    }
+    return {.kind = FileProtection::Kind::Protected, .password = std::move(existing.Password)};
+}
+
 bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
                   FileSystem& files) {
     if (CheckRowsComplete(grid)) {

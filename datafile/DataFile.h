@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "datafile/AtomicReplace.h"
@@ -51,6 +52,26 @@ void BuildHeaderRecord(FileState& state);
 //   with the check bytes; any difference shows "Hibás jelszó!" and refuses.
 // It changes the state it is given: ReadDataFile runs it on a working copy.
 [[nodiscard]] bool CheckFileHeader(FileState& state, Grid& grid);
+
+// What the header of an existing data file says of its protection, for a
+// command that replaces the file and must keep its password.
+struct FileProtection {
+    enum class Kind {
+        NoHeader,     // no such file, or a 0-byte one
+        Unprotected,  // a valid header without a password
+        Protected,    // a valid header whose password was asked for and accepted
+        Refused,      // not a data file, or the password was refused (shown already)
+    };
+    Kind kind = Kind::NoHeader;
+    std::string password;  // Protected: the accepted password
+};
+
+// Reads the first record of the file at `path` and checks it as an open does
+// (CheckFileHeader: the magic, then the password prompt). A non-empty file
+// shorter than a record holds no header and is refused with "Érvénytelen
+// fájl!". Throws DataFileError when the file can't be read.
+[[nodiscard]] FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid,
+                                            FileSystem& files = SystemFileSystem());
 
 // Writes the register to state.CurrentFileName. Returns true, with nothing
 // written, when the completeness check refuses (it has shown its message).

@@ -404,6 +404,58 @@ TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
                  DataFileError);
 }
 
+// The protection of a file that a command is about to replace, read from its
+// header as an open checks it.
+TEST_F(DataFileTest, ReadProtectionTellsWhatTheHeaderSays) {
+    {
+        RegisterGrid grid;
+        PutHolding(grid, 0, kBond);
+        FileState secret;
+        secret.CurrentFileName = folder / "secret.dat";
+        secret.PasswordSet = true;
+        secret.Password = "tíz";
+        ASSERT_FALSE(SaveDataFile(secret, grid, false, kYear));
+    }
+    WriteBytes(folder / "plain.dat", Concat({Header(), PlainHolding()}));
+    WriteBytes(folder / "empty.dat", {});
+    WriteBytes(folder / "short.dat", Bytes(20, 'V'));
+    WriteBytes(folder / "other.dat", Header("VALDORINKB"));
+    using Kind = FileProtection::Kind;
+    const struct {
+        const char* file;
+        std::optional<std::string> answer;
+        Kind kind;
+        const char* password;
+        const char* message;
+    } cases[] = {
+        {"missing.dat", std::nullopt, Kind::NoHeader, "", nullptr},
+        {"empty.dat", std::nullopt, Kind::NoHeader, "", nullptr},
+        {"plain.dat", std::nullopt, Kind::Unprotected, "", nullptr},
+        {"secret.dat", "tíz", Kind::Protected, "tíz", nullptr},
+        {"secret.dat", "rossz", Kind::Refused, "", "Hibás jelszó!"},
+        {"secret.dat", std::nullopt, Kind::Refused, "", nullptr},
+        {"short.dat", std::nullopt, Kind::Refused, "", "Érvénytelen fájl!"},
+        {"other.dat", std::nullopt, Kind::Refused, "", "Érvénytelen fájl!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.answer.value_or("(cancel)"));
+        RegisterGrid grid;
+        int asked = 0;
+        grid.SetPasswordHandler([&] {
+            ++asked;
+            return c.answer;
+        });
+        const FileProtection protection = ReadProtection(folder / c.file, grid);
+        EXPECT_EQ(protection.kind, c.kind);
+        EXPECT_EQ(protection.password, c.password);
+        EXPECT_EQ(asked, std::string(c.file) == "secret.dat" ? 1 : 0);
+        EXPECT_EQ(grid.Messages(), c.message ? std::vector<std::string>{c.message}
+                                             : std::vector<std::string>{});
+    }
+    RegisterGrid any;
+    EXPECT_THROW(static_cast<void>(ReadProtection(folder.Path(), any)), DataFileError);
+}
+
 TEST_F(DataFileTest, AMissingFileIsAnErrorWithPathAndReason) {
     RegisterGrid grid;
     try {
