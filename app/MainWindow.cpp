@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include "register/RowOperations.h"
 #include "register/Sorting.h"
 #include "settings/SettingsCommands.h"
+#include "spreadsheet/RegisterExchange.h"
 
 namespace valdorinka {
 namespace {
@@ -49,6 +51,11 @@ constexpr int kFrameMargin = 4;
 
 const char* const kTagProperty = "Tag";
 const QString kRefusedCellMessage = QStringLiteral("A cella tartalma nem módosítható!");
+const QString kEmptyImportQuestion =
+    QString::fromUtf8(kNoHolding.data(), static_cast<qsizetype>(kNoHolding.size())) +
+    QStringLiteral(" Kiüríti a nyilvántartást?");
+// The lines of an import's notes that one message shows; the rest are counted.
+constexpr qsizetype kShownNoteLines = 20;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -225,6 +232,9 @@ void TForm1::BuildMenu() {
     item(file, "Mentsmsknt1", "Mentés másként...", {}, &TForm1::Mentsmsknt1Click);
     separator(file, "N2");
     item(file, "Kilps1", "Kilépés", QKeySequence(Qt::ALT | Qt::Key_F4), &TForm1::Kilps1Click);
+    separator(file, "N6");
+    item(file, "Exportls1", "Exportálás...", {}, &TForm1::Exportls1Click);
+    item(file, "Importls1", "Importálás...", {}, &TForm1::Importls1Click);
 
     QMenu* edit = menu(nullptr, "Szerkeszts1", "Szerkesztés");
     item(edit, "Sorduplzsa1", "Sor duplázása", {}, &TForm1::Sorduplzsa1Click);
@@ -501,6 +511,63 @@ void TForm1::Kilps1Click() {
     // Nothing is saved and nothing is asked; the application ends with its
     // last window.
     close();
+}
+
+void TForm1::Exportls1Click() {
+    RunCommand([this] {
+        const std::optional<ExportFileChoice> chosen = m_prompts->AskExportFileName();
+        if (!chosen) {
+            return;
+        }
+        // The computed columns are brought up to date as a sort does, after
+        // the completeness check, whose message has been shown when it refuses.
+        if (CheckRowsComplete(*m_grid)) {
+            return;
+        }
+        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
+        WriteExportFile(WithExportExtension(ToPath(chosen->name), chosen->type), *m_grid,
+                        chosen->type);
+    });
+}
+
+void TForm1::Importls1Click() {
+    RunCommand([this] {
+        const std::optional<QString> chosen = m_prompts->AskImportFileName();
+        if (!chosen) {
+            return;
+        }
+        // The file is read whole into a register of its own: a refusal leaves
+        // the window's register and file state as they were.
+        RegisterGrid imported;
+        const CsvImport read = ReadCsvFile(
+            ToPath(*chosen), QFileInfo(*chosen).fileName().toStdString(), imported, CurrentYear());
+        QStringList lines;
+        for (const std::string& note : read.notes) {
+            lines << FromUtf8(note);
+        }
+        if (lines.size() > kShownNoteLines) {
+            const qsizetype more = lines.size() - kShownNoteLines;
+            lines.resize(kShownNoteLines);
+            lines << QStringLiteral("(és még %1 megjegyzés)").arg(more);
+        }
+        if (read.refusal) {
+            lines << FromUtf8(*read.refusal);
+            m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
+            return;
+        }
+        if (!read.holdsAHolding && !m_prompts->AskYesNo(kEmptyImportQuestion)) {
+            return;
+        }
+        AdoptRegister(*m_grid, imported);
+        setWindowTitle(kApplicationTitle);
+        m_files.CurrentFileName.clear();
+        SetSaveEnabled(false);
+        m_files.PasswordSet = false;
+        if (!lines.isEmpty()) {
+            m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
+        }
+        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
+    });
 }
 
 void TForm1::Httrszn1Click() {

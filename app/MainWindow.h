@@ -71,6 +71,12 @@ class TForm1 : public QMainWindow {
     void Ments1Click();
     void Mentsmsknt1Click();
     void Kilps1Click();
+    // After them, behind a separator: the export of the register to a
+    // workbook or a CSV, which leaves the current file as it is, and the
+    // import of a CSV, which replaces the register like Open but takes no
+    // file name: the imported register is new until Save As.
+    void Exportls1Click();
+    void Importls1Click();
     // "Szerkesztés"
     void Sorduplzsa1Click();
     void Sorbeszrsa1Click();

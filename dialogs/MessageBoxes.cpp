@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
+#include <utility>
 
 namespace valdorinka {
 
@@ -54,6 +55,21 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     box.setTextFormat(Qt::PlainText);
     FitCaption(box);
     box.exec();
+}
+
+bool AskYesNoBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    for (const auto& [button, caption] : {std::pair(QMessageBox::Yes, QStringLiteral("Igen")),
+                                          std::pair(QMessageBox::No, QStringLiteral("Nem"))}) {
+        box.button(button)->setText(caption);
+        box.button(button)->setIcon(QIcon());
+    }
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    FitCaption(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace valdorinka

@@ -22,4 +22,8 @@ int CaptionWidth(const QString& caption);
 // caption wide.
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 
+// A modal question over `parent`, caption kApplicationTitle, with the buttons
+// "Igen" and "Nem", "Nem" the default and the answer of Esc: true for "Igen".
+bool AskYesNoBox(QWidget* parent, const QString& text);
+
 }  // namespace valdorinka

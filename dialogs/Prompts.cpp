@@ -53,11 +53,30 @@ std::optional<std::string> WidgetPrompts::AskPassword() {
 }
 
 std::optional<QString> WidgetPrompts::AskOpenFileName() {
-    return AskFileName(false);
+    const auto chosen = AskFileName(QStringLiteral("OpenDialog1"), false, kOpenFileFilters);
+    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
 }
 
 std::optional<QString> WidgetPrompts::AskSaveFileName() {
-    return AskFileName(true);
+    const auto chosen = AskFileName(QStringLiteral("SaveDialog1"), true, kSaveFileFilters);
+    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+}
+
+std::optional<ExportFileChoice> WidgetPrompts::AskExportFileName() {
+    const auto chosen = AskFileName(QStringLiteral("ExportDialog"), true, kExportFileFilters);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return ExportFileChoice{chosen->first, static_cast<ExportForm>(chosen->second)};
+}
+
+std::optional<QString> WidgetPrompts::AskImportFileName() {
+    const auto chosen = AskFileName(QStringLiteral("ImportDialog"), false, kImportFileFilters);
+    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+}
+
+bool WidgetPrompts::AskYesNo(const QString& text) {
+    return AskYesNoBox(Owner(), text);
 }
 
 namespace {
@@ -197,7 +216,9 @@ void FitDetailColumns(QFileDialog& dialog, const QLocale& locale) {
 
 }  // namespace
 
-std::optional<QString> WidgetPrompts::AskFileName(bool save) {
+std::optional<std::pair<QString, int>> WidgetPrompts::AskFileName(const QString& objectName,
+                                                                  bool save,
+                                                                  const QStringList& filters) {
     PlainFileIcons icons;  // outlives the dialog
     // A new dialog each time, so its file name starts empty.
     QFileDialog dialog(Owner());
@@ -207,16 +228,16 @@ std::optional<QString> WidgetPrompts::AskFileName(bool save) {
     const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
     dialog.setLocale(hungarian);
     dialog.setProxyModel(new LocalFileDetails(hungarian, &dialog));
-    dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+    dialog.setObjectName(objectName);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Also a name for which no file exists; Open then does nothing.
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList& filters = save ? kSaveFileFilters : kOpenFileFilters;
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     if (save) {
-        // Save As replaces the chosen name's extension, so a question about
-        // the name as typed would ask about another file.
+        // Save As replaces the chosen name's extension and the export may
+        // add one, so a question about the name as typed would ask about
+        // another file.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
     if (!m_folder.isEmpty()) {
@@ -231,7 +252,8 @@ std::optional<QString> WidgetPrompts::AskFileName(bool save) {
         return std::nullopt;
     }
     m_folder = QFileInfo(chosen.first()).absolutePath();
-    return chosen.first();
+    return std::pair(chosen.first(),
+                     std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))));
 }
 
 std::optional<QColor> WidgetPrompts::AskColor(const QColor& current) {

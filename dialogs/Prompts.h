@@ -15,6 +15,9 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "spreadsheet/RegisterExchange.h"
 
 class QUrl;
 
@@ -25,6 +28,18 @@ namespace valdorinka {
 inline const QStringList kOpenFileFilters = {QStringLiteral("Dat fájlok (*.dat)"),
                                              QStringLiteral("Minden fájl (*)")};
 inline const QStringList kSaveFileFilters = {QStringLiteral("Data files (*.dat)")};
+// The export's file types, in the order of ExportForm, and the import's.
+inline const QStringList kExportFileFilters = {QStringLiteral("Excel munkafüzet (*.xlsx)"),
+                                               QStringLiteral("CSV (*.csv)"),
+                                               QStringLiteral("CSV programoknak (*.csv)")};
+inline const QStringList kImportFileFilters = {QStringLiteral("CSV (*.csv)"),
+                                               QStringLiteral("Minden fájl (*)")};
+
+// A name chosen in the export's dialog, as typed, with the file type chosen.
+struct ExportFileChoice {
+    QString name;
+    ExportForm type = ExportForm::Workbook;
+};
 
 class Prompts {
   public:
@@ -43,6 +58,16 @@ class Prompts {
     // The save dialog, with an empty file name: the chosen name as typed (no
     // extension added, no question about an existing file); nullopt on cancel.
     virtual std::optional<QString> AskSaveFileName() = 0;
+    // The export's save dialog (kExportFileFilters, the workbook preselected),
+    // with an empty file name: the name as typed and the chosen type; no
+    // extension added, no question about an existing file; nullopt on cancel.
+    virtual std::optional<ExportFileChoice> AskExportFileName() = 0;
+    // The import's open dialog (kImportFileFilters, CSV preselected): the
+    // chosen name, nullopt on cancel.
+    virtual std::optional<QString> AskImportFileName() = 0;
+    // A question with the buttons "Igen" and "Nem", "Nem" the default and the
+    // answer of Esc: true for "Igen".
+    virtual bool AskYesNo(const QString& text) = 0;
     // The colour dialog opened on `current`: the confirmed colour, nullopt on
     // cancel.
     virtual std::optional<QColor> AskColor(const QColor& current) = 0;
@@ -70,6 +95,9 @@ class WidgetPrompts : public Prompts {
     // with sizes and dates in Hungarian.
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
+    std::optional<ExportFileChoice> AskExportFileName() override;
+    std::optional<QString> AskImportFileName() override;
+    bool AskYesNo(const QString& text) override;
     std::optional<QColor> AskColor(const QColor& current) override;
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
@@ -78,7 +106,9 @@ class WidgetPrompts : public Prompts {
 
   private:
     QWidget* Owner() const;
-    std::optional<QString> AskFileName(bool save);
+    // The chosen name and the index of the chosen filter.
+    std::optional<std::pair<QString, int>> AskFileName(const QString& objectName, bool save,
+                                                       const QStringList& filters);
 
     QPointer<QWidget> m_parent;
     QString m_folder;

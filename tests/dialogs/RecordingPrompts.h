@@ -49,6 +49,18 @@ class RecordingPrompts : public Prompts {
         ++saveDialogs;
         return Next(saveFileNames);
     }
+    std::optional<ExportFileChoice> AskExportFileName() override {
+        ++exportDialogs;
+        return Next(exportFileNames);
+    }
+    std::optional<QString> AskImportFileName() override {
+        ++importDialogs;
+        return Next(importFileNames);
+    }
+    bool AskYesNo(const QString& text) override {
+        questions.push_back(text);
+        return Next(yesNoAnswers).value_or(false);
+    }
     std::optional<QColor> AskColor(const QColor& current) override {
         colorsOffered.push_back(current);
         return Next(colors);
@@ -77,12 +89,19 @@ class RecordingPrompts : public Prompts {
     std::function<std::optional<std::string>()> askPassword;
     std::deque<std::optional<QString>> openFileNames;
     std::deque<std::optional<QString>> saveFileNames;
+    std::deque<std::optional<ExportFileChoice>> exportFileNames;
+    std::deque<std::optional<QString>> importFileNames;
+    // An empty queue answers "Nem", as Esc does.
+    std::deque<std::optional<bool>> yesNoAnswers;
+    std::vector<QString> questions;
     std::deque<std::optional<QColor>> colors;
     std::deque<std::optional<QString>> texts;
 
     int passwordPrompts = 0;
     int openDialogs = 0;
     int saveDialogs = 0;
+    int exportDialogs = 0;
+    int importDialogs = 0;
     std::vector<QColor> colorsOffered;
     std::vector<TextAsked> textsAsked;
     QList<QUrl> urlsOpened;

@@ -48,6 +48,10 @@ class PromptsTest : public QObject {
     void fileDialogs_data();
     void fileDialogs();
     void fileDialogsKeepTheFolder();
+    void exportAndImportDialogs_data();
+    void exportAndImportDialogs();
+    void yesNoQuestion_data();
+    void yesNoQuestion();
     void fileDialogsShowEveryDetail_data();
     void fileDialogsShowEveryDetail();
     void messageBoxesFitTheirCaption_data();
@@ -157,6 +161,99 @@ void PromptsTest::fileDialogsKeepTheFolder() {
     });
     QCOMPARE(prompts.AskOpenFileName(), std::nullopt);
     QCOMPARE(secondFolder, QFileInfo(inside).absolutePath());
+}
+
+void PromptsTest::exportAndImportDialogs_data() {
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<int>("filter");  // the file type chosen; -1: cancelled
+    QTest::newRow("export to a workbook") << true << 0;
+    QTest::newRow("export to the plain CSV") << true << 2;
+    QTest::newRow("export cancelled") << true << -1;
+    QTest::newRow("import under every file") << false << 1;
+    QTest::newRow("import cancelled") << false << -1;
+}
+
+// The chosen file type reaches the export as its form, the name as typed.
+void PromptsTest::exportAndImportDialogs() {
+    QFETCH(bool, exporting);
+    QFETCH(int, filter);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register"));
+    QWidget parent;
+    parent.show();
+    WidgetPrompts prompts(&parent);
+    QStringList filters;
+    QString preselected;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        preselected = dialog->selectedNameFilter();
+        mode = dialog->acceptMode();
+        if (filter < 0) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectNameFilter(filters.value(filter));
+        TypeFileName(dialog, path);
+        QVERIFY(!dialog->isVisible());
+    });
+    if (exporting) {
+        const std::optional<ExportFileChoice> chosen = prompts.AskExportFileName();
+        QVERIFY(answer.answered());
+        QCOMPARE(chosen.has_value(), filter >= 0);
+        if (chosen) {
+            QCOMPARE(chosen->name, path);
+            QCOMPARE(chosen->type, static_cast<ExportForm>(filter));
+        }
+        QCOMPARE(filters, QStringList({"Excel munkafüzet (*.xlsx)", "CSV (*.csv)",
+                                       "CSV programoknak (*.csv)"}));
+    } else {
+        const std::optional<QString> chosen = prompts.AskImportFileName();
+        QVERIFY(answer.answered());
+        QCOMPARE(chosen, filter < 0 ? std::nullopt : std::optional(path));
+        QCOMPARE(filters, QStringList({"CSV (*.csv)", "Minden fájl (*)"}));
+    }
+    QCOMPARE(mode, exporting ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(preselected, filters.first());
+}
+
+void PromptsTest::yesNoQuestion_data() {
+    QTest::addColumn<QString>("press");  // a button's text, or "Esc", or "Enter"
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Igen") << "Igen" << true;
+    QTest::newRow("Nem") << "Nem" << false;
+    QTest::newRow("Esc answers Nem") << "Esc" << false;
+    QTest::newRow("Enter takes the default, Nem") << "Enter" << false;
+}
+
+void PromptsTest::yesNoQuestion() {
+    QFETCH(QString, press);
+    QFETCH(bool, yes);
+    QWidget parent;
+    parent.show();
+    WidgetPrompts prompts(&parent);
+    QStringList seen;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
+        QTRY_VERIFY(box->isVisible());
+        seen << box->windowTitle() << box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            seen << button->text();
+        }
+        if (press == QLatin1String("Esc")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (press == QLatin1String("Enter")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == press) {
+                    button->click();
+                }
+            }
+        }
+    });
+    QCOMPARE(prompts.AskYesNo(QStringLiteral("Kiüríti?")), yes);
+    QVERIFY(answer.answered());
+    QCOMPARE(seen, QStringList({"Valdorinka", "Kiüríti?", "Igen", "Nem"}));
 }
 
 void PromptsTest::fileDialogsShowEveryDetail_data() {

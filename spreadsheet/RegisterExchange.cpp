@@ -1,0 +1,132 @@
+#include "spreadsheet/RegisterExchange.h"
+
+#include <algorithm>
+#include <string>
+
+#include "datafile/DataFile.h"
+#include "datafile/DataFileError.h"
+#include "datafile/FileSystem.h"
+#include "register/Register.h"
+#include "register/RowOperations.h"
+#include "spreadsheet/RegisterCsv.h"
+#include "spreadsheet/SpreadsheetError.h"
+#ifdef VALDORINKA_HAVE_XLSX
+#include "spreadsheet/RegisterXlsx.h"
+#endif
+
+namespace valdorinka {
+namespace {
+
+constexpr std::string_view kCsvTooLarge = "A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!";
+constexpr std::string_view kReadFailed = "A fájl nem olvasható";
+
+char Lower(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), text.end() - ending.size(),
+                      [](char a, char b) { return a == Lower(b); });
+}
+
+// A message as one line: its line breaks become spaces.
+std::string OneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+std::string NoteLine(std::string_view shownName, const CsvNote& note) {
+    return std::string(shownName) + ": " + std::to_string(note.line) +
+           ". sor: " + OneLine(note.message);
+}
+
+bool HoldsAHolding(const Grid& grid) {
+    for (int row = 0; row < RowCount; ++row) {
+        if (!grid.Cell(ColName, row).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ExportForm ExportFormForName(std::string_view name, bool plain) {
+    if (EndsWithNoCase(name, ".xlsx")) {
+        return ExportForm::Workbook;
+    }
+    return plain ? ExportForm::PlainCsv : ExportForm::CellTextCsv;
+}
+
+std::filesystem::path WithExportExtension(const std::filesystem::path& name, ExportForm form) {
+    const std::string_view extension = form == ExportForm::Workbook ? ".xlsx" : ".csv";
+    const std::u8string fileName = name.filename().u8string();
+    if (EndsWithNoCase(
+            std::string_view(reinterpret_cast<const char*>(fileName.data()), fileName.size()),
+            extension)) {
+        return name;
+    }
+    std::filesystem::path extended = name;
+    extended += extension;
+    return extended;
+}
+
+std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form) {
+    if (form == ExportForm::Workbook) {
+#ifdef VALDORINKA_HAVE_XLSX
+        return RegisterXlsx(grid);
+#else
+        throw SpreadsheetError(std::string(kNoWorkbooks));
+#endif
+    }
+    const std::string csv =
+        RegisterCsv(grid, form == ExportForm::PlainCsv ? CsvForm::Plain : CsvForm::CellTexts);
+    return {csv.begin(), csv.end()};
+}
+
+void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form) {
+    ReplaceFileOrThrow(path, ExportBytes(grid, form));
+}
+
+CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,
+                      RegisterGrid& grid, int currentYear) {
+    std::vector<unsigned char> bytes;
+    if (const std::error_code error = SystemFileSystem().ReadFile(file, kMaxCsvBytes + 1, bytes)) {
+        throw DataFileError(kReadFailed, file, error);
+    }
+    CsvImport result;
+    if (bytes.size() > kMaxCsvBytes) {
+        result.refusal = std::string(shownName) + ": " + std::string(kCsvTooLarge);
+        return result;
+    }
+    const std::string csv(bytes.begin(), bytes.end());
+    const std::optional<CsvNote> refusal = ReadRegisterCsv(
+        csv, grid, currentYear,
+        [&](const CsvNote& note) { result.notes.push_back(NoteLine(shownName, note)); });
+    if (refusal) {
+        result.refusal = NoteLine(shownName, *refusal);
+        return result;
+    }
+    result.holdsAHolding = HoldsAHolding(grid);
+    return result;
+}
+
+void AdoptRegister(Grid& target, const Grid& source) {
+    {
+        const RowsChange change(target);
+        for (int row = 0; row < RowCount; ++row) {
+            ClearRow(target, row);
+            for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+                if (const std::string& text = source.Cell(column, row); !text.empty()) {
+                    target.SetCell(column, row, text);
+                }
+            }
+        }
+    }
+    target.SetCursor({ColName, 0});
+    target.SetTopRow(0);
+}
+
+}  // namespace valdorinka

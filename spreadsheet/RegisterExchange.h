@@ -1,0 +1,66 @@
+#pragma once
+
+// The register's exchange with spreadsheets as the window and the companion
+// both do it: an export written in the form that its file type or name asks
+// for, and a CSV file read into a register with every line that the user is
+// to see.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "register/Grid.h"
+#include "register/RegisterGrid.h"
+
+namespace valdorinka {
+
+// What an export writes: the workbook, the CSV of the cell texts, or the
+// plain CSV for scripts.
+enum class ExportForm { Workbook, CellTextCsv, PlainCsv };
+
+inline constexpr std::string_view kNoWorkbooks = "Ez a változat nem ír .xlsx munkafüzetet.";
+inline constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem tartalmaz.";
+
+// The form for an output name: the workbook for a name ending in ".xlsx" in
+// any case, else the CSV (plain when asked).
+[[nodiscard]] ExportForm ExportFormForName(std::string_view name, bool plain);
+
+// `name` with the extension of `form` (".xlsx" or ".csv") appended, unless it
+// already ends in it, in any case.
+[[nodiscard]] std::filesystem::path WithExportExtension(const std::filesystem::path& name,
+                                                        ExportForm form);
+
+// The bytes of the export of `grid`. Throws SpreadsheetError with kNoWorkbooks
+// for a workbook in a build without one.
+[[nodiscard]] std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form);
+
+// Writes the export of `grid` to `path`, replaced as a save replaces a data
+// file; a failure is thrown and leaves any previous file whole.
+void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form);
+
+// A CSV file read for an import.
+struct CsvImport {
+    // The line that refuses the file ("<file>: <n>. sor: <reason>" or
+    // "<file>: <reason>"); when set, the register read is not to be used.
+    std::optional<std::string> refusal;
+    // The informative lines of the reading, in the file's order.
+    std::vector<std::string> notes;
+    // Whether some row holds a name; an import without one replaces a register
+    // with nothing, which the caller is to refuse or ask about (kNoHolding).
+    bool holdsAHolding = false;
+};
+
+// Reads the CSV file `file` (at most kMaxCsvBytes) into the empty `grid`;
+// `shownName` begins every line of the result. A file that can't be read is
+// thrown as a DataFileError with its path and reason.
+[[nodiscard]] CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,
+                                    RegisterGrid& grid, int currentYear);
+
+// Replaces the register of `target` with the typed columns 1 to 5 of
+// `source`, as an open does: every row cleared, the cursor on row 0, column 1.
+// The computed columns stay empty until the caller recalculates.
+void AdoptRegister(Grid& target, const Grid& source);
+
+}  // namespace valdorinka

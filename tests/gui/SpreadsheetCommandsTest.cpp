@@ -1,0 +1,331 @@
+// "Exportálás..." and "Importálás..." of the "Fájl" menu: the export in the
+// form of the chosen file type, after the completeness check and a
+// recalculation, the current file left as it is; the import, which replaces
+// the register only with a file read whole, takes no file name, and asks
+// before it empties the register.
+
+#include <QFile>
+#include <QProcess>
+
+#include "GuiTestSupport.h"
+#include "register/Recalculation.h"
+#include "spreadsheet/RegisterCsv.h"
+
+using namespace valdorinka;
+using namespace valdorinka::test;
+
+namespace {
+
+const std::vector<Holding> kTwoHoldings = {
+    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
+    {"=Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
+};
+
+// A CSV as the companion's export writes it, and another holding.
+const QByteArray kGammaCsv = QByteArrayLiteral(
+    "Megnevez\xC3\xA9s;N\xC3\xA9v\xC3\xA9rt\xC3\xA9k;Kamat;H\xC3\xB3;Indul;Lej\xC3\xA1r;Hozam;"
+    "Kifizet\xC3\xA9s\n"
+    "Gamma;300\xC2\xA0"
+    "000;4,00;24;2023.05.10;;;\n");
+
+bool Trigger(TForm1& form, const char* name) {
+    QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
+    if (!action || !action->isEnabled()) {
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+void WriteText(const QString& file, const QByteArray& text) {
+    WriteBytes(file, std::vector<char>(text.begin(), text.end()));
+}
+
+// The register of `holdings`, recalculated as the window does with the
+// default settings.
+RegisterGrid Recalculated(const std::vector<Holding>& holdings) {
+    RegisterGrid grid;
+    for (std::size_t i = 0; i < holdings.size(); ++i) {
+        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
+    }
+    Recalculate(grid, Settings{}.InterestTaxPercent, TForm1::CurrentYear());
+    return grid;
+}
+
+// Every cell of columns 1 to 8, rows joined by "/", cells by "|", up to the
+// last row with text.
+QString Cells(WindowFixture& window) {
+    QStringList rows;
+    for (int row = 0; row < RowCount; ++row) {
+        QStringList cells;
+        bool any = false;
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            cells << window.CellQ(column, row);
+            any = any || !window.Cell(column, row).empty();
+        }
+        if (any) {
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows.join(QLatin1Char('/'));
+}
+
+// What the window shows of the current file and its protection.
+QString FileStateSeen(WindowFixture& window) {
+    TForm1& form = window.Form();
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(form.windowTitle())
+        .arg(form.findChild<QAction*>(QStringLiteral("Ments1"))->isEnabled() ? "Save" : "no Save")
+        .arg(QString::fromStdString(Files(form).CurrentFileName.filename().string()))
+        .arg(Files(form).PasswordSet ? "protected" : "open");
+}
+
+// A window that has opened `reg.dat` (the two holdings; protected when a
+// password is given).
+bool OpenTwoHoldings(WindowFixture& window, const std::optional<std::string>& password = {}) {
+    const QString file = window.FilePath(QStringLiteral("reg.dat"));
+    if (!WriteDataFile(file, kTwoHoldings, password)) {
+        return false;
+    }
+    window.Prompts().openFileNames.push_back(file);
+    if (password) {
+        window.Prompts().passwords.push_back(password);
+    }
+    return Trigger(window.Form(), "Megnyits1") && window.Cell(ColName, 1) == "=Béta";
+}
+
+}  // namespace
+
+class SpreadsheetCommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void exportForms_data();
+    void exportForms();
+    void exportRefusedOrFailed_data();
+    void exportRefusedOrFailed();
+    void importReplacesTheRegister();
+    void importRefused_data();
+    void importRefused();
+    void importWithoutHoldingsAsks_data();
+    void importWithoutHoldingsAsks();
+};
+
+void SpreadsheetCommandsTest::exportForms_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("workbook, extension added") << int(ExportForm::Workbook) << "export"
+                                               << "export.xlsx";
+    QTest::newRow("cell texts, extension added") << int(ExportForm::CellTextCsv) << "export.txt"
+                                                 << "export.txt.csv";
+    QTest::newRow("plain, extension kept in any case") << int(ExportForm::PlainCsv) << "export.CSV"
+                                                       << "export.CSV";
+}
+
+void SpreadsheetCommandsTest::exportForms() {
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const auto form = static_cast<ExportForm>(type);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window));
+    const std::vector<char> dataFile = ReadBytes(window.FilePath(QStringLiteral("reg.dat")));
+    // Typed since the open, so the computed columns are out of date.
+    window.SetCell(ColMonths, 0, "24");
+    const QString before = FileStateSeen(window);
+
+    window.Prompts().exportFileNames.push_back(ExportFileChoice{window.FilePath(typed), form});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+
+    QCOMPARE(window.Prompts().exportDialogs, 1);
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(window.Prompts().messages, std::vector<QString>{});
+    std::vector<Holding> expected = kTwoHoldings;
+    expected[0].months = "24";
+    const RegisterGrid reference = Recalculated(expected);
+    // The window's register was recalculated for the export.
+    QCOMPARE(window.Cell(ColMaturity, 0), reference.Cell(ColMaturity, 0));
+    QCOMPARE(window.Cell(ColPayout, 0), reference.Cell(ColPayout, 0));
+    if (typed != written) {
+        QVERIFY(!QFile::exists(window.FilePath(typed)));
+    }
+    const std::vector<char> bytes = ReadBytes(window.FilePath(written));
+    if (form == ExportForm::Workbook) {
+        const QByteArray zip(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        QVERIFY(zip.startsWith("PK\x03\x04"));
+        QVERIFY(zip.contains("xl/worksheets/sheet1.xml"));
+        // The cells' types as a spreadsheet reads them, where openpyxl is there.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, openpyxl\n"
+                                     "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                     "print(ws.title, [type(c.value).__name__ for c in ws[2]], "
+                                     "ws['A3'].value, ws['D2'].value, ws['F2'].value.date())"),
+                      window.FilePath(written)});
+        if (python.waitForFinished(30000) && python.exitCode() == 0) {
+            QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+                     QStringLiteral("Nyilvántartás ['str', 'int', 'float', 'int', 'datetime', "
+                                    "'datetime', 'int', 'int'] =Béta 24 2026-01-15"));
+        } else {
+            qInfo("openpyxl not found: the workbook's cells are not read back");
+        }
+    } else {
+        const std::string csv = RegisterCsv(
+            reference, form == ExportForm::PlainCsv ? CsvForm::Plain : CsvForm::CellTexts);
+        QCOMPARE(std::string(bytes.begin(), bytes.end()), csv);
+    }
+    // The export is no save: the current file and its state stay.
+    QCOMPARE(FileStateSeen(window), before);
+    QCOMPARE(ReadBytes(window.FilePath(QStringLiteral("reg.dat"))), dataFile);
+}
+
+void SpreadsheetCommandsTest::exportRefusedOrFailed_data() {
+    QTest::addColumn<bool>("partlyFilled");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("partly filled row: the check's message") << true << "" << 1 << 0;
+    QTest::newRow("missing folder: the error report") << false << "missing/" << 0 << 1;
+}
+
+void SpreadsheetCommandsTest::exportRefusedOrFailed() {
+    QFETCH(bool, partlyFilled);
+    QFETCH(QString, folder);
+    QFETCH(int, messages);
+    QFETCH(int, errors);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window));
+    if (partlyFilled) {
+        window.SetCell(ColName, 5, "Fél");
+    }
+    const QString name = window.FilePath(folder + QStringLiteral("export.csv"));
+    window.Prompts().exportFileNames.push_back(ExportFileChoice{name, ExportForm::CellTextCsv});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+    QCOMPARE(int(window.Prompts().messages.size()), messages);
+    QCOMPARE(int(window.Prompts().errors.size()), errors);
+    if (errors > 0) {
+        QVERIFY2(window.Prompts().errors.front().contains(QStringLiteral("missing")),
+                 qPrintable(window.Prompts().errors.front()));
+    }
+    QVERIFY(!QFile::exists(name));
+}
+
+void SpreadsheetCommandsTest::importReplacesTheRegister() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window, "titok"));
+    QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|protected"));
+    window.PlaceCursor(ColStart, 1);
+    // The second name is longer than a cell holds: a note, and the import goes on.
+    const QString csv = window.FilePath(QStringLiteral("holdings.csv"));
+    WriteText(csv, kGammaCsv + "Delta-" + QByteArray(40, 'x') + ";100000;2,5;3;2024.02.01\n");
+
+    window.Prompts().importFileNames.push_back(csv);
+    QVERIFY(Trigger(window.Form(), "Importls1"));
+
+    QCOMPARE(window.Prompts().importDialogs, 1);
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(
+        window.Prompts().messages,
+        std::vector<QString>{QStringLiteral(
+            "holdings.csv: 3. sor: A begépelt szöveg túl hosszú, 30 karakterre lesz rövidítve!")});
+    const RegisterGrid reference = Recalculated({
+        {"Gamma", "300" + kNbsp + "000", "4,00", "24", "2023.05.10"},
+        {"Delta-" + std::string(24, 'x'), "100" + kNbsp + "000", "2,50", "3", "2024.02.01"},
+    });
+    QString expected;
+    for (int row = 0; row < 2; ++row) {
+        QStringList cells;
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            cells << QString::fromStdString(reference.Cell(column, row));
+        }
+        expected += (row ? "/" : "") + cells.join(QLatin1Char('|'));
+    }
+    // Both old holdings are gone, the new ones are recalculated.
+    QCOMPARE(Cells(window), expected);
+    QCOMPARE(window.Current(), (CellPos{ColName, 0}));
+    // A new register: no file name, so Save can't overwrite reg.dat with it.
+    QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka|no Save||open"));
+}
+
+void SpreadsheetCommandsTest::importRefused_data() {
+    QTest::addColumn<QByteArray>("csv");   // null: no such file
+    QTest::addColumn<QString>("message");  // empty: an error report
+    QTest::newRow("refused value") << kGammaCsv + "Delta;100000;250;3;2024.02.01\n"
+                                   << "bad.csv: 3. sor";
+    QTest::newRow("too few fields") << QByteArray("Delta;100000;2,5\n") << "bad.csv: 1. sor";
+    QTest::newRow("partly filled row") << kGammaCsv + "Delta;;;;\n"
+                                       << "bad.csv: 3. sor";
+    QTest::newRow("larger than 4 MiB") << QByteArray(4 * 1024 * 1024 + 1, ';')
+                                       << "bad.csv: A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!";
+    QTest::newRow("no such file") << QByteArray() << "";
+}
+
+void SpreadsheetCommandsTest::importRefused() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, message);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window));
+    const QString before = Cells(window);
+    const QString file = window.FilePath(QStringLiteral("bad.csv"));
+    if (!csv.isNull()) {
+        WriteText(file, csv);
+    }
+    window.Prompts().importFileNames.push_back(file);
+    QVERIFY(Trigger(window.Form(), "Importls1"));
+    if (message.isEmpty()) {
+        QCOMPARE(window.Prompts().messages, std::vector<QString>{});
+        QCOMPARE(int(window.Prompts().errors.size()), 1);
+        QVERIFY2(window.Prompts().errors.front().contains(QStringLiteral("bad.csv")),
+                 qPrintable(window.Prompts().errors.front()));
+    } else {
+        QCOMPARE(int(window.Prompts().messages.size()), 1);
+        const QString shown = window.Prompts().messages.front();
+        QVERIFY2(shown.startsWith(message) && !shown.contains(QLatin1Char('\n')),
+                 qPrintable(shown));
+        QVERIFY(shown.size() > message.size() || message.endsWith(QLatin1Char('!')));
+    }
+    QCOMPARE(window.Prompts().questions, std::vector<QString>{});
+    QCOMPARE(Cells(window), before);
+    QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|open"));
+}
+
+void SpreadsheetCommandsTest::importWithoutHoldingsAsks_data() {
+    QTest::addColumn<std::optional<bool>>("answer");  // nullopt: Esc
+    QTest::newRow("Igen empties the register") << std::optional(true);
+    QTest::newRow("Nem keeps it") << std::optional(false);
+    QTest::newRow("Esc keeps it") << std::optional<bool>();
+}
+
+void SpreadsheetCommandsTest::importWithoutHoldingsAsks() {
+    QFETCH(std::optional<bool>, answer);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window));
+    const QString before = Cells(window);
+    const QString file = window.FilePath(QStringLiteral("empty.csv"));
+    // The title line alone, as an export of an empty register writes it.
+    WriteText(file, kGammaCsv.left(kGammaCsv.indexOf('\n') + 1));
+    window.Prompts().importFileNames.push_back(file);
+    window.Prompts().yesNoAnswers.push_back(answer);
+    QVERIFY(Trigger(window.Form(), "Importls1"));
+    QCOMPARE(window.Prompts().questions,
+             std::vector<QString>{QStringLiteral(
+                 "A CSV fájl egyetlen tételt sem tartalmaz. Kiüríti a nyilvántartást?")});
+    QCOMPARE(window.Prompts().messages, std::vector<QString>{});
+    if (answer.value_or(false)) {
+        QCOMPARE(Cells(window), QString());
+        QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka|no Save||open"));
+    } else {
+        QCOMPARE(Cells(window), before);
+        QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|open"));
+    }
+}
+
+QTEST_MAIN(SpreadsheetCommandsTest)
+#include "SpreadsheetCommandsTest.moc"
