@@ -122,8 +122,6 @@ std::string Cp1250ToUtf8(std::string_view bytes) {
     return out;
 }
 
-unsigned char Cp1250Lower(unsigned char byte) noexcept { return kLower[byte]; }
-
 std::string Cp1250SortKey(std::string_view utf8) {
     std::string key = Utf8ToCp1250(utf8);
     for (char& c : key) {

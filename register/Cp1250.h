@@ -24,12 +24,10 @@ std::string Utf8ToCp1250(std::string_view utf8);
 // value, so every byte string survives the round trip unchanged.
 std::string Cp1250ToUtf8(std::string_view bytes);
 
-// Upper-case letters of the code page to their lower-case letters, accented
-// letters included (0xC1 'Á' -> 0xE1 'á', 0xD5 'Ő' -> 0xF5 'ő'); other bytes as they are.
-unsigned char Cp1250Lower(unsigned char byte) noexcept;
-
-// The lower-cased code-page bytes of a UTF-8 text: compared as unsigned bytes,
-// these give the text order of the sort.
+// The lower-cased code-page bytes of a UTF-8 text (upper-case letters to
+// their lower-case letters, accented ones included: 'Á' -> 0xE1 'á', 'Ő' ->
+// 0xF5 'ő'; other bytes as they are): compared as unsigned bytes, these give
+// the text order of the sort.
 std::string Cp1250SortKey(std::string_view utf8);
 
 // Characters of a UTF-8 text, each of which takes one code-page byte.

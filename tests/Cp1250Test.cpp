@@ -36,8 +36,8 @@ TEST(Cp1250, UnrepresentableCharactersBecomeOneQuestionMarkEach) {
 TEST(Cp1250, SortKeyLowersAccentedCapitals) {
     EXPECT_EQ(Cp1250SortKey("ÁRPÁD"), Cp1250SortKey("árpád"));
     EXPECT_EQ(Cp1250SortKey("ŐŰÖÜŠŁ"), Cp1250SortKey("őűöüšł"));
-    EXPECT_EQ(Cp1250Lower(0xD7), 0xD7);  // the multiplication sign has no case
-    EXPECT_EQ(Cp1250Lower(0xDF), 0xDF);  // nor has ß
+    EXPECT_EQ(Cp1250SortKey("×"), "\xD7");  // the multiplication sign has no case
+    EXPECT_EQ(Cp1250SortKey("ß"), "\xDF");  // nor has ß
     // Code-page order: accented letters after z, ő (F5) before ö (F6).
     EXPECT_LT(Cp1250SortKey("zebra"), Cp1250SortKey("Ábel"));
     EXPECT_LT(Cp1250SortKey("ő"), Cp1250SortKey("ö"));
