@@ -12,8 +12,8 @@
 #include "register/Sorting.h"
 #include "register/Totals.h"
 #include "register/Utf8.h"
-#include "spreadsheet/Csv.h"
 #include "spreadsheet/RegisterCsv.h"
+#include "spreadsheet/RegisterExchange.h"
 #ifdef VALDORINKA_HAVE_XLSX
 #include "spreadsheet/RegisterXlsx.h"
 #endif
@@ -28,10 +28,8 @@ constexpr std::string_view kNoWayToAsk =
     "terminál: adja meg a --password-stdin kapcsolóval!";
 constexpr std::string_view kPasswordCancelled = "A jelszó megadása megszakadt.";
 constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 karakter lehet!";
-constexpr std::string_view kCsvTooLarge = "A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!";
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kOutputFailed = "A szabványos kimenet nem írható!";
-constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem tartalmaz.";
 constexpr std::string_view kNoWorkbooks = "Ez a változat nem ír .xlsx munkafüzetet.";
 
 bool IsControl(char32_t code) noexcept {
@@ -93,10 +91,6 @@ bool OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& c
     return true;
 }
 
-std::string NoteLine(const std::string& csvFile, const CsvNote& note) {
-    return csvFile + ": " + std::to_string(note.line) + ". sor: " + OneLine(note.message);
-}
-
 // The protection of the file that an import replaces. An existing protected
 // file is replaced only with its own password, which the new file keeps; a file
 // that is not a data file is not replaced at all. False when refused.
@@ -126,16 +120,6 @@ bool ProtectionForImport(const fs::path& target, FileState& state, CommandContex
         state.Password = *password;
     }
     return true;
-}
-
-// True when some row holds a name: the rows that a save writes.
-bool HoldsAHolding(const Grid& grid) {
-    for (int row = 0; row < RowCount; ++row) {
-        if (!grid.Cell(ColName, row).empty()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A report that could not be written all the same is a failure.
@@ -254,28 +238,18 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     // folder of a file given without one.
     const fs::path target = fs::absolute(PathFromUtf8(invocation.files[1])).lexically_normal();
 
-    std::vector<unsigned char> bytes;
-    if (const std::error_code error =
-            SystemFileSystem().ReadFile(PathFromUtf8(csvFile), kMaxCsvBytes + 1, bytes)) {
-        throw DataFileError(kReadFailed, PathFromUtf8(csvFile), error);
-    }
-    if (bytes.size() > kMaxCsvBytes) {
-        ReportLine(context.err, csvFile + ": " + std::string(kCsvTooLarge));
-        return kExitFailed;
-    }
-    const std::string csv(bytes.begin(), bytes.end());
-
     RegisterGrid grid;
-    const std::optional<CsvNote> refusal = ReadRegisterCsv(
-        csv, grid, context.currentYear,
-        [&](const CsvNote& note) { ReportLine(context.err, NoteLine(csvFile, note)); });
-    if (refusal) {
-        ReportLine(context.err, NoteLine(csvFile, *refusal));
+    const CsvImport read = ReadCsvFile(PathFromUtf8(csvFile), csvFile, grid, context.currentYear);
+    for (const std::string& note : read.notes) {
+        ReportLine(context.err, note);
+    }
+    if (read.refusal) {
+        ReportLine(context.err, *read.refusal);
         return kExitFailed;
     }
     // An empty CSV is most often a failed export: replacing a register with
     // nothing, and at the next import its backup too, takes an explicit ask.
-    if (!invocation.allowEmpty && !HoldsAHolding(grid)) {
+    if (!invocation.allowEmpty && !read.holdsAHolding) {
         ReportLine(context.err, csvFile + ": " + std::string(kNoHolding));
         return kExitFailed;
     }

@@ -1,5 +1,7 @@
 #include "spreadsheet/Csv.h"
 
+#include <algorithm>
+
 #include "register/Utf8.h"
 
 namespace valdorinka {
@@ -58,18 +60,21 @@ std::string UnguardFormula(std::string_view text) {
     return std::string(text);
 }
 
-std::optional<std::size_t> FirstInvalidUtf8Line(std::string_view text) noexcept {
-    std::size_t line = 1;
+std::optional<std::size_t> FirstInvalidUtf8Byte(std::string_view text) noexcept {
     std::size_t i = 0;
     while (i < text.size()) {
         const Utf8Sequence sequence = DecodeUtf8(text, i);
         if (sequence.length == 0) {
-            return line;
+            return i;
         }
-        line += sequence.code == '\n' ? 1 : 0;
         i += sequence.length;
     }
     return std::nullopt;
+}
+
+std::size_t LineOfOffset(std::string_view text, std::size_t at) noexcept {
+    const std::string_view before = text.substr(0, at);
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
 }
 
 bool CsvReader::AtLineEnd() const noexcept {
@@ -111,14 +116,14 @@ std::string CsvReader::ReadField(std::size_t recordLine) {
             line_ += c == '\n' ? 1 : 0;
             field += c;
         }
-        if (at_ < text_.size() && text_[at_] != kCsvSeparator && !AtLineEnd()) {
+        if (at_ < text_.size() && text_[at_] != separator_ && !AtLineEnd()) {
             throw CsvSyntaxError(line_, std::string(kStrayQuote));
         }
         return field;
     }
     while (at_ < text_.size()) {
         const char c = text_[at_];
-        if (c == kCsvSeparator || AtLineEnd()) {
+        if (c == separator_ || AtLineEnd()) {
             break;
         }
         if (c == '"') {
@@ -138,7 +143,7 @@ bool CsvReader::Next(CsvRecord& record) {
     record.line = line_;
     for (;;) {
         record.fields.push_back(ReadField(record.line));
-        if (at_ < text_.size() && text_[at_] == kCsvSeparator) {
+        if (at_ < text_.size() && text_[at_] == separator_) {
             ++at_;
             continue;
         }

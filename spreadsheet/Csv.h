@@ -32,10 +32,12 @@ std::string GuardFormula(std::string_view text);
 // Takes off the "'" that GuardFormula put on; any other text stays as it is.
 std::string UnguardFormula(std::string_view text);
 
-// The line (from 1) that holds the first byte that is not valid UTF-8
-// (a stray continuation byte, a truncated, overlong or surrogate sequence, a
-// code point past U+10FFFF); nullopt when the whole text is valid.
-std::optional<std::size_t> FirstInvalidUtf8Line(std::string_view text) noexcept;
+// The offset of the first byte that is not valid UTF-8 (a stray continuation
+// byte, a truncated, overlong or surrogate sequence, a code point past
+// U+10FFFF); nullopt when the whole text is valid.
+std::optional<std::size_t> FirstInvalidUtf8Byte(std::string_view text) noexcept;
+// The line (from 1) that holds text[at]: one more than the LF characters before it.
+std::size_t LineOfOffset(std::string_view text, std::size_t at) noexcept;
 
 // A record that breaks the quoting rules, with the line where it stands.
 class CsvSyntaxError : public std::runtime_error {
@@ -53,12 +55,14 @@ struct CsvRecord {
     std::size_t line = 0;  // where the record begins, from 1
 };
 
-// Reads records one by one from a text held elsewhere. A quoted field may span
+// Reads records one by one from a text held elsewhere, its fields separated by
+// `separator` (";", "," or a tab). A quoted field may span
 // lines; the line numbers count the text's LF characters. A CR that does not
 // end a line is an ordinary character.
 class CsvReader {
   public:
-    explicit CsvReader(std::string_view text) noexcept : text_(text) {}
+    explicit CsvReader(std::string_view text, char separator = kCsvSeparator) noexcept
+        : text_(text), separator_(separator) {}
 
     // False at the end of the text. Throws CsvSyntaxError for an unclosed
     // quoted field, or a double quote inside an unquoted field or after the
@@ -72,6 +76,7 @@ class CsvReader {
     void TakeLineEnd() noexcept;
 
     std::string_view text_;
+    char separator_;
     std::size_t at_ = 0;
     std::size_t line_ = 1;
 };

@@ -7,29 +7,55 @@
 
 #include "register/CellCheck.h"
 #include "register/CellFormat.h"
-#include "register/ConversionError.h"
-#include "register/ErrorReport.h"
-#include "register/Recalculation.h"
+#include "register/Cp1250.h"
 #include "register/Register.h"
 #include "register/Utf8.h"
 #include "spreadsheet/Csv.h"
+#include "spreadsheet/ImportedCell.h"
 
 namespace valdorinka {
 namespace {
 
-constexpr std::string_view kInvalidUtf8 = "A sor nem érvényes UTF-8 szöveg!";
-constexpr std::string_view kTooFewFields =
-    "A sorban legalább 5, pontosvesszővel elválasztott mezőnek kell állnia!";
+constexpr std::string_view kTooLarge = "A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!";
+constexpr std::string_view kUtf16 =
+    "A fájl UTF-16 kódolású (a bájtsorrend-jele szerint), nem UTF-8. Mentse UTF-8 kódolással!";
+constexpr std::string_view kUtf16WithoutMark =
+    "A sorban NUL bájtok állnak: a fájl UTF-16 kódolásúnak látszik, nem UTF-8. Mentse UTF-8 "
+    "kódolással!";
+constexpr std::string_view kNulByte =
+    "A sorban NUL bájt áll: a fájl nem szöveg, hanem bináris adat!";
+constexpr std::string_view kCutCharacter =
+    "A fájl egy csonka UTF-8 karakterrel ér véget: a fájl csonka!";
 constexpr std::string_view kTooManyRows = "Legfeljebb 999 tétel importálható!";
+constexpr std::string_view kIncomplete =
+    "A mező üres, a tétel hiányos: mind az öt adata (Megnevezés, Névérték, Kamat, Hó, Indul) "
+    "kell!";
 
 constexpr std::size_t kTypedFields = LastTypedColumn - FirstTypedColumn + 1;
+
+// The separators that spreadsheets write, in the order in which they are tried.
+constexpr std::array<char, 3> kSeparators = {';', ',', '\t'};
+
+std::string SeparatorName(char separator) {
+    return separator == '\t' ? std::string("tabulátor") : "„" + std::string(1, separator) + "”";
+}
+
+std::string_view TrimBlanks(std::string_view text) noexcept {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 bool IsTitleLine(const CsvRecord& record) {
     if (record.fields.size() < kTypedFields) {
         return false;
     }
     for (std::size_t i = 0; i < kTypedFields; ++i) {
-        if (record.fields[i] != ColumnTitles[i]) {
+        if (TrimBlanks(record.fields[i]) != ColumnTitles[i]) {
             return false;
         }
     }
@@ -45,24 +71,154 @@ bool TypedFieldsEmpty(const CsvRecord& record) {
     return true;
 }
 
-// The cell editor turns a face value or a term that is not a whole number into
-// 0 without a word. Taken from a file, that would store a wrong amount in
-// silence, so the import refuses such a text with the integer reading's error.
-std::optional<std::string> NotAWholeNumber(int column, std::string_view text) {
-    if (text.empty() || (column != ColFaceValue && column != ColMonths)) {
+bool AllFieldsEmpty(const CsvRecord& record) {
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& field) { return field.empty(); });
+}
+
+// The bytes of the UTF-8 sequence that `lead` begins; 0 for no lead byte.
+std::size_t SequenceLength(unsigned char lead) noexcept {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+// A sequence that the end of the text cuts short: the file was cut.
+bool CutAtTheEnd(std::string_view text, std::size_t at) noexcept {
+    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+    if (length == 0 || text.size() - at >= length) {
+        return false;
+    }
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// UTF-16 without a byte order mark: every other byte of its Latin text is NUL.
+bool LooksLikeUtf16(std::string_view text) noexcept {
+    const std::size_t sample = std::min<std::size_t>(text.size(), 256);
+    std::size_t even = 0;
+    std::size_t odd = 0;
+    for (std::size_t i = 0; i < sample; ++i) {
+        if (text[i] == '\0') {
+            ++(i % 2 == 0 ? even : odd);
+        }
+    }
+    return std::max(even, odd) * 4 >= sample && std::min(even, odd) * 8 < sample;
+}
+
+// The word around text[at] (up to a separator, quote, blank or line end) read
+// as Windows-1250, which agrees with Latin-2 on every Hungarian letter.
+std::string WordAsCp1250(std::string_view text, std::size_t at) {
+    constexpr std::string_view kEnds = ";,\t \"\r\n";
+    constexpr std::size_t kMost = 30;
+    std::size_t begin = at;
+    while (begin > 0 && at - begin < kMost &&
+           kEnds.find(text[begin - 1]) == std::string_view::npos) {
+        --begin;
+    }
+    std::size_t end = at + 1;
+    while (end < text.size() && end - at < kMost &&
+           kEnds.find(text[end]) == std::string_view::npos) {
+        ++end;
+    }
+    return Cp1250ToUtf8(text.substr(begin, end - begin));
+}
+
+// What makes the text no UTF-8 text, with its line: a byte order mark of
+// UTF-16, a NUL byte (valid UTF-8, but no text has one), a byte that is not
+// UTF-8. nullopt for a UTF-8 text.
+std::optional<CsvNote> EncodingRefusal(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        return CsvNote{.line = 1, .message = std::string(kUtf16)};
+    }
+    const std::size_t nul = text.find('\0');
+    const std::size_t invalid = FirstInvalidUtf8Byte(text).value_or(std::string_view::npos);
+    const std::size_t at = std::min(nul, invalid);
+    if (at == std::string_view::npos) {
         return std::nullopt;
     }
-    // What the face value check reads: the digit groups joined.
-    const std::string read = column == ColFaceValue ? JoinDigitGroups(text) : std::string(text);
-    try {
-        static_cast<void>(ReadInteger(read));
-    } catch (const ConversionError& error) {
-        return ErrorReportText(error);
+    CsvNote note{.line = LineOfOffset(text, at), .message = {}};
+    if (at == nul) {
+        note.message = LooksLikeUtf16(text) ? kUtf16WithoutMark : kNulByte;
+    } else if (CutAtTheEnd(text, at)) {
+        note.message = kCutCharacter;
+    } else {
+        note.message = "A fájl nem UTF-8 kódolású: a sorban álló „" + WordAsCp1250(text, at) +
+                       "” bájtjai Windows-1250 vagy Latin-2 (ISO-8859-2) kódolásra vallanak. "
+                       "Mentse a fájlt UTF-8 kódolással!";
     }
-    return std::nullopt;
+    return note;
+}
+
+// The separator of the CSV: the one that splits the first line into the
+// titles; else the first one that splits the first line that holds anything
+// into at least five fields; else ";", whose reading then says what is wrong.
+char FindSeparator(std::string_view csv) {
+    std::optional<char> fiveFields;
+    for (const char separator : kSeparators) {
+        CsvReader reader(csv, separator);
+        CsvRecord record;
+        try {
+            for (bool first = true; reader.Next(record); first = false) {
+                if (first && IsTitleLine(record)) {
+                    return separator;
+                }
+                if (!AllFieldsEmpty(record)) {
+                    if (record.fields.size() >= kTypedFields && !fiveFields) {
+                        fiveFields = separator;
+                    }
+                    break;
+                }
+            }
+        } catch (const CsvSyntaxError&) {
+            // Not this separator: its quoting does not fit.
+        }
+    }
+    return fiveFields.value_or(kCsvSeparator);
+}
+
+std::string TooFewFields(std::size_t fields, char separator) {
+    return "A sorban " + std::to_string(fields) +
+           " mező áll (elválasztó: " + SeparatorName(separator) +
+           "), de legalább 5 kell: Megnevezés, Névérték, Kamat, Hó, Indul!";
+}
+
+// The first typed cell of `row` that is empty while another one is filled.
+std::optional<int> FirstGapOfRow(const Grid& grid, int row) {
+    std::optional<int> empty;
+    bool filled = false;
+    for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+        if (grid.Cell(column, row).empty()) {
+            empty = empty.value_or(column);
+        } else {
+            filled = true;
+        }
+    }
+    return filled ? empty : std::nullopt;
 }
 
 }  // namespace
+
+std::string CsvNoteText(const CsvNote& note) {
+    if (note.line == 0) {
+        return note.message;
+    }
+    std::string text = std::to_string(note.line) + ". sor";
+    if (note.column >= FirstDataColumn && note.column <= LastDataColumn) {
+        text += ", ";
+        text += ColumnTitle(note.column);
+        text += " oszlop";
+    }
+    return text + ": " + note.message;
+}
 
 namespace {
 
@@ -122,14 +278,18 @@ std::string RegisterCsv(const Grid& grid, CsvForm form) {
 
 std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid, int currentYear,
                                        const std::function<void(const CsvNote&)>& inform) {
+    if (csv.size() > kMaxCsvBytes) {
+        return CsvNote{.line = 0, .message = std::string(kTooLarge)};
+    }
     SkipUtf8Bom(csv);
-    if (const std::optional<std::size_t> line = FirstInvalidUtf8Line(csv)) {
-        return CsvNote{*line, std::string(kInvalidUtf8)};
+    if (std::optional<CsvNote> refusal = EncodingRefusal(csv)) {
+        return refusal;
     }
 
-    CsvReader reader(csv);
+    const char separator = FindSeparator(csv);
+    CsvReader reader(csv, separator);
     CsvRecord record;
-    std::vector<std::size_t> lineOfRow;
+    int rows = 0;
     bool first = true;
     try {
         while (reader.Next(record)) {
@@ -140,42 +300,36 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                 continue;
             }
             if (record.fields.size() < kTypedFields) {
-                return CsvNote{record.line, std::string(kTooFewFields)};
+                return CsvNote{.line = record.line,
+                               .message = TooFewFields(record.fields.size(), separator)};
             }
-            if (lineOfRow.size() == RowCount) {
-                return CsvNote{record.line, std::string(kTooManyRows)};
+            if (rows == RowCount) {
+                return CsvNote{.line = record.line, .message = std::string(kTooManyRows)};
             }
-            const int row = static_cast<int>(lineOfRow.size());
-            lineOfRow.push_back(record.line);
+            const int row = rows++;
             for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
                 std::string typed = record.fields[static_cast<std::size_t>(column - 1)];
                 if (column == ColName) {
                     typed = UnguardFormula(typed);
                 }
-                if (std::optional<std::string> error = NotAWholeNumber(column, typed)) {
-                    return CsvNote{record.line, std::move(*error)};
-                }
-                CellCheckResult checked = CheckTypedCell(column, typed, currentYear);
+                CellCheckResult checked = CheckImportedCell(column, typed, currentYear);
                 if (checked.refused) {
-                    return CsvNote{record.line, std::move(checked.message)};
+                    return CsvNote{.line = record.line,
+                                   .message = std::move(checked.message),
+                                   .column = column};
                 }
                 if (!checked.message.empty()) {
-                    inform(CsvNote{record.line, std::move(checked.message)});
+                    inform(CsvNote{.line = record.line, .message = std::move(checked.message)});
                 }
                 grid.SetCell(column, row, checked.rewrite ? std::move(checked.text) : typed);
             }
+            if (const std::optional<int> gap = FirstGapOfRow(grid, row)) {
+                return CsvNote{
+                    .line = record.line, .message = std::string(kIncomplete), .column = *gap};
+            }
         }
     } catch (const CsvSyntaxError& error) {
-        return CsvNote{error.line(), error.what()};
-    }
-
-    std::string incomplete;
-    grid.SetMessageHandler([&incomplete](const std::string& message) { incomplete = message; });
-    const bool refused = CheckRowsComplete(grid);
-    grid.SetMessageHandler({});
-    if (refused) {
-        // The check has put the cursor on the first partly filled row.
-        return CsvNote{lineOfRow[static_cast<std::size_t>(grid.Cursor().row)], incomplete};
+        return CsvNote{.line = error.line(), .message = error.what()};
     }
     return std::nullopt;
 }

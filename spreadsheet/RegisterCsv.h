@@ -24,26 +24,42 @@ enum class CsvForm { CellTexts, Plain };
 // formula are guarded (GuardFormula) in both forms.
 std::string RegisterCsv(const Grid& grid, CsvForm form = CsvForm::CellTexts);
 
-// What the reading of a CSV has to say about one of its lines.
+// What the reading of a CSV has to say about one of its lines, or about one
+// cell of it.
 struct CsvNote {
-    std::size_t line = 0;  // from 1
+    std::size_t line = 0;  // from 1; 0 when the note is about the whole file
     std::string message;
+    int column = 0;  // the register column (1 to 5) of the cell; 0 for the whole line
 };
+
+// The note as the user reads it: "3. sor, Kamat oszlop: ..." for a cell,
+// "3. sor: ..." for a line, the message alone for the whole file.
+std::string CsvNoteText(const CsvNote& note);
 
 inline constexpr std::size_t kMaxCsvBytes = 4 * 1024 * 1024;
 
 // Fills rows 0, 1, ... of an empty register from the typed columns 1 to 5 of
-// the CSV; the columns after them are ignored (they are computed again). A
-// leading byte order mark is skipped, and so is a first line that holds the
-// titles of columns 1 to 5. A line whose five typed fields are all empty takes
-// no row.
+// the CSV; the columns after them are ignored (they are computed again).
 //
-// Every cell goes through the typed-cell check. Messages that only inform go to
-// `inform` and the reading goes on; the first refusal stops it and is returned:
-// invalid UTF-8, broken quoting, fewer than five fields, a refused value, a
-// face value or term that is not a whole number, more than 999 rows, and at the
-// end the completeness check's message for the line of the first partly filled
-// row.
+// The text is UTF-8, with or without a byte order mark; a text in another
+// encoding (UTF-16, Windows-1250 or Latin-2 bytes) or with NUL bytes is refused
+// with what was found. The separator is ";", "," or a tab: the one that splits
+// the first line into the column titles, or, without a title line, the first
+// of them that gives the first line that holds anything at least five fields.
+// A first line that holds the titles of columns 1 to 5 is skipped, and so is
+// a line whose five typed fields are all empty.
+//
+// Every cell goes through the typed-cell check. A cell that the check would
+// refuse is read in the forms that spreadsheets write first: amounts with
+// digit groups of a space, a U+00A0, a U+202F or an unambiguous "." or ","
+// ("1.000.000", "1,000,000"), a trailing "Ft"; an interest with a "%" or digit
+// groups; dates as 2023-03-15 or 2023. 03. 15. A number that reads two ways
+// ("1.000", "1,000") is refused as such, in the interest too.
+//
+// Messages that only inform go to `inform` and the reading goes on; the first
+// refusal stops it and is returned: a file past kMaxCsvBytes, an encoding that
+// is not UTF-8, broken quoting, fewer than five fields, a refused value (with
+// its column and text), an incomplete row, more than 999 rows.
 std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid, int currentYear,
                                        const std::function<void(const CsvNote&)>& inform);
 

@@ -17,7 +17,6 @@
 namespace valdorinka {
 namespace {
 
-constexpr std::string_view kCsvTooLarge = "A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!";
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 
 char Lower(char c) noexcept {
@@ -38,8 +37,7 @@ std::string OneLine(std::string text) {
 }
 
 std::string NoteLine(std::string_view shownName, const CsvNote& note) {
-    return std::string(shownName) + ": " + std::to_string(note.line) +
-           ". sor: " + OneLine(note.message);
+    return std::string(shownName) + ": " + OneLine(CsvNoteText(note));
 }
 
 bool HoldsAHolding(const Grid& grid) {
@@ -97,10 +95,6 @@ CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownN
         throw DataFileError(kReadFailed, file, error);
     }
     CsvImport result;
-    if (bytes.size() > kMaxCsvBytes) {
-        result.refusal = std::string(shownName) + ": " + std::string(kCsvTooLarge);
-        return result;
-    }
     const std::string csv(bytes.begin(), bytes.end());
     const std::optional<CsvNote> refusal = ReadRegisterCsv(
         csv, grid, currentYear,

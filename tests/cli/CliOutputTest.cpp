@@ -328,13 +328,18 @@ const Scenario kImport[] = {
        "",
        1,
        "",
-       "be.csv: 3. sor: Helyes érték csak a 0..100 tartományban!\n"}},
+       "be.csv: 3. sor, Kamat oszlop: „101”: Helyes érték csak a 0..100 tartományban!\n"}},
      {{"be.csv", kImportTitles + kImportA + "Bankbetét;800 000;101;6;2024.03.01\r\n"}},
      "",
      {"ki.dat"}},
     {"RefusedDateWithoutTitleLine",
-     {{{"import", "be.csv", "ki.dat"}, "", 1, "", "be.csv: 2. sor: Érvénytelen Dátum!\n"}},
-     {{"be.csv", kImportA + "Bankbetét;800 000;4,60;6;2024-03-01\r\n"}},
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 2. sor, Indul oszlop: „2024-13-01”: Érvénytelen Dátum! Írja például 2023.03.15 "
+       "vagy 2023-03-15 alakban.\n"}},
+     {{"be.csv", kImportA + "Bankbetét;800 000;4,60;6;2024-13-01\r\n"}},
      "",
      {"ki.dat"}},
     {"FaceValueThatIsNoWholeNumber",
@@ -342,12 +347,18 @@ const Scenario kImport[] = {
        "",
        1,
        "",
-       "be.csv: 2. sor: '1.000.000' is not a valid integer value.\n"}},
-     {{"be.csv", kImportTitles + "Kincstárjegy;1.000.000;3,66;12;2024.01.01\r\n"}},
+       "be.csv: 2. sor, Névérték oszlop: „1.000.000,50” nem egész szám: a névérték egész forint, "
+       "fillér nélkül!\n"}},
+     {{"be.csv", kImportTitles + "Kincstárjegy;1.000.000,50;3,66;12;2024.01.01\r\n"}},
      "",
      {"ki.dat"}},
     {"IncompleteRow",
-     {{{"import", "be.csv", "ki.dat"}, "", 1, "", "be.csv: 4. sor: Hiba a(z) 2. sorban!\n"}},
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 4. sor, Kamat oszlop: A mező üres, a tétel hiányos: mind az öt adata (Megnevezés, "
+       "Névérték, Kamat, Hó, Indul) kell!\n"}},
      {{"be.csv", kImportTitles + kImportA + ";;;;\r\n" + "Bankbetét;800 000;;6;2024.03.01\r\n"}},
      "",
      {"ki.dat"}},
@@ -356,7 +367,8 @@ const Scenario kImport[] = {
        "",
        1,
        "",
-       "be.csv: 3. sor: A sor nem érvényes UTF-8 szöveg!\n"}},
+       "be.csv: 3. sor: A fájl nem UTF-8 kódolású: a sorban álló „Bánkbetét” bájtjai Windows-1250 "
+       "vagy Latin-2 (ISO-8859-2) kódolásra vallanak. Mentse a fájlt UTF-8 kódolással!\n"}},
      {{"be.csv", kImportTitles + kImportA + "B\xE1nkbet\xE9t;800 000;4,60;6;2024.03.01\r\n"}},
      "",
      {"ki.dat"}},
@@ -374,11 +386,60 @@ const Scenario kImport[] = {
        "",
        1,
        "",
-       "be.csv: 1. sor: A sorban legalább 5, pontosvesszővel elválasztott mezőnek kell "
-       "állnia!\n"}},
-     {{"be.csv", "Kincstárjegy,1000000,3.66,12,2024.01.01\n"}},
+       "be.csv: 1. sor: A sorban 3 mező áll (elválasztó: „;”), de legalább 5 kell: Megnevezés, "
+       "Névérték, Kamat, Hó, Indul!\n"}},
+     {{"be.csv", "Kincstárjegy;1000000;3,66\n"}},
      "",
      {"ki.dat"}},
+    // A sheet saved by a spreadsheet under English settings, with its
+    // computed columns.
+    {"ReadsWhatSpreadsheetsWrite",
+     {{{"import", "be.csv", "ki.dat"}, "", 0, "", ""},
+      {{"export", "ki.dat"}, "", 0, kTitles + kA, ""}},
+     {{"be.csv",
+       "\xEF\xBB\xBF"
+       "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+       "Kincstárjegy,\"1,000,000\",3.66%,12,2024-01-01,2025-01-01,36600,1036600\r\n"}}},
+    {.name = "BadInputLeavesTheDataFileAsItWas",
+     .steps =
+         {{{"import", "utf16.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "utf16.csv: 1. sor: A fájl UTF-16 kódolású (a bájtsorrend-jele szerint), nem UTF-8. "
+           "Mentse UTF-8 kódolással!\n"},
+          {{"import", "binary.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "binary.csv: 1. sor: A sorban NUL bájt áll: a fájl nem szöveg, hanem bináris "
+           "adat!\n"},
+          {{"import", "cut.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "cut.csv: 3. sor: A sorban 3 mező áll (elválasztó: „;”), de legalább 5 kell: "
+           "Megnevezés, Névérték, Kamat, Hó, Indul!\n"},
+          {{"import", "quote.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "quote.csv: 3. sor: Lezáratlan idézőjeles mező!\n"},
+          {{"import", "huge.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "huge.csv: A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!\n"}},
+     .files = {{"utf16.csv", std::string("\xFF\xFEM\0e\0", 6)},
+               {"binary.csv", std::string("\x7F"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)},
+               {"cut.csv", kImportTitles + kImportA + "Bankbetét;800 000;4,6"},
+               {"quote.csv",
+                kImportTitles + kImportA + "\"Bankbetét;800 000;4,60;6;2024.03.01\r\n"},
+               {"huge.csv", kImportTitles + std::string(4 * 1024 * 1024, '\n')}},
+     .absent = {"plain.bak"},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}}},
     {"DoesNotReplaceWhatIsNoDataFile",
      {{{"import", "be.csv", "text.dat"}, "", 1, "", "Érvénytelen fájl!\n"}},
      {{"be.csv", kImportTitles + kImportA},
@@ -518,34 +579,35 @@ const Scenario kTotals[] = {
     // A payout of 2 160 000 000 Ft does not fit in 32 bits: the totals, the
     // day filter, today's yield and the sort read it all the same.
     {.name = "PayoutPast32Bits",
-     .steps =
-         {{{"import", "big.csv", "big.dat"}, "", 0, "", ""},
-          {{"totals", "big.dat", "--tax", "0", "--today", "2024.06.01"},
-           "",
-           0,
-           "Tételek száma: 2 db\n"
-           "Összes alaptőke: 2" NB "000" NB "001" NB "000 Ft\n"
-           "Ősszes hozam: 160" NB "000" NB "001 Ft\n"
-           "Összes kifizetés: 2" NB "160" NB "001" NB "001 Ft\n"
-           "A mai napra eső hozam: 437" NB "158 Ft\n",
-           ""},
-          {{"totals", "big.dat", "--tax", "0", "--date", "2025.01.01", "--today", "2024.06.01"},
-           "",
-           0,
-           "Tételek száma: 1 db\n"
-           "Összes alaptőke: 2" NB "000" NB "000" NB "000 Ft\n"
-           "Ősszes hozam: 160" NB "000" NB "000 Ft\n"
-           "Összes kifizetés: 2" NB "160" NB "000" NB "000 Ft\n"
-           "A mai napra eső hozam: 437" NB "158 Ft\n",
-           ""},
-          {{"export", "big.dat", "--tax", "0", "--sort", "8"},
-           "",
-           0,
-           kTitles +
-               std::string("Nagy;2" NB "000" NB "000" NB "000;\"8,00\";12;2024.01.01;2025.01.01;160" NB
-                           "000" NB "000;2" NB "160" NB "000" NB "000\r\n") +
-               "Kicsi;1" NB "000;\"1,00\";1;2024.01.01;2024.02.01;1;1" NB "001\r\n",
-           ""}},
+     .steps = {{{"import", "big.csv", "big.dat"}, "", 0, "", ""},
+               {{"totals", "big.dat", "--tax", "0", "--today", "2024.06.01"},
+                "",
+                0,
+                "Tételek száma: 2 db\n"
+                "Összes alaptőke: 2" NB "000" NB "001" NB "000 Ft\n"
+                "Ősszes hozam: 160" NB "000" NB "001 Ft\n"
+                "Összes kifizetés: 2" NB "160" NB "001" NB "001 Ft\n"
+                "A mai napra eső hozam: 437" NB "158 Ft\n",
+                ""},
+               {{"totals", "big.dat", "--tax", "0", "--date", "2025.01.01", "--today",
+                 "2024.06.01"},
+                "",
+                0,
+                "Tételek száma: 1 db\n"
+                "Összes alaptőke: 2" NB "000" NB "000" NB "000 Ft\n"
+                "Ősszes hozam: 160" NB "000" NB "000 Ft\n"
+                "Összes kifizetés: 2" NB "160" NB "000" NB "000 Ft\n"
+                "A mai napra eső hozam: 437" NB "158 Ft\n",
+                ""},
+               {{"export", "big.dat", "--tax", "0", "--sort", "8"},
+                "",
+                0,
+                kTitles +
+                    std::string("Nagy;2" NB "000" NB "000" NB
+                                "000;\"8,00\";12;2024.01.01;2025.01.01;160" NB "000" NB "000;2" NB
+                                "160" NB "000" NB "000\r\n") +
+                    "Kicsi;1" NB "000;\"1,00\";1;2024.01.01;2024.02.01;1;1" NB "001\r\n",
+                ""}},
      .files = {{"big.csv", kImportTitles + "Kicsi;1000;1;1;2024.01.01\r\n" +
                                "Nagy;2000000000;8;12;2024.01.01\r\n"}}},
     // A maturity past 9999.12.31 passes the cell check and is saved; opening
@@ -618,7 +680,8 @@ const Scenario kMessages[] = {
        "",
        1,
        "",
-       "be.csv: 2. sor: '\\x1b[2J\\x9b31m\\x7f' is not a valid integer value.\n"}},
+       "be.csv: 2. sor, Névérték oszlop: „\\x1b[2J\\x9b31m\\x7f” nem forintösszeg: a névérték "
+       "egész szám (például 1 000 000 vagy 1 000 000 Ft)!\n"}},
      {{"be.csv", kImportTitles + "Kincstárjegy;\x1b[2J\xC2\x9b"
                                  "31m\x7f;3,66;12;2024.01.01\r\n"}},
      "",

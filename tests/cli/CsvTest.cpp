@@ -122,7 +122,8 @@ TEST(CsvUtf8, FindsTheLineOfTheFirstInvalidByte) {
         {"cut by a line end", "\xC3\nx", 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FirstInvalidUtf8Line(c.text), c.line) << c.name;
+        const std::optional<std::size_t> at = FirstInvalidUtf8Byte(c.text);
+        EXPECT_EQ(at ? std::optional(LineOfOffset(c.text, *at)) : std::nullopt, c.line) << c.name;
     }
 }
 
@@ -163,7 +164,8 @@ TEST(RegisterCsvRead, ReportsTheLineWhereTheRecordBegins) {
         ReadRegisterCsv(csv, grid, 2024, [&](const CsvNote& note) { informed.push_back(note); });
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->line, 4u);
-    EXPECT_EQ(refusal->message, "Helyes érték csak a 0..255 tartományban!");
+    EXPECT_EQ(CsvNoteText(*refusal),
+              "4. sor, Hó oszlop: „300”: Helyes érték csak a 0..255 tartományban!");
     EXPECT_TRUE(informed.empty());
     EXPECT_EQ(grid.Cell(ColName, 0), "Két\r\nsoros");
 }

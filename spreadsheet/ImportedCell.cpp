@@ -1,0 +1,365 @@
+#include "spreadsheet/ImportedCell.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "register/CellFormat.h"
+#include "register/Cp1250.h"
+#include "register/Register.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr std::string_view kNarrowNbsp = "\xE2\x80\xAF";
+
+constexpr std::string_view kAmbiguousAmount =
+    " kétértelmű: a benne álló „.” vagy „,” ezres tagolás és tizedesjel is lehet. Írja "
+    "tagolás nélkül (1000) vagy szóközzel tagolva (1 000)!";
+constexpr std::string_view kAmbiguousInterest =
+    " kétértelmű: a benne álló „.” vagy „,” ezres tagolás és tizedesjel is lehet. Írja a "
+    "kamatot két tizedesjeggyel (például 1,00)!";
+constexpr std::string_view kNoAmount =
+    " nem forintösszeg: a névérték egész szám (például 1 000 000 "
+    "vagy 1 000 000 Ft)!";
+constexpr std::string_view kFractionalAmount =
+    " nem egész szám: a névérték egész forint, fillér nélkül!";
+constexpr std::string_view kAmountRange =
+    " nem fér el: a névérték -2 147 483 648 és 2 147 483 647 Ft között lehet!";
+constexpr std::string_view kNoInterest =
+    " nem kamatláb: helyes érték egy 0 és 100 közötti szám (például 4,75 vagy 4,75%)!";
+constexpr std::string_view kNoMonths = " nem egész szám: a futamidő hónapjainak száma 0..255!";
+constexpr std::string_view kNoDate =
+    ": Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban.";
+
+// The longest text that a message quotes, in characters.
+constexpr std::size_t kQuotedChars = 40;
+
+// The bytes of a space-like character at text[at]: a blank, U+00A0 or U+202F
+// (the groups of Hungarian settings); 0 when none stands there.
+std::size_t SpaceAt(std::string_view text, std::size_t at) noexcept {
+    const std::string_view rest = text.substr(at);
+    if (!rest.empty() && rest.front() == ' ') {
+        return 1;
+    }
+    if (rest.starts_with(kNbsp)) {
+        return kNbsp.size();
+    }
+    return rest.starts_with(kNarrowNbsp) ? kNarrowNbsp.size() : 0;
+}
+
+// Blanks and control characters (codes up to 32), U+00A0 and U+202F off both ends.
+std::string_view TrimSpaces(std::string_view text) noexcept {
+    for (;;) {
+        if (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+            text.remove_prefix(1);
+        } else if (const std::size_t space = SpaceAt(text, 0); space > 1) {
+            text.remove_prefix(space);
+        } else {
+            break;
+        }
+    }
+    for (;;) {
+        if (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+            text.remove_suffix(1);
+        } else if (text.ends_with(kNbsp)) {
+            text.remove_suffix(kNbsp.size());
+        } else if (text.ends_with(kNarrowNbsp)) {
+            text.remove_suffix(kNarrowNbsp.size());
+        } else {
+            break;
+        }
+    }
+    return text;
+}
+
+// The text without a trailing `unit` and the spaces before it.
+std::string_view WithoutUnit(std::string_view text, std::string_view unit) noexcept {
+    text = TrimSpaces(text);
+    if (text.ends_with(unit)) {
+        text.remove_suffix(unit.size());
+    }
+    return TrimSpaces(text);
+}
+
+bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+// The text in „ ”, cut to kQuotedChars characters.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "„";
+    const std::string_view shown = FirstChars(text, kQuotedChars);
+    quoted += shown;
+    if (shown.size() < text.size()) {
+        quoted += "…";
+    }
+    quoted += "”";
+    return quoted;
+}
+
+CellCheckResult Refused(std::string_view text, std::string_view reason) {
+    return {.text = {},
+            .message = Quoted(text) + std::string(reason),
+            .refused = true,
+            .rewrite = true};
+}
+
+// The check's own refusal, with the text it refused.
+CellCheckResult NamingTheText(std::string_view text, CellCheckResult checked) {
+    if (checked.refused) {
+        checked.message = Quoted(text) + ": " + checked.message;
+    }
+    return checked;
+}
+
+bool AllZeros(std::string_view digits) noexcept {
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+}
+
+// A number read with ReadSpreadsheetNumber that is whole, as the integer
+// reading takes it: "-1000000".
+std::optional<std::string> WholeNumber(const SpreadsheetNumber& number) {
+    if (number.shape != SpreadsheetNumber::Shape::Number || !AllZeros(number.fraction)) {
+        return std::nullopt;
+    }
+    return (number.negative ? "-" : "") + number.digits;
+}
+
+CellCheckResult CheckFaceValue(std::string_view text, int currentYear) {
+    std::int32_t forints = 0;
+    if (TryReadInteger(JoinDigitGroups(text), forints)) {
+        return CheckTypedCell(ColFaceValue, text, currentYear);
+    }
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "Ft"));
+    switch (number.shape) {
+        case SpreadsheetNumber::Shape::Ambiguous:
+            return Refused(text, kAmbiguousAmount);
+        case SpreadsheetNumber::Shape::NotANumber:
+            return Refused(text, kNoAmount);
+        case SpreadsheetNumber::Shape::Number:
+            break;
+    }
+    const std::optional<std::string> whole = WholeNumber(number);
+    if (!whole) {
+        return Refused(text, kFractionalAmount);
+    }
+    if (!TryReadInteger(*whole, forints)) {
+        return Refused(text, kAmountRange);
+    }
+    return CheckTypedCell(ColFaceValue, *whole, currentYear);
+}
+
+CellCheckResult CheckInterest(std::string_view text, int currentYear) {
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "%"));
+    if (number.shape == SpreadsheetNumber::Shape::Ambiguous) {
+        return Refused(text, kAmbiguousInterest);
+    }
+    CellCheckResult checked = CheckTypedCell(ColInterest, text, currentYear);
+    if (!checked.refused || number.shape == SpreadsheetNumber::Shape::NotANumber) {
+        return checked.refused ? Refused(text, kNoInterest) : checked;
+    }
+    std::string decimal = (number.negative ? "-" : "") + number.digits;
+    if (!number.fraction.empty()) {
+        decimal += "," + number.fraction;
+    }
+    return NamingTheText(text, CheckTypedCell(ColInterest, decimal, currentYear));
+}
+
+CellCheckResult CheckMonths(std::string_view text, int currentYear) {
+    std::int32_t months = 0;
+    if (TryReadInteger(text, months)) {
+        return NamingTheText(text, CheckTypedCell(ColMonths, text, currentYear));
+    }
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(text);
+    if (number.shape == SpreadsheetNumber::Shape::Ambiguous) {
+        return Refused(text, kAmbiguousAmount);
+    }
+    const std::optional<std::string> whole = WholeNumber(number);
+    if (!whole || !TryReadInteger(*whole, months)) {
+        return Refused(text, kNoMonths);
+    }
+    return NamingTheText(text, CheckTypedCell(ColMonths, *whole, currentYear));
+}
+
+// Reads the digits of text[at] on: between `least` and `most` of them.
+std::optional<int> DigitsAt(std::string_view text, std::size_t& at, std::size_t least,
+                            std::size_t most) {
+    const std::size_t begin = at;
+    int value = 0;
+    while (at < text.size() && IsDigit(text[at]) && at - begin < most) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    if (at - begin < least || (at < text.size() && IsDigit(text[at]))) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A date as 2023-03-15 (ISO, as spreadsheets write it under English settings)
+// or 2023. 03. 15. (Hungarian settings), as the cell format writes it:
+// 2023.03.15. The day itself is checked by the typed-cell check.
+std::optional<std::string> DateInCellFormat(std::string_view text) {
+    text = TrimSpaces(text);
+    std::size_t at = 0;
+    const std::optional<int> year = DigitsAt(text, at, 4, 4);
+    if (!year || at == text.size() || (text[at] != '-' && text[at] != '.')) {
+        return std::nullopt;
+    }
+    const char separator = text[at];
+    const auto skipSeparator = [&]() {
+        if (at == text.size() || text[at] != separator) {
+            return false;
+        }
+        ++at;
+        if (separator == '.') {
+            while (at < text.size() && text[at] == ' ') {
+                ++at;
+            }
+        }
+        return true;
+    };
+    static_cast<void>(skipSeparator());
+    const std::optional<int> month = DigitsAt(text, at, 1, 2);
+    if (!month || !skipSeparator()) {
+        return std::nullopt;
+    }
+    const std::optional<int> day = DigitsAt(text, at, 1, 2);
+    if (!day) {
+        return std::nullopt;
+    }
+    if (separator == '.' && at < text.size() && text[at] == '.') {
+        ++at;
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    const auto two = [](int value) {
+        return std::string(1, static_cast<char>('0' + value / 10)) +
+               static_cast<char>('0' + value % 10);
+    };
+    return std::to_string(*year) + "." + two(*month) + "." + two(*day);
+}
+
+CellCheckResult CheckStart(std::string_view text, int currentYear) {
+    CellCheckResult checked = CheckTypedCell(ColStart, text, currentYear);
+    if (!checked.refused) {
+        return checked;
+    }
+    if (const std::optional<std::string> date = DateInCellFormat(text)) {
+        checked = CheckTypedCell(ColStart, *date, currentYear);
+        if (!checked.refused) {
+            return {.text = *date, .message = {}, .refused = false, .rewrite = true};
+        }
+    }
+    return Refused(text, kNoDate);
+}
+
+}  // namespace
+
+SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text) {
+    using Shape = SpreadsheetNumber::Shape;
+    SpreadsheetNumber number;
+    text = TrimSpaces(text);
+    if (!text.empty() && text.front() == '-') {
+        number.negative = true;
+        text.remove_prefix(1);
+    }
+    // Runs of digits and the single separators between them; ' ' stands for
+    // every space-like separator.
+    std::vector<std::string_view> runs;
+    std::vector<char> separators;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t begin = at;
+        while (at < text.size() && IsDigit(text[at])) {
+            ++at;
+        }
+        if (at == begin) {
+            return number;
+        }
+        runs.push_back(text.substr(begin, at - begin));
+        if (at == text.size()) {
+            break;
+        }
+        if (const std::size_t space = SpaceAt(text, at); space > 0) {
+            separators.push_back(' ');
+            at += space;
+        } else if (text[at] == '.' || text[at] == ',') {
+            separators.push_back(text[at]);
+            ++at;
+        } else {
+            return number;
+        }
+    }
+    const auto count = [&](char c) {
+        return static_cast<std::size_t>(std::count(separators.begin(), separators.end(), c));
+    };
+    const std::size_t spaces = count(' ');
+    const std::size_t points = count('.');
+    const std::size_t commas = count(',');
+    char group = ' ';
+    char decimal = 0;
+    if (points > 0 && commas > 0) {
+        // Both: the last one is the decimal separator, the other one groups.
+        decimal = separators.back();
+        group = decimal == '.' ? ',' : '.';
+        if (spaces > 0 || count(decimal) != 1) {
+            return number;
+        }
+    } else if (points + commas >= 2) {
+        group = points > 0 ? '.' : ',';
+        if (spaces > 0) {
+            return number;
+        }
+    } else if (points + commas == 1) {
+        decimal = points > 0 ? '.' : ',';
+        if (separators.back() != decimal) {
+            return number;
+        }
+        // 1.000: a group of one thousand, or one with three decimals. A whole
+        // part of 0 has no groups; spaces already group the number.
+        if (spaces == 0 && runs.back().size() == 3 && runs.front().size() <= 3 &&
+            runs.front() != "0") {
+            number.shape = Shape::Ambiguous;
+            return number;
+        }
+    }
+    const std::size_t wholeRuns = runs.size() - (decimal != 0 ? 1 : 0);
+    for (std::size_t i = 0; i < wholeRuns; ++i) {
+        if (i > 0 && (separators[i - 1] != group || runs[i].size() != 3)) {
+            return number;
+        }
+        number.digits += runs[i];
+    }
+    if (wholeRuns > 1 && runs.front().size() > 3) {
+        return number;
+    }
+    if (decimal != 0) {
+        number.fraction = runs.back();
+    }
+    number.shape = Shape::Number;
+    return number;
+}
+
+CellCheckResult CheckImportedCell(int column, std::string_view text, int currentYear) {
+    if (text.empty()) {
+        return {};
+    }
+    switch (column) {
+        case ColFaceValue:
+            return CheckFaceValue(text, currentYear);
+        case ColInterest:
+            return CheckInterest(text, currentYear);
+        case ColMonths:
+            return CheckMonths(text, currentYear);
+        case ColStart:
+            return CheckStart(text, currentYear);
+        default:
+            return CheckTypedCell(column, text, currentYear);
+    }
+}
+
+}  // namespace valdorinka
