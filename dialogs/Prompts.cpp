@@ -53,17 +53,18 @@ std::optional<std::string> WidgetPrompts::AskPassword() {
 }
 
 std::optional<QString> WidgetPrompts::AskOpenFileName() {
-    const auto chosen = AskFileName(QStringLiteral("OpenDialog1"), false, kOpenFileFilters);
+    const auto chosen = AskFileName(QStringLiteral("OpenDialog1"), {}, false, kOpenFileFilters);
     return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
 }
 
 std::optional<QString> WidgetPrompts::AskSaveFileName() {
-    const auto chosen = AskFileName(QStringLiteral("SaveDialog1"), true, kSaveFileFilters);
+    const auto chosen = AskFileName(QStringLiteral("SaveDialog1"), {}, true, kSaveFileFilters);
     return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
 }
 
 std::optional<ExportFileChoice> WidgetPrompts::AskExportFileName() {
-    const auto chosen = AskFileName(QStringLiteral("ExportDialog"), true, kExportFileFilters);
+    const auto chosen = AskFileName(QStringLiteral("ExportDialog"), QStringLiteral("Exportálás"),
+                                    true, kExportFileFilters);
     if (!chosen) {
         return std::nullopt;
     }
@@ -71,7 +72,8 @@ std::optional<ExportFileChoice> WidgetPrompts::AskExportFileName() {
 }
 
 std::optional<QString> WidgetPrompts::AskImportFileName() {
-    const auto chosen = AskFileName(QStringLiteral("ImportDialog"), false, kImportFileFilters);
+    const auto chosen = AskFileName(QStringLiteral("ImportDialog"), QStringLiteral("Importálás"),
+                                    false, kImportFileFilters);
     return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
 }
 
@@ -217,7 +219,7 @@ void FitDetailColumns(QFileDialog& dialog, const QLocale& locale) {
 }  // namespace
 
 std::optional<std::pair<QString, int>> WidgetPrompts::AskFileName(const QString& objectName,
-                                                                  bool save,
+                                                                  const QString& caption, bool save,
                                                                   const QStringList& filters) {
     PlainFileIcons icons;  // outlives the dialog
     // A new dialog each time, so its file name starts empty.
@@ -229,6 +231,9 @@ std::optional<std::pair<QString, int>> WidgetPrompts::AskFileName(const QString&
     dialog.setLocale(hungarian);
     dialog.setProxyModel(new LocalFileDetails(hungarian, &dialog));
     dialog.setObjectName(objectName);
+    if (!caption.isEmpty()) {
+        dialog.setWindowTitle(caption);
+    }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Also a name for which no file exists; Open then does nothing.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -106,8 +106,10 @@ class WidgetPrompts : public Prompts {
 
   private:
     QWidget* Owner() const;
-    // The chosen name and the index of the chosen filter.
-    std::optional<std::pair<QString, int>> AskFileName(const QString& objectName, bool save,
+    // The chosen name and the index of the chosen filter; `caption` empty:
+    // the dialog's own.
+    std::optional<std::pair<QString, int>> AskFileName(const QString& objectName,
+                                                       const QString& caption, bool save,
                                                        const QStringList& filters);
 
     QPointer<QWidget> m_parent;

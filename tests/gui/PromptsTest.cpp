@@ -185,7 +185,9 @@ void PromptsTest::exportAndImportDialogs() {
     QStringList filters;
     QString preselected;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QString caption;
     ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        caption = dialog->windowTitle();
         filters = dialog->nameFilters();
         preselected = dialog->selectedNameFilter();
         mode = dialog->acceptMode();
@@ -214,6 +216,7 @@ void PromptsTest::exportAndImportDialogs() {
         QCOMPARE(filters, QStringList({"CSV (*.csv)", "Minden fájl (*)"}));
     }
     QCOMPARE(mode, exporting ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(caption, exporting ? QStringLiteral("Exportálás") : QStringLiteral("Importálás"));
     QCOMPARE(preselected, filters.first());
 }
 
