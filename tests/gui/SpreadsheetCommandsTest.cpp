@@ -105,6 +105,7 @@ class SpreadsheetCommandsTest : public QObject {
     void exportRefusedOrFailed_data();
     void exportRefusedOrFailed();
     void importReplacesTheRegister();
+    void importNotesAreShownInOneMessage();
     void importRefused_data();
     void importRefused();
     void importWithoutHoldingsAsks_data();
@@ -250,6 +251,29 @@ void SpreadsheetCommandsTest::importReplacesTheRegister() {
     QCOMPARE(window.Current(), (CellPos{ColName, 0}));
     // A new register: no file name, so Save can't overwrite reg.dat with it.
     QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka|no Save||open"));
+}
+
+// Many notes make one message of bounded height: the first 20 lines, then
+// how many more there were.
+void SpreadsheetCommandsTest::importNotesAreShownInOneMessage() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QByteArray csv;
+    for (int i = 0; i < 25; ++i) {
+        csv += QByteArray::number(i) + QByteArray(40, 'x') + ";100000;2,5;3;2024.02.01\n";
+    }
+    const QString file = window.FilePath(QStringLiteral("long.csv"));
+    WriteText(file, csv);
+    window.Prompts().importFileNames.push_back(file);
+    QVERIFY(Trigger(window.Form(), "Importls1"));
+    QCOMPARE(int(window.Prompts().messages.size()), 1);
+    const QStringList lines = window.Prompts().messages.front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 21);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("long.csv: 1. sor")),
+             qPrintable(lines.first()));
+    QVERIFY2(lines[19].startsWith(QStringLiteral("long.csv: 20. sor")), qPrintable(lines[19]));
+    QCOMPARE(lines.last(), QStringLiteral("(és még 5 megjegyzés)"));
+    QCOMPARE(window.Cell(ColName, 24), "24" + std::string(28, 'x'));
 }
 
 void SpreadsheetCommandsTest::importRefused_data() {
