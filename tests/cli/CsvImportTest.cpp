@@ -199,7 +199,11 @@ TEST(RegisterCsvRead, ReadsTheSeparatorsAndRefusesWhatIsNoCsvOfHoldings) {
 TEST(RegisterCsvRead, TakesAtMost999Rows) {
     std::string csv = "Megnevezés,Névérték,Kamat,Hó,Indul\n";
     for (int i = 1; i <= 999; ++i) {
-        csv += "T" + std::to_string(i) + ",1000,1,1,2024-01-01\n";
+        // Appended piece by piece: GCC 12 at -O3 warns of an overlap in
+        // "T" + std::to_string(i), which cannot overlap.
+        csv += 'T';
+        csv += std::to_string(i);
+        csv += ",1000,1,1,2024-01-01\n";
     }
     RegisterGrid full;
     EXPECT_FALSE(ReadRegisterCsv(csv, full, kYear, [](const CsvNote&) {}));
