@@ -157,8 +157,11 @@ CellCheckResult CheckInterest(std::string_view text, int currentYear) {
         return Refused(text, kAmbiguousInterest);
     }
     CellCheckResult checked = CheckTypedCell(ColInterest, text, currentYear);
-    if (!checked.refused || number.shape == SpreadsheetNumber::Shape::NotANumber) {
-        return checked.refused ? Refused(text, kNoInterest) : checked;
+    if (!checked.refused) {
+        return checked;
+    }
+    if (number.shape == SpreadsheetNumber::Shape::NotANumber) {
+        return Refused(text, kNoInterest);
     }
     std::string decimal = (number.negative ? "-" : "") + number.digits;
     if (!number.fraction.empty()) {
