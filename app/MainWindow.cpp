@@ -461,7 +461,7 @@ void TForm1::Megnyits1Click() {
         // changed nothing: neither the register nor the file state.
         try {
             if (ReadDataFile(path, m_files, *m_grid, m_settings.InterestTaxPercent,
-                             CurrentYear())) {
+                             CurrentYear()) == OpenOutcome::Refused) {
                 return;
             }
         } catch (const RecalculationAfterOpenError&) {
@@ -521,7 +521,7 @@ void TForm1::Exportls1Click() {
         }
         // The computed columns are brought up to date as a sort does, after
         // the completeness check, whose message has been shown when it refuses.
-        if (CheckRowsComplete(*m_grid)) {
+        if (CheckRowsComplete(*m_grid) == RowsCheck::Refused) {
             return;
         }
         Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());

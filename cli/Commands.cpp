@@ -84,7 +84,7 @@ RegisterGrid GridAskingFrom(PasswordSource& passwords) {
 bool OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& context) {
     FileState state;
     if (ReadDataFile(PathFromUtf8(file), state, grid, context.interestTaxPercent,
-                     context.currentYear)) {
+                     context.currentYear) == OpenOutcome::Refused) {
         ReportRefusal(grid, context.passwords, context.err);
         return false;
     }
@@ -259,7 +259,8 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     if (!ProtectionForImport(target, state, context)) {
         return kExitFailed;
     }
-    if (SaveDataFile(state, grid, context.backupEnabled, context.currentYear)) {
+    if (SaveDataFile(state, grid, context.backupEnabled, context.currentYear) ==
+        SaveOutcome::Refused) {
         ReportRefusal(grid, context.passwords, context.err);
         return kExitFailed;
     }
@@ -271,7 +272,7 @@ int RunTotals(const Invocation& invocation, CommandContext& context) {
     if (!OpenDataFile(invocation.files[0], grid, context)) {
         return kExitFailed;
     }
-    if (CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
         ReportRefusal(grid, context.passwords, context.err);
         return kExitFailed;
     }

@@ -137,8 +137,10 @@ void BuildHeaderRecord(FileState& state) {
     EncodeRecord(header, state.RecordBuffer);
 }
 
-bool CheckFileHeader(FileState& state, Grid& grid) {
-    return MagicRefused(state.RecordBuffer, grid) || PasswordRefused(state, grid);
+HeaderCheck CheckFileHeader(FileState& state, Grid& grid) {
+    return MagicRefused(state.RecordBuffer, grid) || PasswordRefused(state, grid)
+               ? HeaderCheck::Refused
+               : HeaderCheck::Accepted;
 }
 
 FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid, FileSystem& files) {
@@ -159,7 +161,7 @@ FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid, Fil
     }
     FileState existing;
     std::copy(head.begin(), head.end(), existing.RecordBuffer.begin());
-    if (CheckFileHeader(existing, grid)) {
+    if (CheckFileHeader(existing, grid) == HeaderCheck::Refused) {
         return {.kind = FileProtection::Kind::Refused, .password = {}};
     }
     if (!existing.PasswordSet) {
@@ -168,10 +170,10 @@ FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid, Fil
     return {.kind = FileProtection::Kind::Protected, .password = std::move(existing.Password)};
 }
 
-bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
-                  FileSystem& files) {
-    if (CheckRowsComplete(grid)) {
-        return true;
+SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
+                         FileSystem& files) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+        return SaveOutcome::Refused;
     }
     const std::filesystem::path target = state.CurrentFileName;
     if (target.empty()) {
@@ -191,7 +193,7 @@ bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentY
         };
     }
     ReplaceFileOrThrow(target, image, options, files);
-    return false;
+    return SaveOutcome::Saved;
 }
 
 void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsigned char> bytes,
@@ -258,7 +260,7 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
             throw DataFileError(kReadFailed, path, kTruncated);  // nothing to rescue
         }
         std::copy_n(bytes.begin(), kRecordSize, work.RecordBuffer.begin());
-        if (CheckFileHeader(work, grid)) {
+        if (CheckFileHeader(work, grid) == HeaderCheck::Refused) {
             outcome.refused = true;
             return outcome;
         }
@@ -316,9 +318,11 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
 
 }  // namespace
 
-bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                  std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, false).refused;
+OpenOutcome ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                         std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, false).refused
+               ? OpenOutcome::Refused
+               : OpenOutcome::Opened;
 }
 
 SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,

@@ -44,14 +44,15 @@ bool IsBackupFileName(const std::filesystem::path& file);
 // draw, when PasswordSet is off), then zeros.
 void BuildHeaderRecord(FileState& state);
 
-// Examines the header in state.RecordBuffer; true when refused.
+// Examines the header in state.RecordBuffer.
 // - The first ten bytes must be "VALDORINKA" exactly, else "Érvénytelen fájl!".
 // - PasswordSet <- any check byte not 0. When on, the password is asked for
 //   (grid.AskPassword); a cancel refuses without a message. An answer becomes
 //   Password, the keystream is reseeded from it and all 20 draws are compared
 //   with the check bytes; any difference shows "Hibás jelszó!" and refuses.
 // It changes the state it is given: ReadDataFile runs it on a working copy.
-[[nodiscard]] bool CheckFileHeader(FileState& state, Grid& grid);
+enum class HeaderCheck { Accepted, Refused };
+[[nodiscard]] HeaderCheck CheckFileHeader(FileState& state, Grid& grid);
 
 // What the header of an existing data file says of its protection, for a
 // command that replaces the file and must keep its password.
@@ -73,7 +74,7 @@ struct FileProtection {
 [[nodiscard]] FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid,
                                             FileSystem& files = SystemFileSystem());
 
-// Writes the register to state.CurrentFileName. Returns true, with nothing
+// Writes the register to state.CurrentFileName. Refused, with nothing
 // written, when the completeness check refuses (it has shown its message).
 //
 // Every record is made in memory first, so a ConversionError stops the save
@@ -89,8 +90,9 @@ struct FileProtection {
 // previous or the complete new version, the backup copy a complete earlier
 // one, and no temporary file is left; the failure is thrown as DataFileError
 // with the step, the path and the system's reason.
-bool SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
-                  FileSystem& files = SystemFileSystem());
+enum class SaveOutcome { Saved, Refused };
+[[nodiscard]] SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled,
+                                       int currentYear, FileSystem& files = SystemFileSystem());
 
 // Replaces the file at `path` with `bytes` as a save replaces a data file
 // (ReplaceFileAtomically), for the other files the program writes (exports).
@@ -109,8 +111,8 @@ class RecalculationAfterOpenError : public ConversionError {
     using ConversionError::ConversionError;
 };
 
-// Reads the data file at `path` into the register; true when refused (the
-// reason has been shown with grid.ShowMessage).
+// Reads the data file at `path` into the register; Refused when the header
+// or the size refuses it (the reason has been shown with grid.ShowMessage).
 //
 // The whole file is read, checked and decoded before the grid is touched.
 // Refused: wrong magic, cancelled or wrong password, more than 999 holdings.
@@ -125,9 +127,10 @@ class RecalculationAfterOpenError : public ConversionError {
 // password. A 0-byte file gives an empty register with no header check and the
 // password state kept. When the recalculation fails, the open is complete all
 // the same and RecalculationAfterOpenError is thrown after it.
-[[nodiscard]] bool ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                                std::uint8_t interestTaxPercent, int currentYear,
-                                FileSystem& files = SystemFileSystem());
+enum class OpenOutcome { Opened, Refused };
+[[nodiscard]] OpenOutcome ReadDataFile(const std::filesystem::path& path, FileState& state,
+                                       Grid& grid, std::uint8_t interestTaxPercent, int currentYear,
+                                       FileSystem& files = SystemFileSystem());
 
 // Reads the complete records of a data file whose end is damaged, to rescue
 // its holdings: like ReadDataFile, but a trailing piece shorter than 41 bytes

@@ -14,7 +14,7 @@
 namespace valdorinka {
 
 void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter, Prompts& prompts) {
-    if (CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
         return;
     }
     payoutDateFilter.clear();
@@ -26,7 +26,7 @@ void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter, P
 
 void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter,
                              Prompts& prompts) {
-    if (CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
         return;
     }
     const std::optional<std::string> payoutDay = CursorPayoutDay(grid);
@@ -42,7 +42,7 @@ void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDat
 }
 
 void Maihozam1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber today) {
-    if (CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
         return;
     }
     TForm7 form(grid, today, prompts, parent);

@@ -287,7 +287,7 @@ Opened Open(bool salvage, FileState& state, ScratchGrid& grid, const DataFileCas
             opened.ending = salvaged.refused ? Ending::Refused : Ending::Completed;
             opened.unreadableBytes = salvaged.unreadableBytes;
         } else if (ReadDataFile(kInputPath, state, grid, input.interestTaxPercent,
-                                input.currentYear, files)) {
+                                input.currentYear, files) == OpenOutcome::Refused) {
             opened.ending = Ending::Refused;
         }
     } catch (const RecalculationAfterOpenError& error) {
@@ -458,7 +458,8 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     grid.ClearMessages();
     // A holding record whose name bytes are all 0 reads as a row without a
     // name, which the completeness check refuses to save.
-    const bool refused = SaveDataFile(saving, grid, withBackup, input.currentYear, files);
+    const bool refused =
+        SaveDataFile(saving, grid, withBackup, input.currentYear, files) == SaveOutcome::Refused;
     FUZZ_CHECK(grid.OpenChanges() == 0);
     FUZZ_CHECK(refused == nameless);
     if (refused) {
@@ -496,7 +497,7 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     FUZZ_CHECK(SameCells(grid, reread));
 
     again.CurrentFileName = kCopyPath;
-    FUZZ_CHECK(!SaveDataFile(again, reread, false, input.currentYear, files));
+    FUZZ_CHECK(SaveDataFile(again, reread, false, input.currentYear, files) == SaveOutcome::Saved);
     FUZZ_CHECK(*files.Find(kCopyPath) == saved);
 }
 

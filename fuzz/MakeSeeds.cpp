@@ -42,7 +42,7 @@ Bytes SavedFile(const RegisterGrid& source, bool protect, std::string_view passw
     state.PasswordSet = protect;
     state.Password = password;
     RegisterGrid grid = source;
-    if (SaveDataFile(state, grid, false, kYear, files)) {
+    if (SaveDataFile(state, grid, false, kYear, files) == SaveOutcome::Refused) {
         throw std::runtime_error("the seed register is incomplete");
     }
     return *files.Find(state.CurrentFileName);

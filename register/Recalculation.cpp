@@ -8,7 +8,7 @@
 
 namespace valdorinka {
 
-bool CheckRowsComplete(Grid& grid) {
+std::optional<int> FirstIncompleteRow(const Grid& grid) {
     for (int row = 0; row < RowCount; ++row) {
         bool anyEmpty = false;
         bool anyFilled = false;
@@ -16,13 +16,21 @@ bool CheckRowsComplete(Grid& grid) {
             (grid.Cell(column, row).empty() ? anyEmpty : anyFilled) = true;
         }
         if (anyEmpty && anyFilled) {
-            grid.SetCursor({ColName, row});
-            grid.SetTopRow(row);
-            grid.ShowMessage("Hiba a(z) " + std::to_string(row + 1) + ". sorban!");
-            return true;
+            return row;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+RowsCheck CheckRowsComplete(Grid& grid) {
+    const std::optional<int> row = FirstIncompleteRow(grid);
+    if (!row) {
+        return RowsCheck::Complete;
+    }
+    grid.SetCursor({ColName, *row});
+    grid.SetTopRow(*row);
+    grid.ShowMessage("Hiba a(z) " + std::to_string(*row + 1) + ". sorban!");
+    return RowsCheck::Refused;
 }
 
 std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept {
@@ -31,8 +39,8 @@ std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept {
         return 0;
     }
     const bool negative = numerator < 0;
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(numerator) : static_cast<std::uint64_t>(numerator);
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(numerator)
+                                             : static_cast<std::uint64_t>(numerator);
 
     // Long division, several bits at a time, until 64 significant bits of the
     // quotient stand in `significand`; value = significand * 2^exponent.
@@ -126,7 +134,7 @@ void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
 }
 
 void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
-    if (!CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Complete) {
         Recalculate(grid, interestTaxPercent, currentYear);
     }
 }

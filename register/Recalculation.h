@@ -4,17 +4,23 @@
 // interest tax (simple interest) and payout.
 
 #include <cstdint>
+#include <optional>
 
 #include "register/Grid.h"
 
 namespace valdorinka {
 
-// True when the register holds a partly filled row (some of columns 1 to 5
-// empty, some not). The first such row has then been reported with
-// "Hiba a(z) N. sorban!", the cursor moved to its name cell and the row made
-// the first visible one. False, with nothing touched, when every row is empty
-// or complete.
-bool CheckRowsComplete(Grid& grid);
+// The first partly filled row (some of columns 1 to 5 empty, some not), from
+// the top; nullopt when every row is empty or complete.
+[[nodiscard]] std::optional<int> FirstIncompleteRow(const Grid& grid);
+
+enum class RowsCheck { Complete, Refused };
+
+// The completeness check: Refused when FirstIncompleteRow finds a row, which
+// has then been reported with "Hiba a(z) N. sorban!", the cursor moved to its
+// name cell and the row made the first visible one. Complete, with nothing
+// touched, when every row is empty or complete.
+[[nodiscard]] RowsCheck CheckRowsComplete(Grid& grid);
 
 // Rewrites columns 6 to 8 of every row whose start date is not empty, rows in
 // ascending order. A cell that can't be read, or a maturity past 9999, throws

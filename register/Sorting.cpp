@@ -254,7 +254,7 @@ void ExchangeSort(Grid& grid, int column) {
 }
 
 void Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear) {
-    if (CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
         return;
     }
     Recalculate(grid, interestTaxPercent, currentYear);

@@ -18,7 +18,7 @@ void Kamatad1Click(Grid& grid, Settings& settings, std::optional<std::string_vie
         return;
     }
     settings.InterestTaxPercent = static_cast<std::uint8_t>(rate);
-    if (!CheckRowsComplete(grid)) {
+    if (CheckRowsComplete(grid) == RowsCheck::Complete) {
         Recalculate(grid, settings.InterestTaxPercent, currentYear);
     }
 }

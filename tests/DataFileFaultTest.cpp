@@ -151,11 +151,11 @@ class SaveFaults : public ::testing::Test {
         state.CurrentFileName = folder / "p.dat";
         RegisterGrid older;
         PutHolding(older, 0, {"régebbi", "1", "1,00", "1", "2001.01.01"});
-        ASSERT_FALSE(SaveDataFile(state, older, false, kYear));
+        ASSERT_EQ(SaveDataFile(state, older, false, kYear), SaveOutcome::Saved);
         fs::rename(folder / "p.dat", folder / "p.bak");
         RegisterGrid previous;
         PutHolding(previous, 0, {"előző", "2", "2,00", "2", "2002.02.02"});
-        ASSERT_FALSE(SaveDataFile(state, previous, false, kYear));
+        ASSERT_EQ(SaveDataFile(state, previous, false, kYear), SaveOutcome::Saved);
         olderBytes = ReadBytes(folder / "p.bak");
         previousBytes = ReadBytes(folder / "p.dat");
         next = RegisterGrid();
@@ -166,7 +166,7 @@ class SaveFaults : public ::testing::Test {
     Bytes NewVersion() {
         FileState scratch = state;
         scratch.CurrentFileName = folder / "expected.dat";
-        EXPECT_FALSE(SaveDataFile(scratch, next, false, kYear));
+        EXPECT_EQ(SaveDataFile(scratch, next, false, kYear), SaveOutcome::Saved);
         Bytes bytes = ReadBytes(scratch.CurrentFileName);
         fs::remove(scratch.CurrentFileName);
         return bytes;
@@ -193,7 +193,7 @@ TEST_F(SaveFaults, TheStepTablesListEveryStepOfASave) {
         Prepare();
         FailingFileSystem files;
         variant.Apply(files);
-        ASSERT_FALSE(SaveDataFile(state, next, true, kYear, files));
+        ASSERT_EQ(SaveDataFile(state, next, true, kYear, files), SaveOutcome::Saved);
         std::vector<std::string> expected;
         for (const StepCase& c : variant.Table()) {
             expected.emplace_back(c.step);
@@ -227,7 +227,7 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                     fs::path errorPath;
                     bool failed = false;
                     try {
-                        SaveDataFile(state, next, true, kYear, files);
+                        static_cast<void>(SaveDataFile(state, next, true, kYear, files));
                     } catch (const DataFileError& e) {
                         failed = true;
                         message = e.what();
@@ -249,7 +249,7 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                         if (error != errors[0]) {
                             continue;
                         }
-                        ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+                        ASSERT_EQ(SaveDataFile(state, next, true, kYear), SaveOutcome::Saved);
                         EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
                         EXPECT_EQ(ReadBytes(folder / "p.dat"), newBytes);
                         EXPECT_EQ(ReadBytes(folder / "p.bak"), data);
@@ -292,10 +292,11 @@ TEST_F(SaveFaults, TheNextSaveRemovesWhatAKilledSaveLeft) {
                          [](const StepCase& c) { return std::string(c.step) == "rename"; }) -
             table.begin());
         dying.kill = true;
-        EXPECT_THROW(SaveDataFile(state, next, true, kYear, dying), DataFileError);
+        EXPECT_THROW(static_cast<void>(SaveDataFile(state, next, true, kYear, dying)),
+                     DataFileError);
         ASSERT_EQ(Names().size(), 4u) << "two temporary files left behind";
 
-        ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+        ASSERT_EQ(SaveDataFile(state, next, true, kYear), SaveOutcome::Saved);
         EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
         EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
         EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
@@ -309,7 +310,7 @@ TEST_F(SaveFaults, ABackupThatIsAlreadyTheDataFileLeavesNoName) {
     Prepare();
     fs::remove(folder / "p.bak");
     fs::create_hard_link(folder / "p.dat", folder / "p.bak");
-    ASSERT_FALSE(SaveDataFile(state, next, true, kYear));
+    ASSERT_EQ(SaveDataFile(state, next, true, kYear), SaveOutcome::Saved);
     // The names first: under Wine a name left behind can vanish once the file
     // is read again.
     EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));

@@ -23,9 +23,9 @@ namespace valdorinka {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bytes;
 using testing::Holding;
 using testing::PutHolding;
-using testing::Bytes;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -177,10 +177,10 @@ class DataFileTest : public ::testing::Test {
     // Saves `grid` to `name` in the test's folder.
     bool Save(const char* name, Grid& grid, bool backup = true) {
         state.CurrentFileName = folder / name;
-        return SaveDataFile(state, grid, backup, kYear);
+        return SaveDataFile(state, grid, backup, kYear) == SaveOutcome::Refused;
     }
     bool Read(const char* name, Grid& grid) {
-        return ReadDataFile(folder / name, state, grid, kTax, kYear);
+        return ReadDataFile(folder / name, state, grid, kTax, kYear) == OpenOutcome::Refused;
     }
 
     TempFolder folder;
@@ -302,7 +302,8 @@ TEST_F(DataFileTest, AFailedOpenLeavesRegisterAndStateAlone) {
         std::string message;
         Outcome outcome = Read;
         try {
-            if (ReadDataFile(folder / "case.dat", state, grid, kTax, kYear)) {
+            if (ReadDataFile(folder / "case.dat", state, grid, kTax, kYear) ==
+                OpenOutcome::Refused) {
                 outcome = Refused;
                 message = grid.Messages().empty() ? "" : grid.Messages().back();
                 EXPECT_EQ(grid.Messages().size(), 1u);
@@ -336,8 +337,8 @@ TEST_F(DataFileTest, AFailedOpenLeavesRegisterAndStateAlone) {
 // are recomputed, and the error comes after. Mended, the register saves and
 // opens again.
 TEST_F(DataFileTest, AnOpenWhoseRecalculationFailsCompletesThenReports) {
-    WriteBytes(folder / "late.dat", Concat({Header(), PlainHolding(), PlainHolding(kLastDay),
-                                           PlainHolding()}));
+    WriteBytes(folder / "late.dat",
+               Concat({Header(), PlainHolding(), PlainHolding(kLastDay), PlainHolding()}));
     RegisterGrid grid;
     PutHolding(grid, 5, kBond);
     state.CurrentFileName = "previous.dat";
@@ -358,10 +359,10 @@ TEST_F(DataFileTest, AnOpenWhoseRecalculationFailsCompletesThenReports) {
     EXPECT_EQ(grid.Cell(ColName, 5), "");
 
     grid.SetCell(ColStart, 1, "9999.11.30");
-    ASSERT_FALSE(SaveDataFile(state, grid, false, kYear));
+    ASSERT_EQ(SaveDataFile(state, grid, false, kYear), SaveOutcome::Saved);
     RegisterGrid again;
     FileState reopened;
-    ASSERT_FALSE(ReadDataFile(folder / "late.dat", reopened, again, kTax, kYear));
+    ASSERT_EQ(ReadDataFile(folder / "late.dat", reopened, again, kTax, kYear), OpenOutcome::Opened);
     EXPECT_EQ(again.Cell(ColMaturity, 1), "9999.12.30");
     EXPECT_EQ(again.Cell(ColMaturity, 2), "2000.02.01");
 }
@@ -400,8 +401,9 @@ TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
     WriteBytes(folder / "damaged.dat", Bytes(20, 0));
     RegisterGrid grid;
     FileState salvaged;
-    EXPECT_THROW(static_cast<void>(SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear)),
-                 DataFileError);
+    EXPECT_THROW(
+        static_cast<void>(SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear)),
+        DataFileError);
 }
 
 // The protection of a file that a command is about to replace, read from its
@@ -414,7 +416,7 @@ TEST_F(DataFileTest, ReadProtectionTellsWhatTheHeaderSays) {
         secret.CurrentFileName = folder / "secret.dat";
         secret.PasswordSet = true;
         secret.Password = "tíz";
-        ASSERT_FALSE(SaveDataFile(secret, grid, false, kYear));
+        ASSERT_EQ(SaveDataFile(secret, grid, false, kYear), SaveOutcome::Saved);
     }
     WriteBytes(folder / "plain.dat", Concat({Header(), PlainHolding()}));
     WriteBytes(folder / "empty.dat", {});
@@ -449,8 +451,8 @@ TEST_F(DataFileTest, ReadProtectionTellsWhatTheHeaderSays) {
         EXPECT_EQ(protection.kind, c.kind);
         EXPECT_EQ(protection.password, c.password);
         EXPECT_EQ(asked, std::string(c.file) == "secret.dat" ? 1 : 0);
-        EXPECT_EQ(grid.Messages(), c.message ? std::vector<std::string>{c.message}
-                                             : std::vector<std::string>{});
+        EXPECT_EQ(grid.Messages(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
     RegisterGrid any;
     EXPECT_THROW(static_cast<void>(ReadProtection(folder.Path(), any)), DataFileError);
@@ -553,7 +555,7 @@ TEST_F(DataFileTest, SavingIntoAMissingFolderReportsPathAndReason) {
     RegisterGrid grid;
     state.CurrentFileName = folder / "nowhere" / "x.dat";
     try {
-        SaveDataFile(state, grid, true, kYear);
+        static_cast<void>(SaveDataFile(state, grid, true, kYear));
         ADD_FAILURE() << "no error";
     } catch (const DataFileError& error) {
         EXPECT_EQ(error.path(), state.CurrentFileName);

@@ -17,9 +17,9 @@ namespace valdorinka {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bytes;
 using testing::Holding;
 using testing::PutHolding;
-using testing::Bytes;
 using testing::ReadBytes;
 using testing::TempFolder;
 
@@ -75,7 +75,7 @@ TEST(PasswordFixture, OpensWithItsPasswordAndIsWrittenIdentically) {
     FileState state;
     int asked = 0;
     RegisterGrid grid = AnsweringGrid("Ősz2024", &asked);
-    ASSERT_FALSE(ReadDataFile(fixture, state, grid, kTax, kYear));
+    ASSERT_EQ(ReadDataFile(fixture, state, grid, kTax, kYear), OpenOutcome::Opened);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(state.PasswordSet);
     EXPECT_EQ(state.Password, "Ősz2024");
@@ -98,7 +98,7 @@ TEST(PasswordFixture, OpensWithItsPasswordAndIsWrittenIdentically) {
     TempFolder folder;
     RegisterGrid again = FixtureRegister();
     state.CurrentFileName = folder / "copy.dat";
-    ASSERT_FALSE(SaveDataFile(state, again, false, kYear));
+    ASSERT_EQ(SaveDataFile(state, again, false, kYear), SaveOutcome::Saved);
     EXPECT_EQ(ReadBytes(folder / "copy.dat"), ReadBytes(fixture));
 }
 
@@ -111,7 +111,7 @@ class PasswordFileTest : public ::testing::Test {
         saving.Password = password.value_or("unused");
         saving.CurrentFileName = folder / name;
         RegisterGrid grid = FixtureRegister();
-        EXPECT_FALSE(SaveDataFile(saving, grid, false, kYear));
+        EXPECT_EQ(SaveDataFile(saving, grid, false, kYear), SaveOutcome::Saved);
         return ReadBytes(saving.CurrentFileName);
     }
 
@@ -157,7 +157,8 @@ TEST_F(PasswordFileTest, OpeningSetsThePasswordStateFromTheHeader) {
         state.Password = "előző";
         int asked = 0;
         RegisterGrid grid = AnsweringGrid(c.answer, &asked);
-        ASSERT_FALSE(ReadDataFile(folder / c.file, state, grid, kTax, kYear)) << c.file;
+        ASSERT_EQ(ReadDataFile(folder / c.file, state, grid, kTax, kYear), OpenOutcome::Opened)
+            << c.file;
         EXPECT_EQ(grid.Cell(ColName, 1), kBill.name) << c.file;
         EXPECT_EQ(grid.Cell(ColPayout, 1), "257" NB "969") << c.file;
         EXPECT_EQ(state.PasswordSet, c.passwordSet) << c.file;
@@ -196,7 +197,8 @@ TEST_F(PasswordFileTest, ACancelledOrWrongPasswordLeavesEverythingAsItWas) {
         int asked = 0;
         RegisterGrid grid = AnsweringGrid(c.answer, &asked);
         PutHolding(grid, 7, kBond);
-        EXPECT_TRUE(ReadDataFile(folder / c.file, state, grid, kTax, kYear)) << c.what;
+        EXPECT_EQ(ReadDataFile(folder / c.file, state, grid, kTax, kYear), OpenOutcome::Refused)
+            << c.what;
         EXPECT_EQ(asked, 1) << c.what;
         EXPECT_EQ(grid.Messages(), c.messages) << c.what;
         EXPECT_EQ(grid.Cell(ColName, 7), kBond.name) << c.what;
@@ -236,7 +238,7 @@ TEST_F(PasswordFileTest, NoPasswordAfterSettingOneSavesUnprotected) {
     EXPECT_EQ(state.Password, "titok");
     state.CurrentFileName = folder / "x.dat";
     RegisterGrid grid = FixtureRegister();
-    ASSERT_FALSE(SaveDataFile(state, grid, false, kYear));
+    ASSERT_EQ(SaveDataFile(state, grid, false, kYear), SaveOutcome::Saved);
     EXPECT_EQ(ReadBytes(folder / "x.dat"), SaveAs("plain.dat", std::nullopt));
 }
 

@@ -25,9 +25,9 @@ TEST(AddMonths, ClampsToTheLastDayOfTheMonth) {
         unsigned months;
         const char* maturity;
     } cases[] = {
-        {"2024.01.31", 1, "2024.02.29"}, {"2023.01.31", 1, "2023.02.28"},
-        {"2024.08.31", 1, "2024.09.30"}, {"2024.02.29", 12, "2025.02.28"},
-        {"2024.11.15", 3, "2025.02.15"}, {"2024.05.17", 0, "2024.05.17"},
+        {"2024.01.31", 1, "2024.02.29"},   {"2023.01.31", 1, "2023.02.28"},
+        {"2024.08.31", 1, "2024.09.30"},   {"2024.02.29", 12, "2025.02.28"},
+        {"2024.11.15", 3, "2025.02.15"},   {"2024.05.17", 0, "2024.05.17"},
         {"2024.12.31", 255, "2046.03.31"}, {"9998.12.31", 12, "9999.12.31"},
     };
     for (const auto& c : cases) {
@@ -95,14 +95,14 @@ TEST(CheckRowsComplete, ReportsOnlyTheFirstIncompleteRow) {
     grid.SetCursor({3, 40});
     grid.SetCell(ColMonths, 0, "12");
     grid.SetCell(ColName, 7, "Half");
-    EXPECT_TRUE(CheckRowsComplete(grid));
+    EXPECT_EQ(CheckRowsComplete(grid), RowsCheck::Refused);
     EXPECT_EQ(grid.Messages(), std::vector<std::string>{"Hiba a(z) 1. sorban!"});
     EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 0}));
     EXPECT_EQ(grid.TopRow(), 0);
 
     RegisterGrid last;
     last.SetCell(ColStart, 998, " ");  // blanks are not empty
-    EXPECT_TRUE(CheckRowsComplete(last));
+    EXPECT_EQ(CheckRowsComplete(last), RowsCheck::Refused);
     EXPECT_EQ(last.Messages(), std::vector<std::string>{"Hiba a(z) 999. sorban!"});
     EXPECT_EQ(last.Cursor(), (CellPos{ColName, 998}));
     EXPECT_EQ(last.TopRow(), 998);
@@ -114,7 +114,7 @@ TEST(CheckRowsComplete, PassesCompleteAndEmptyRowsWithoutTouchingAnything) {
     grid.SetTopRow(9);
     PutHolding(grid, 3, {"A", "1", "1,00", "1", "2024.01.01"});
     grid.SetCell(ColYield, 5, "12");  // computed cells alone leave a row empty
-    EXPECT_FALSE(CheckRowsComplete(grid));
+    EXPECT_EQ(CheckRowsComplete(grid), RowsCheck::Complete);
     EXPECT_TRUE(grid.Messages().empty());
     EXPECT_EQ(grid.Cursor(), (CellPos{4, 17}));
     EXPECT_EQ(grid.TopRow(), 9);
@@ -155,15 +155,25 @@ TEST(Recalculate, StopsAtTheFailingStepKeepingWhatWasWritten) {
         const char* message;
         bool maturityWritten;
     } cases[] = {
-        {"months", {"B", "1" NB "000", "1,00", "12a", "2024.01.01"},
-         "'12a' is not a valid integer value", false},
-        {"start", {"B", "1" NB "000", "1,00", "1", "2024.02.30"}, "'2024.02.30' is not a valid date",
+        {"months",
+         {"B", "1" NB "000", "1,00", "12a", "2024.01.01"},
+         "'12a' is not a valid integer value",
          false},
-        {"beyond 9999", {"B", "1" NB "000", "1,00", "1", "9999.12.01"},
-         "Invalid argument to date encode", false},
-        {"face value", {"B", "1 000", "1,00", "1", "2024.01.01"},
-         "'1 000' is not a valid integer value", true},
-        {"interest", {"B", "1" NB "000", "x", "1", "2024.01.01"}, "'x' is not a valid integer value",
+        {"start",
+         {"B", "1" NB "000", "1,00", "1", "2024.02.30"},
+         "'2024.02.30' is not a valid date",
+         false},
+        {"beyond 9999",
+         {"B", "1" NB "000", "1,00", "1", "9999.12.01"},
+         "Invalid argument to date encode",
+         false},
+        {"face value",
+         {"B", "1 000", "1,00", "1", "2024.01.01"},
+         "'1 000' is not a valid integer value",
+         true},
+        {"interest",
+         {"B", "1" NB "000", "x", "1", "2024.01.01"},
+         "'x' is not a valid integer value",
          true},
     };
     for (const auto& c : cases) {

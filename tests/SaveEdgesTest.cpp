@@ -43,7 +43,7 @@ class SaveEdges : public ::testing::Test {
         RegisterGrid grid;
         PutHolding(grid, 0, holding);
         state.CurrentFileName = path;
-        ASSERT_FALSE(SaveDataFile(state, grid, true, kYear));
+        ASSERT_EQ(SaveDataFile(state, grid, true, kYear), SaveOutcome::Saved);
     }
     // The bytes that a save of `holding` writes.
     Bytes Version(const testing::Holding& holding) {
@@ -52,7 +52,7 @@ class SaveEdges : public ::testing::Test {
         RegisterGrid grid;
         PutHolding(grid, 0, holding);
         scratchState.CurrentFileName = scratch;
-        EXPECT_FALSE(SaveDataFile(scratchState, grid, false, kYear));
+        EXPECT_EQ(SaveDataFile(scratchState, grid, false, kYear), SaveOutcome::Saved);
         Bytes bytes = ReadBytes(scratch);
         fs::remove(scratch);
         return bytes;
@@ -93,7 +93,7 @@ TEST_F(SaveEdges, TheLongestNameSaves) {
     EXPECT_EQ(ReadBytes(folder.Path() / fs::u8path(backup)), Version(kFirst));
     EXPECT_EQ(folder.Names().size(), 2u) << "no temporary file is left";
     RegisterGrid grid;
-    EXPECT_FALSE(ReadDataFile(path, state, grid, 0, kYear));
+    EXPECT_EQ(ReadDataFile(path, state, grid, 0, kYear), OpenOutcome::Opened);
     EXPECT_EQ(grid.Cell(ColName, 0), kSecond.name);
 }
 
@@ -151,7 +151,7 @@ TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
         }
         RegisterGrid opened;
         FileState reading;
-        if (ReadDataFile(path, reading, opened, 0, kYear) ||
+        if (ReadDataFile(path, reading, opened, 0, kYear) == OpenOutcome::Refused ||
             opened.Cell(ColName, 0) != kFirst.name) {
             problems += "the file did not open; ";
         }

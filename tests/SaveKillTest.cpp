@@ -61,7 +61,7 @@ class SaveUnderKills : public ::testing::Test {
             }
             FileState scratch;
             scratch.CurrentFileName = folder_ / "version.scratch";
-            EXPECT_FALSE(SaveDataFile(scratch, grid, false, kYear));
+            EXPECT_EQ(SaveDataFile(scratch, grid, false, kYear), SaveOutcome::Saved);
             versions_.push_back(ReadBytes(scratch.CurrentFileName));
             fs::remove(scratch.CurrentFileName);
         }
@@ -76,7 +76,8 @@ class SaveUnderKills : public ::testing::Test {
         FileState state;
         state.CurrentFileName = target_;
         try {
-            return !SaveDataFile(state, grids_[static_cast<std::size_t>(v)], true, kYear);
+            return SaveDataFile(state, grids_[static_cast<std::size_t>(v)], true, kYear) ==
+                   SaveOutcome::Saved;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "save failed: %s\n", error.what());
             return false;

@@ -376,7 +376,7 @@ void WriteDataFile(const fs::path& path, const std::vector<Holding>& holdings,
         state.PasswordSet = true;
         state.Password = *password;
     }
-    if (SaveDataFile(state, grid, false, 2024)) {
+    if (SaveDataFile(state, grid, false, 2024) == SaveOutcome::Refused) {
         throw std::runtime_error("fixture refused: " + path.string());
     }
 }

@@ -181,7 +181,7 @@ inline bool WriteDataFile(const QString& file, const std::vector<Holding>& holdi
     state.PasswordSet = password.has_value();
     state.Password = password.value_or(std::string());
     try {
-        return !SaveDataFile(state, grid, false, 2024);
+        return SaveDataFile(state, grid, false, 2024) == SaveOutcome::Saved;
     } catch (...) {
         return false;
     }
@@ -204,7 +204,7 @@ inline std::optional<std::vector<std::string>> NamesInFile(
     RegisterGrid grid;
     grid.SetPasswordHandler([password] { return password; });
     FileState state;
-    if (ReadDataFile(ToPath(file), state, grid, 0, 2024)) {
+    if (ReadDataFile(ToPath(file), state, grid, 0, 2024) == OpenOutcome::Refused) {
         return std::nullopt;
     }
     std::vector<std::string> names;
