@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -30,6 +31,7 @@ class MainWindowTest : public QObject {
   private slots:
     void startState();
     void settingsAreReadAtStart();
+    void anOversizedSettingsFileGivesTheDefaults();
     void menuStructure();
     void toolBar1();
     void headerStrip();
@@ -110,6 +112,31 @@ void MainWindowTest::settingsAreReadAtStart() {
     QVERIFY(!form.findChild<QAction*>(QStringLiteral("Igen1"))->isChecked());
     QCOMPARE(form.StringGrid1()->BackgroundColor(), QColor(255, 0, 0));
     QCOMPARE(form.StringGrid1()->FontColor(), QColor(0, 0, 255));
+}
+
+// A settings file past 1 MiB is not read: the defaults hold, and the window
+// says so once at start.
+void MainWindowTest::anOversizedSettingsFileGivesTheDefaults() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("valdorinka.ini"));
+    {
+        std::ofstream ini(QFile::encodeName(path).toStdString());
+        ini << "[Settings]\nKamatado=15\nBackup=0\n";
+    }
+    std::filesystem::resize_file(QFile::encodeName(path).toStdString(), 2 * 1024 * 1024);
+    auto prompts = std::make_unique<RecordingPrompts>();
+    RecordingPrompts& recorded = *prompts;
+    TForm1Options options;
+    options.prompts = std::move(prompts);
+    options.settingsPath = QFile::encodeName(path).toStdString();
+    TForm1 form(std::move(options));
+
+    QCOMPARE(UserSettings(form).InterestTaxPercent, Settings{}.InterestTaxPercent);
+    QVERIFY(UserSettings(form).BackupEnabled);
+    QCOMPARE(QStringList(recorded.messages.begin(), recorded.messages.end()),
+             QStringList{QStringLiteral("A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért "
+                                        "az alapbeállítások érvényesek: ") +
+                         path});
 }
 
 namespace {
