@@ -14,9 +14,6 @@
 #include "register/Utf8.h"
 #include "spreadsheet/RegisterCsv.h"
 #include "spreadsheet/RegisterExchange.h"
-#ifdef VALDORINKA_HAVE_XLSX
-#include "spreadsheet/RegisterXlsx.h"
-#endif
 
 namespace valdorinka {
 namespace {
@@ -30,7 +27,6 @@ constexpr std::string_view kPasswordCancelled = "A jelszó megadása megszakadt.
 constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 karakter lehet!";
 constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kOutputFailed = "A szabványos kimenet nem írható!";
-constexpr std::string_view kNoWorkbooks = "Ez a változat nem ír .xlsx munkafüzetet.";
 
 bool IsControl(char32_t code) noexcept {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
@@ -131,40 +127,6 @@ int Finished(CommandContext& context) {
     return kExitOk;
 }
 
-// An --output that names a workbook: the name ends in ".xlsx", in any case.
-bool NamesWorkbook(const std::string& output) {
-    constexpr std::string_view kExtension = ".xlsx";
-    if (output.size() < kExtension.size()) {
-        return false;
-    }
-    return std::equal(kExtension.begin(), kExtension.end(), output.end() - kExtension.size(),
-                      [](char a, char b) {
-                          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-                      });
-}
-
-// The export into --output, replaced like a data file: the workbook for a
-// name ending in ".xlsx", the CSV for any other. False when it can't be made
-// here (the reason has been reported); a failed write is thrown.
-bool WriteExport(const Grid& grid, const Invocation& invocation, CommandContext& context) {
-    std::vector<unsigned char> bytes;
-    if (NamesWorkbook(invocation.output)) {
-#ifdef VALDORINKA_HAVE_XLSX
-        static_cast<void>(context);
-        bytes = RegisterXlsx(grid);
-#else
-        ReportLine(context.err, std::string(kNoWorkbooks));
-        return false;
-#endif
-    } else {
-        const std::string csv =
-            RegisterCsv(grid, invocation.plain ? CsvForm::Plain : CsvForm::CellTexts);
-        bytes.assign(csv.begin(), csv.end());
-    }
-    ReplaceFileOrThrow(PathFromUtf8(invocation.output), bytes);
-    return true;
-}
-
 }  // namespace
 
 std::string EscapeControls(std::string_view text) {
@@ -220,8 +182,11 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         context.out << RegisterCsv(grid, invocation.plain ? CsvForm::Plain : CsvForm::CellTexts)
                     << std::flush;
         status = Finished(context);
-    } else if (!WriteExport(grid, invocation, context)) {
-        return kExitFailed;
+    } else {
+        // The workbook for a name ending in ".xlsx", the CSV for any other,
+        // replaced like a data file.
+        WriteExportFile(PathFromUtf8(invocation.output), grid,
+                        ExportFormForName(invocation.output, invocation.plain));
     }
     if (unreadableBytes > 0) {
         // A rescue is never a success: a script must notice the lost end.
