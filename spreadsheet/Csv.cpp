@@ -95,14 +95,15 @@ void CsvReader::TakeLineEnd() noexcept {
     }
 }
 
-std::string CsvReader::ReadField(std::size_t recordLine) {
+std::string CsvReader::ReadField(std::size_t recordLine, std::size_t index) {
+    const std::size_t begin = at_;
     std::string field;
     if (at_ < text_.size() && text_[at_] == '"') {
         const std::size_t fieldLine = line_;
         ++at_;
         for (;;) {
             if (at_ == text_.size()) {
-                throw CsvSyntaxError(fieldLine, std::string(kUnclosedQuote));
+                throw CsvSyntaxError(fieldLine, std::string(kUnclosedQuote), index, begin);
             }
             const char c = text_[at_++];
             if (c == '"') {
@@ -117,7 +118,7 @@ std::string CsvReader::ReadField(std::size_t recordLine) {
             field += c;
         }
         if (at_ < text_.size() && text_[at_] != separator_ && !AtLineEnd()) {
-            throw CsvSyntaxError(line_, std::string(kStrayQuote));
+            throw CsvSyntaxError(line_, std::string(kStrayQuote), index, begin);
         }
         return field;
     }
@@ -127,7 +128,7 @@ std::string CsvReader::ReadField(std::size_t recordLine) {
             break;
         }
         if (c == '"') {
-            throw CsvSyntaxError(recordLine, std::string(kStrayQuote));
+            throw CsvSyntaxError(recordLine, std::string(kStrayQuote), index, begin);
         }
         field += c;
         ++at_;
@@ -142,7 +143,7 @@ bool CsvReader::Next(CsvRecord& record) {
     record.fields.clear();
     record.line = line_;
     for (;;) {
-        record.fields.push_back(ReadField(record.line));
+        record.fields.push_back(ReadField(record.line, record.fields.size()));
         if (at_ < text_.size() && text_[at_] == separator_) {
             ++at_;
             continue;

@@ -39,15 +39,22 @@ std::optional<std::size_t> FirstInvalidUtf8Byte(std::string_view text) noexcept;
 // The line (from 1) that holds text[at]: one more than the LF characters before it.
 std::size_t LineOfOffset(std::string_view text, std::size_t at) noexcept;
 
-// A record that breaks the quoting rules, with the line where it stands.
+// A record that breaks the quoting rules, with the line where it stands, the
+// field (from 0 in its record) and the offset in the text where that field
+// begins.
 class CsvSyntaxError : public std::runtime_error {
   public:
-    CsvSyntaxError(std::size_t line, const std::string& message)
-        : std::runtime_error(message), line_(line) {}
+    CsvSyntaxError(std::size_t line, const std::string& message, std::size_t field = 0,
+                   std::size_t fieldBegin = 0)
+        : std::runtime_error(message), line_(line), field_(field), fieldBegin_(fieldBegin) {}
     std::size_t line() const noexcept { return line_; }
+    std::size_t field() const noexcept { return field_; }
+    std::size_t fieldBegin() const noexcept { return fieldBegin_; }
 
   private:
     std::size_t line_;
+    std::size_t field_;
+    std::size_t fieldBegin_;
 };
 
 struct CsvRecord {
@@ -70,7 +77,7 @@ class CsvReader {
     bool Next(CsvRecord& record);
 
   private:
-    std::string ReadField(std::size_t recordLine);
+    std::string ReadField(std::size_t recordLine, std::size_t field);
     // A line end: CRLF, LF, or a CR that ends the text.
     bool AtLineEnd() const noexcept;
     void TakeLineEnd() noexcept;

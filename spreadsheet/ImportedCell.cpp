@@ -87,21 +87,9 @@ bool IsDigit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-// The text in „ ”, cut to kQuotedChars characters.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "„";
-    const std::string_view shown = FirstChars(text, kQuotedChars);
-    quoted += shown;
-    if (shown.size() < text.size()) {
-        quoted += "…";
-    }
-    quoted += "”";
-    return quoted;
-}
-
 CellCheckResult Refused(std::string_view text, std::string_view reason) {
     return {.text = {},
-            .message = Quoted(text) + std::string(reason),
+            .message = QuotedForMessage(text) + std::string(reason),
             .refused = true,
             .rewrite = true};
 }
@@ -109,7 +97,7 @@ CellCheckResult Refused(std::string_view text, std::string_view reason) {
 // The check's own refusal, with the text it refused.
 CellCheckResult NamingTheText(std::string_view text, CellCheckResult checked) {
     if (checked.refused) {
-        checked.message = Quoted(text) + ": " + checked.message;
+        checked.message = QuotedForMessage(text) + ": " + checked.message;
     }
     return checked;
 }
@@ -261,6 +249,17 @@ CellCheckResult CheckStart(std::string_view text, int currentYear) {
 }
 
 }  // namespace
+
+std::string QuotedForMessage(std::string_view text) {
+    std::string quoted = "„";
+    const std::string_view shown = FirstChars(text, kQuotedChars);
+    quoted += shown;
+    if (shown.size() < text.size()) {
+        quoted += "…";
+    }
+    quoted += "”";
+    return quoted;
+}
 
 SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text) {
     using Shape = SpreadsheetNumber::Shape;

@@ -27,6 +27,9 @@ struct SpreadsheetNumber {
 };
 SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text);
 
+// A text as a message shows it: in „ ”, cut to 40 characters with a "…".
+std::string QuotedForMessage(std::string_view text);
+
 // Checks `text` from `column` (1 to 5) of an imported file. A text that the
 // typed-cell check accepts is taken as the check takes it; the interest that
 // reads two ways (ReadSpreadsheetNumber) is refused first. A text that the

@@ -185,8 +185,16 @@ char FindSeparator(std::string_view csv) {
     return fiveFields.value_or(kCsvSeparator);
 }
 
-std::string TooFewFields(std::size_t fields, char separator) {
-    return "A sorban " + std::to_string(fields) +
+// The line's fields joined as they were read, and what is missing.
+std::string TooFewFields(const CsvRecord& record, char separator) {
+    std::string read;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        if (i > 0) {
+            read += separator;
+        }
+        read += record.fields[i];
+    }
+    return QuotedForMessage(read) + ": A sorban " + std::to_string(record.fields.size()) +
            " mező áll (elválasztó: " + SeparatorName(separator) +
            "), de legalább 5 kell: Megnevezés, Névérték, Kamat, Hó, Indul!";
 }
@@ -300,8 +308,7 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                 continue;
             }
             if (record.fields.size() < kTypedFields) {
-                return CsvNote{.line = record.line,
-                               .message = TooFewFields(record.fields.size(), separator)};
+                return CsvNote{.line = record.line, .message = TooFewFields(record, separator)};
             }
             if (rows == RowCount) {
                 return CsvNote{.line = record.line, .message = std::string(kTooManyRows)};
@@ -329,7 +336,13 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
             }
         }
     } catch (const CsvSyntaxError& error) {
-        return CsvNote{.line = error.line(), .message = error.what()};
+        // The field as it stands in the file, up to its line's end.
+        std::string_view field = csv.substr(error.fieldBegin());
+        field = field.substr(0, field.find_first_of("\r\n"));
+        const std::size_t column = error.field() + 1;
+        return CsvNote{.line = error.line(),
+                       .message = QuotedForMessage(field) + ": " + error.what(),
+                       .column = column <= LastDataColumn ? static_cast<int>(column) : 0};
     }
     return std::nullopt;
 }

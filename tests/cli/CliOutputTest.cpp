@@ -386,7 +386,8 @@ const Scenario kImport[] = {
        "",
        1,
        "",
-       "be.csv: 1. sor: A sorban 3 mező áll (elválasztó: „;”), de legalább 5 kell: Megnevezés, "
+       "be.csv: 1. sor: „Kincstárjegy;1000000;3,66”: A sorban 3 mező áll (elválasztó: „;”), de "
+       "legalább 5 kell: Megnevezés, "
        "Névérték, Kamat, Hó, Indul!\n"}},
      {{"be.csv", "Kincstárjegy;1000000;3,66\n"}},
      "",
@@ -418,13 +419,15 @@ const Scenario kImport[] = {
            "",
            1,
            "",
-           "cut.csv: 3. sor: A sorban 3 mező áll (elválasztó: „;”), de legalább 5 kell: "
+           "cut.csv: 3. sor: „Bankbetét;800 000;4,6”: A sorban 3 mező áll (elválasztó: „;”), de "
+           "legalább 5 kell: "
            "Megnevezés, Névérték, Kamat, Hó, Indul!\n"},
           {{"import", "quote.csv", "plain.dat"},
            "",
            1,
            "",
-           "quote.csv: 3. sor: Lezáratlan idézőjeles mező!\n"},
+           "quote.csv: 3. sor, Megnevezés oszlop: „\"Bankbetét;800 000;4,60;6;2024.03.01”: "
+           "Lezáratlan idézőjeles mező!\n"},
           {{"import", "huge.csv", "plain.dat"},
            "",
            1,

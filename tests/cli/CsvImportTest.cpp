@@ -169,10 +169,14 @@ TEST(RegisterCsvRead, ReadsTheSeparatorsAndRefusesWhatIsNoCsvOfHoldings) {
         {"cut inside a character", titles8 + "Kincstárjegy;1000;1;1;2024.01.01\r\nB\xC3",
          "3. sor: A fájl egy csonka UTF-8 karakterrel ér véget: a fájl csonka!"},
         {"cut inside a line", titles8 + "Kincstárjegy;1000;1;1;2024.01.01\r\nBankbetét;800",
-         "3. sor: A sorban 2 mező áll (elválasztó: „;”), de legalább 5 kell: Megnevezés, "
+         "3. sor: „Bankbetét;800”: A sorban 2 mező áll (elválasztó: „;”), de legalább 5 kell: "
+         "Megnevezés, "
          "Névérték, Kamat, Hó, Indul!"},
         {"cut inside quotes", titles8 + "\"Kincstárjegy;1000;1;1;2024.01.01\r\n",
-         "2. sor: Lezáratlan idézőjeles mező!"},
+         "2. sor, Megnevezés oszlop: „\"Kincstárjegy;1000;1;1;2024.01.01”: Lezáratlan "
+         "idézőjeles mező!"},
+        {"quote inside a field", titles8 + "Kincstárjegy;1000;\"1\"0;1;2024.01.01\r\n",
+         "2. sor, Kamat oszlop: „\"1\"0;1;2024.01.01”: Hibás idézőjelezés!"},
         {"NUL inside a name", titles8 + "Kincs\0tárjegy;1000;1;1;2024.01.01\r\n"s,
          "2. sor: A sorban NUL bájt áll: a fájl nem szöveg, hanem bináris adat!"},
         {"past 4 MiB", std::string(kMaxCsvBytes + 1, ' '),
