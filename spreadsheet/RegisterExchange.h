@@ -42,8 +42,10 @@ void WriteExportFile(const std::filesystem::path& path, const Grid& grid, Export
 
 // A CSV file read for an import.
 struct CsvImport {
-    // The line that refuses the file ("<file>: <n>. sor: <reason>" or
-    // "<file>: <reason>"); when set, the register read is not to be used.
+    // The line that refuses the file ("<file>: " and CsvNoteText: "<n>. sor,
+    // <title> oszlop: <reason>" for a cell, "<n>. sor: <reason>" for a line, the
+    // reason alone for the whole file); when set, the register read is not to
+    // be used.
     std::optional<std::string> refusal;
     // The informative lines of the reading, in the file's order.
     std::vector<std::string> notes;
