@@ -1,5 +1,6 @@
 #include "register/Cp1250.h"
 
+#include <algorithm>
 #include <array>
 
 #include "register/Utf8.h"
@@ -33,6 +34,26 @@ std::size_t BytesOf(Utf8Sequence sequence) noexcept {
     return sequence.length == 0 ? 1 : sequence.length;
 }
 
+// The bytes 0x80 to 0xFF by their code points, in code-point order, for the
+// search from a code point to its byte (every code point stands there once).
+struct CodePointByte {
+    char32_t code;
+    unsigned char byte;
+};
+constexpr std::array<CodePointByte, 128> kByteOfCodePoint = [] {
+    std::array<CodePointByte, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = {kHighHalf[i], static_cast<unsigned char>(0x80 + i)};
+    }
+    std::sort(table.begin(), table.end(),
+              [](const CodePointByte& a, const CodePointByte& b) { return a.code < b.code; });
+    return table;
+}();
+static_assert(std::adjacent_find(kByteOfCodePoint.begin(), kByteOfCodePoint.end(),
+                                 [](const CodePointByte& a, const CodePointByte& b) {
+                                     return a.code == b.code;
+                                 }) == kByteOfCodePoint.end());
+
 // The code-page byte of a UTF-8 sequence, or the replacement byte.
 unsigned char ByteFor(Utf8Sequence sequence) noexcept {
     const char32_t cp = sequence.code;
@@ -42,12 +63,13 @@ unsigned char ByteFor(Utf8Sequence sequence) noexcept {
     if (cp < 0x80) {
         return static_cast<unsigned char>(cp);
     }
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (char32_t{kHighHalf[i]} == cp) {
-            return static_cast<unsigned char>(0x80 + i);
-        }
+    const auto found = std::lower_bound(
+        kByteOfCodePoint.begin(), kByteOfCodePoint.end(), cp,
+        [](const CodePointByte& entry, char32_t code) { return entry.code < code; });
+    if (found == kByteOfCodePoint.end() || found->code != cp) {
+        return kReplacementByte;
     }
-    return kReplacementByte;
+    return found->byte;
 }
 
 void AppendUtf8(std::string& out, char16_t cp) {
@@ -149,6 +171,8 @@ std::string_view FirstChars(std::string_view utf8, std::size_t count) noexcept {
     return utf8.substr(0, pos);
 }
 
-std::string ToRepresentable(std::string_view utf8) { return Cp1250ToUtf8(Utf8ToCp1250(utf8)); }
+std::string ToRepresentable(std::string_view utf8) {
+    return Cp1250ToUtf8(Utf8ToCp1250(utf8));
+}
 
 }  // namespace valdorinka
