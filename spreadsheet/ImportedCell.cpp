@@ -17,9 +17,6 @@ constexpr std::string_view kNarrowNbsp = "\xE2\x80\xAF";
 constexpr std::string_view kAmbiguousAmount =
     " kétértelmű: a benne álló „.” vagy „,” ezres tagolás és tizedesjel is lehet. Írja "
     "tagolás nélkül (1000) vagy szóközzel tagolva (1 000)!";
-constexpr std::string_view kAmbiguousInterest =
-    " kétértelmű: a benne álló „.” vagy „,” ezres tagolás és tizedesjel is lehet. Írja a "
-    "kamatot két tizedesjeggyel (például 1,00)!";
 constexpr std::string_view kNoAmount =
     " nem forintösszeg: a névérték egész szám (például 1 000 000 "
     "vagy 1 000 000 Ft)!";
@@ -140,10 +137,10 @@ CellCheckResult CheckFaceValue(std::string_view text, int currentYear) {
 }
 
 CellCheckResult CheckInterest(std::string_view text, int currentYear) {
+    // An interest is at most 100, so a "1,000" or "12.500" that would be a
+    // thousand or more as an amount can only mean a decimal: the cell
+    // editor's reading takes it as such.
     const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "%"));
-    if (number.shape == SpreadsheetNumber::Shape::Ambiguous) {
-        return Refused(text, kAmbiguousInterest);
-    }
     CellCheckResult checked = CheckTypedCell(ColInterest, text, currentYear);
     if (!checked.refused) {
         return checked;

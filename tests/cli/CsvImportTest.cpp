@@ -39,6 +39,9 @@ TEST(ImportedCell, ReadsTheFormsOfSpreadsheets) {
         {"interest with a point", ColInterest, "4.75", "4,75"},
         {"interest with an exponent", ColInterest, "1e1", "10,00"},
         {"three decimals after 0", ColInterest, "0,125", "0,12"},
+        // An interest is at most 100: "1,000" and "12.500" can't be thousands.
+        {"three decimals that can't be a thousand", ColInterest, "1,000", "1,00"},
+        {"a point and three decimals", ColInterest, "12.500", "12,50"},
         {"term", ColMonths, "012", "12"},
         {"dotted date", ColStart, "2024.01.01", "2024.01.01"},
         {"short dotted date", ColStart, "2024.1.1", "2024.1.1"},
@@ -80,9 +83,6 @@ TEST(ImportedCell, RefusesWhatReadsTwoWaysOrNotAtAll) {
          std::string("„1,000”") + kAmbiguousAmount},
         {"twelve and a half thousand", ColFaceValue, "-12.500 Ft", "",
          std::string("„-12.500 Ft”") + kAmbiguousAmount},
-        {"interest that reads two ways", ColInterest, "1,000", "",
-         "„1,000” kétértelmű: a benne álló „.” vagy „,” ezres tagolás és tizedesjel is lehet. "
-         "Írja a kamatot két tizedesjeggyel (például 1,00)!"},
         {"letters", ColFaceValue, "12a", "",
          "„12a” nem forintösszeg: a névérték egész szám (például 1 000 000 vagy 1 000 000 Ft)!"},
         {"groups of two", ColFaceValue, "1 00 000 Ft", "",
