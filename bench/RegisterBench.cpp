@@ -28,17 +28,19 @@ const RegisterGrid& VariedRegister() {
     static const RegisterGrid grid = [] {
         RegisterGrid g;
         std::mt19937 random(1999);
-        const char* stems[] = {"Magyar Állampapír", "Bónusz", "Prémium kötvény", "Éves betét",
-                               "Őszi akció", "zöld kötvény", "Treasury", "Ügyfél betét"};
+        const char* stems[] = {"Magyar Állampapír", "Bónusz",      "Prémium kötvény",
+                               "Éves betét",        "Őszi akció",  "zöld kötvény",
+                               "Treasury",          "Ügyfél betét"};
         for (int row = 0; row < RowCount; ++row) {
-            const std::string name =
-                std::string(stems[random() % std::size(stems)]) + " " + std::to_string(random() % 400);
+            const std::string name = std::string(stems[random() % std::size(stems)]) + " " +
+                                     std::to_string(random() % 400);
             g.SetCell(ColName, row, name.substr(0, 30));
             g.SetCell(ColFaceValue, row, FormatMoney(10'000 + random() % 50'000'000));
             g.SetCell(ColInterest, row, FormatInterest(random() % 1500));
             g.SetCell(ColMonths, row, FormatMonths(random() % 121));
-            g.SetCell(ColStart, row, FormatDate(EncodeDate(2015 + static_cast<int>(random() % 12),
-                                                           1 + random() % 12, 1 + random() % 28)));
+            g.SetCell(ColStart, row,
+                      FormatDate(EncodeDate(2015 + static_cast<int>(random() % 12),
+                                            1 + random() % 12, 1 + random() % 28)));
         }
         Recalculate(g, 15, kYear);
         return g;

@@ -39,8 +39,8 @@ DayNumber AddMonths(DayNumber start, unsigned months) {
     }
     unsigned d = static_cast<unsigned>(ymd.day());
     if (y >= 1 && y <= 9999) {
-        const unsigned last = static_cast<unsigned>(
-            year_month_day_last{year{y}, month_day_last{month{m}}}.day());
+        const unsigned last =
+            static_cast<unsigned>(year_month_day_last{year{y}, month_day_last{month{m}}}.day());
         if (d > last) {
             d = last;
         }

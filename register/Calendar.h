@@ -14,7 +14,9 @@ using DayNumber = std::int32_t;
 inline constexpr DayNumber kFirstDay = -693593;  // 0001-01-01
 inline constexpr DayNumber kLastDay = 2958465;   // 9999-12-31
 
-constexpr bool IsValidDay(DayNumber day) noexcept { return day >= kFirstDay && day <= kLastDay; }
+constexpr bool IsValidDay(DayNumber day) noexcept {
+    return day >= kFirstDay && day <= kLastDay;
+}
 
 // Day 0 (1899-12-30) lies 25569 days before the system clock's epoch 1970-01-01.
 inline constexpr std::int32_t kDayNumberToSysDays = -25569;

@@ -10,7 +10,9 @@
 namespace valdorinka {
 namespace {
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 
 int HexValue(char c) noexcept {
     if (c >= '0' && c <= '9') {
@@ -99,7 +101,7 @@ bool ToDouble(const DecimalParts& parts, double& out) {
     // Few enough digits and no exponent: the digits make an integer below 2^53
     // and the power of ten is exact, so one division rounds correctly, giving
     // the same double as the general conversion below.
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (parts.exponent == 0 && parts.integerDigits.size() + parts.fractionDigits.size() <= 15) {
         std::int64_t digits = 0;
@@ -255,7 +257,8 @@ bool TryReadIntegerOf(std::string_view text, Int& out) noexcept {
         return false;
     }
     // The magnitude may reach the width's maximum, or one more for a negative number.
-    const Unsigned limit = static_cast<Unsigned>(std::numeric_limits<Int>::max()) + (negative ? 1u : 0u);
+    const Unsigned limit =
+        static_cast<Unsigned>(std::numeric_limits<Int>::max()) + (negative ? 1u : 0u);
     Unsigned value = 0;
     for (; pos < text.size(); ++pos) {
         if (!IsDigit(text[pos])) {
@@ -316,7 +319,8 @@ bool TryReadDecimal(std::string_view text, double& out) noexcept {
         std::size_t pos = 0;
         SkipBlanks(text, pos);
         DecimalParts parts;
-        return ScanDecimal(text, pos, '.', false, parts) && pos == text.size() && ToDouble(parts, out);
+        return ScanDecimal(text, pos, '.', false, parts) && pos == text.size() &&
+               ToDouble(parts, out);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -375,7 +379,9 @@ std::uint16_t ParseInterest(std::string_view text) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(ReadInteger(withoutComma)));
 }
 
-std::string FormatMonths(std::uint32_t months) { return std::to_string(months); }
+std::string FormatMonths(std::uint32_t months) {
+    return std::to_string(months);
+}
 
 std::uint8_t ParseMonths(std::string_view text) {
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(ReadInteger(text)));

@@ -17,7 +17,7 @@ struct CellPos {
 };
 
 class Grid {
-public:
+  public:
     virtual ~Grid() = default;
 
     virtual const std::string& Cell(int column, int row) const = 0;
@@ -46,13 +46,13 @@ public:
 // Brackets a scope with BeginRowsChange and EndRowsChange, also when the
 // scope ends with an exception.
 class RowsChange {
-public:
+  public:
     explicit RowsChange(Grid& grid) : grid_(grid) { grid_.BeginRowsChange(); }
     ~RowsChange() { grid_.EndRowsChange(); }
     RowsChange(const RowsChange&) = delete;
     RowsChange& operator=(const RowsChange&) = delete;
 
-private:
+  private:
     Grid& grid_;
 };
 

@@ -52,7 +52,7 @@ inline constexpr std::size_t MaxNameLength = 30;
 using RowTexts = std::array<std::string, 8>;
 
 class Register {
-public:
+  public:
     Register();
 
     const std::string& Cell(int column, int row) const { return cells_[Index(column, row)]; }
@@ -64,7 +64,7 @@ public:
     RowTexts Row(int row) const;
     void SetRow(int row, RowTexts texts);
 
-private:
+  private:
     static std::size_t Index(int column, int row) noexcept {
         return static_cast<std::size_t>(row) * ColCount + static_cast<std::size_t>(column);
     }

@@ -15,7 +15,7 @@
 namespace valdorinka {
 
 class RegisterGrid : public Grid {
-public:
+  public:
     using MessageHandler = std::function<void(const std::string&)>;
     using PasswordHandler = std::function<std::optional<std::string>()>;
 
@@ -45,7 +45,7 @@ public:
     void SetMessageHandler(MessageHandler handler) { onMessage_ = std::move(handler); }
     void SetPasswordHandler(PasswordHandler handler) { onPassword_ = std::move(handler); }
 
-private:
+  private:
     Register register_;
     CellPos cursor_{};
     int topRow_ = 0;

@@ -41,14 +41,18 @@ void ShiftRowsDown(Grid& grid) {
     }
 }
 
-void Sorduplzsa1Click(Grid& grid) { ShiftRowsDown(grid); }
+void Sorduplzsa1Click(Grid& grid) {
+    ShiftRowsDown(grid);
+}
 
 void Sorbeszrsa1Click(Grid& grid) {
     ShiftRowsDown(grid);
     ClearRow(grid, grid.Cursor().row);
 }
 
-void Sortartalmnaktrlse1Click(Grid& grid) { ClearRow(grid, grid.Cursor().row); }
+void Sortartalmnaktrlse1Click(Grid& grid) {
+    ClearRow(grid, grid.Cursor().row);
+}
 
 void Sortrlse1Click(Grid& grid) {
     const int cursorRow = grid.Cursor().row;

@@ -9,8 +9,9 @@ namespace valdorinka {
 Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter) {
     Totals totals;
     for (int row = 0; row < RowCount; ++row) {
-        const bool counts = payoutDateFilter.empty() ? !grid.Cell(ColFaceValue, row).empty()
-                                                     : grid.Cell(ColMaturity, row) == payoutDateFilter;
+        const bool counts = payoutDateFilter.empty()
+                                ? !grid.Cell(ColFaceValue, row).empty()
+                                : grid.Cell(ColMaturity, row) == payoutDateFilter;
         if (!counts) {
             continue;
         }

@@ -25,7 +25,11 @@ TEST(Cp1250, MapsHungarianLettersAndTheNoBreakSpace) {
 TEST(Cp1250, UnrepresentableCharactersBecomeOneQuestionMarkEach) {
     // A CJK character (3 bytes), an emoji (4 bytes), a lone continuation byte
     // and a truncated sequence each take exactly one byte.
-    const std::string text = "a\xE6\x97\xA5" "b\xF0\x9F\x98\x80" "c\x80" "d\xC3";
+    const std::string text =
+        "a\xE6\x97\xA5"
+        "b\xF0\x9F\x98\x80"
+        "c\x80"
+        "d\xC3";
     EXPECT_EQ(Utf8ToCp1250(text), "a?b?c?d?");
     EXPECT_EQ(CharCount(text), 8u);
     EXPECT_EQ(ToRepresentable(text), "a?b?c?d?");

@@ -14,7 +14,9 @@ namespace {
 using testing::ConversionErrorOf;
 using testing::PutHolding;
 
-DayNumber Day(const char* text) { return ParseDate(text, 2025); }
+DayNumber Day(const char* text) {
+    return ParseDate(text, 2025);
+}
 
 TEST(ComputeTotals, EmptyRegisterGivesZeros) {
     RegisterGrid grid;
@@ -111,7 +113,7 @@ TEST(ComputeTodaysYield, SpreadsEachYieldOverTheDaysOfItsTerm) {
         const char* today;
         std::int64_t amount;
     } cases[] = {
-        {"2023.12.31", 0}, {"2024.01.01", 100}, {"2024.06.30", 100},
+        {"2023.12.31", 0},   {"2024.01.01", 100}, {"2024.06.30", 100},
         {"2025.01.01", 100}, {"2025.01.02", 0},
     };
     for (const auto& c : cases) {
@@ -124,7 +126,8 @@ TEST(ComputeTodaysYield, RoundsTheSumHalvesToEven) {
     const struct {
         const char* yield;
         std::int64_t amount;
-    } cases[] = {{"1", 0}, {"3", 2}, {"5", 2}, {"7", 4}};  // shares of y/4 twice: 0.5, 1.5, 2.5, 3.5
+    } cases[] = {
+        {"1", 0}, {"3", 2}, {"5", 2}, {"7", 4}};  // shares of y/4 twice: 0.5, 1.5, 2.5, 3.5
     for (const auto& c : cases) {
         RegisterGrid grid;
         for (int row = 0; row < 2; ++row) {

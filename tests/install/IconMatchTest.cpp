@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include "app/Pictures.h"
 #include "app/ApplicationIcon.h"
+#include "app/Pictures.h"
 
 namespace {
 
