@@ -20,6 +20,9 @@
 #include "register/ConversionError.h"
 #include "register/Cp1250.h"
 #include "register/Register.h"
+#include "register/RegisterGrid.h"
+#include "spreadsheet/ImportedCell.h"
+#include "spreadsheet/RegisterCsv.h"
 
 namespace valdorinka::fuzz {
 namespace {
@@ -384,6 +387,72 @@ void CheckCodePage(std::string_view text) {
     }
 }
 
+// A number as a spreadsheet writes it: a read number is digits alone.
+void CheckSpreadsheetNumber(std::string_view text) {
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(text);
+    const auto allDigits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (number.shape == SpreadsheetNumber::Shape::Number) {
+        FUZZ_CHECK(!number.digits.empty() || !number.fraction.empty());
+        FUZZ_CHECK(allDigits(number.digits) && allDigits(number.fraction));
+    }
+}
+
+// A cell of an import: what it accepts the cell check accepts as it stands,
+// and what the cell check itself takes unchanged is taken the same way.
+void CheckImportedCells(std::string_view text, int currentYear) {
+    for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+        const CellCheckResult imported = CheckImportedCell(column, text, currentYear);
+        if (imported.refused) {
+            // The message quotes the text; a file reaches the cells only
+            // when it is valid UTF-8.
+            FUZZ_CHECK(!imported.message.empty());
+            FUZZ_CHECK(!IsValidUtf8(text) || IsValidUtf8(imported.message));
+            continue;
+        }
+        const std::string cell = imported.rewrite ? imported.text : std::string(text);
+        const CellCheckResult again = CheckTypedCell(column, cell, currentYear);
+        FUZZ_CHECK(!again.refused && again.text == cell);
+        const CellCheckResult typed = CheckTypedCell(column, text, currentYear);
+        if (!typed.refused && !typed.rewrite && column != ColFaceValue && column != ColMonths) {
+            FUZZ_CHECK(cell == std::string(text));
+        }
+    }
+}
+
+// A whole CSV file: a refusal names a line of the text and a typed column, in
+// valid UTF-8; an accepted file fills whole rows only, and the register written
+// as CSV reads back to the same cells.
+void CheckCsvReading(std::string_view text, int currentYear) {
+    RegisterGrid grid;
+    const auto ignore = [](const CsvNote&) {};
+    const std::optional<CsvNote> refusal = ReadRegisterCsv(text, grid, currentYear, ignore);
+    if (refusal) {
+        const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        FUZZ_CHECK(refusal->line <= lines + 1);
+        FUZZ_CHECK(refusal->column >= 0 && refusal->column <= LastTypedColumn);
+        FUZZ_CHECK(IsValidUtf8(refusal->message));
+        return;
+    }
+    for (int row = 0; row < RowCount; ++row) {
+        int filled = 0;
+        for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+            filled += grid.Cell(column, row).empty() ? 0 : 1;
+        }
+        FUZZ_CHECK(filled == 0 || filled == LastTypedColumn - FirstTypedColumn + 1);
+    }
+    for (const CsvForm form : {CsvForm::CellTexts, CsvForm::Plain}) {
+        RegisterGrid again;
+        FUZZ_CHECK(!ReadRegisterCsv(RegisterCsv(grid, form), again, currentYear, ignore));
+        for (int row = 0; row < RowCount; ++row) {
+            for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+                FUZZ_CHECK(again.Cell(column, row) == grid.Cell(column, row));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace valdorinka::fuzz
 
@@ -397,6 +466,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int year : kCurrentYears) {
         CheckDateReading(text, year);
         CheckTypedCells(text, year);
+        CheckImportedCells(text, year);
     }
+    CheckSpreadsheetNumber(text);
+    CheckCsvReading(text, 2025);
     return 0;
 }

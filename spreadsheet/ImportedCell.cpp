@@ -323,6 +323,8 @@ SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text) {
         if (spaces == 0 && runs.back().size() == 3 && runs.front().size() <= 3 &&
             runs.front() != "0") {
             number.shape = Shape::Ambiguous;
+            number.digits = runs.front();
+            number.fraction = runs.back();
             return number;
         }
     }

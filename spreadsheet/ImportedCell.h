@@ -17,7 +17,8 @@ namespace valdorinka {
 struct SpreadsheetNumber {
     enum class Shape {
         Number,     // read: digits and fraction below
-        Ambiguous,  // one "." or "," before three digits: a digit group or a decimal separator
+        Ambiguous,  // one "." or "," before three digits: a digit group or a decimal
+                    // separator; digits and fraction hold the decimal reading
         NotANumber,
     };
     Shape shape = Shape::NotANumber;
@@ -31,8 +32,7 @@ SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text);
 std::string QuotedForMessage(std::string_view text);
 
 // Checks `text` from `column` (1 to 5) of an imported file. A text that the
-// typed-cell check accepts is taken as the check takes it; the interest that
-// reads two ways (ReadSpreadsheetNumber) is refused first. A text that the
+// typed-cell check accepts is taken as the check takes it. A text that the
 // check refuses, and a face value or term that is no whole number, are read in
 // the forms of spreadsheets: amounts with digit groups and a trailing "Ft", an
 // interest with a "%", dates as 2023-03-15 or 2023. 03. 15. A refusal's message
