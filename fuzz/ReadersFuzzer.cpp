@@ -421,7 +421,7 @@ void CheckImportedCells(std::string_view text, int currentYear) {
     }
 }
 
-// A whole CSV file: a refusal names a line of the text and a typed column, in
+// A whole CSV file: a refusal names a line of the text and a column, in
 // valid UTF-8; an accepted file fills whole rows only, and the register written
 // as CSV reads back to the same cells.
 void CheckCsvReading(std::string_view text, int currentYear) {
@@ -431,7 +431,7 @@ void CheckCsvReading(std::string_view text, int currentYear) {
     if (refusal) {
         const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
         FUZZ_CHECK(refusal->line <= lines + 1);
-        FUZZ_CHECK(refusal->column >= 0 && refusal->column <= LastTypedColumn);
+        FUZZ_CHECK(refusal->column >= 0 && refusal->column <= LastDataColumn);
         FUZZ_CHECK(IsValidUtf8(refusal->message));
         return;
     }

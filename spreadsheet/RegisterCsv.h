@@ -29,7 +29,7 @@ std::string RegisterCsv(const Grid& grid, CsvForm form = CsvForm::CellTexts);
 struct CsvNote {
     std::size_t line = 0;  // from 1; 0 when the note is about the whole file
     std::string message;
-    int column = 0;  // the register column (1 to 5) of the cell; 0 for the whole line
+    int column = 0;  // the register column (1 to 8) of the field; 0 for the whole line
 };
 
 // The note as the user reads it: "3. sor, Kamat oszlop: ..." for a cell,
