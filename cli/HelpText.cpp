@@ -105,6 +105,14 @@ CSV formátum:
   Importnál az első sor kimarad, ha az első öt mezője az oszlopcímek; a
   hatodik mezőtől kezdve minden mező figyelmen kívül marad (a program
   kiszámítja), és kimarad minden sor, amelynek első öt mezője üres.
+  Az import azt is beolvassa, amit a táblázatkezelők írnak: az elválasztó
+  ";", "," vagy tabulátor (az oszlopcímek sorából), a dátum 2023-03-15 vagy
+  2023. 03. 15. alakú is lehet, az összegben szóköz, nem törő szóköz vagy
+  egyértelmű "." illetve "," tagolás és a végén " Ft", a kamat után "%"
+  állhat. Ami kétféleképpen olvasható (például 1.000), azt elutasítja;
+  minden elutasítás megnevezi a sort, az oszlopot és a szöveget.
+  A --plain alakban a mezőket "," választja el, a számok tagolás nélkül,
+  tizedesponttal, a dátumok éééé-hh-nn alakban állnak.
 
 Üzenetek:
   A fájlokból és a parancssorból származó szövegben (fájlnév, CSV cella) a
