@@ -23,6 +23,8 @@ enum class Option {
     AllowEmpty,
     Plain,
     Output,
+    From,
+    Months,
 };
 
 struct CommandDefinition {
@@ -32,31 +34,34 @@ struct CommandDefinition {
     std::size_t fileCount;
 };
 
-constexpr std::array<CommandDefinition, 3> kCommands = {{
+constexpr std::array<CommandDefinition, 4> kCommands = {{
     {"export", CliCommand::Export, "FÁJL", 1},
     {"import", CliCommand::Import, "CSV FÁJL", 2},
     {"totals", CliCommand::Totals, "FÁJL", 1},
+    {"schedule", CliCommand::Schedule, "FÁJL", 1},
 }};
 
 struct OptionDefinition {
     std::string_view name;
     Option option;
     std::string_view value;       // the value's placeholder in the usage line; empty: no value
-    std::array<bool, 3> allowed;  // export, import, totals
+    std::array<bool, 4> allowed;  // export, import, totals, schedule
 };
 
 // In the order of the usage lines.
-constexpr std::array<OptionDefinition, 10> kOptions = {{
-    {"--sort", Option::Sort, "OSZLOP", {true, false, false}},
-    {"--date", Option::Date, "DÁTUM", {false, false, true}},
-    {"--today", Option::Today, "DÁTUM", {false, false, true}},
-    {"--tax", Option::Tax, "N", {true, false, true}},
-    {"--password-stdin", Option::PasswordStdin, "", {true, true, true}},
-    {"--no-backup", Option::NoBackup, "", {false, true, false}},
-    {"--salvage", Option::Salvage, "", {true, false, false}},
-    {"--allow-empty", Option::AllowEmpty, "", {false, true, false}},
-    {"--plain", Option::Plain, "", {true, false, false}},
-    {"--output", Option::Output, "KIMENET", {true, false, false}},
+constexpr std::array<OptionDefinition, 12> kOptions = {{
+    {"--sort", Option::Sort, "OSZLOP", {true, false, false, false}},
+    {"--date", Option::Date, "DÁTUM", {false, false, true, false}},
+    {"--today", Option::Today, "DÁTUM", {false, false, true, false}},
+    {"--from", Option::From, "ÉÉÉÉ.HH", {false, false, false, true}},
+    {"--months", Option::Months, "N", {false, false, false, true}},
+    {"--tax", Option::Tax, "N", {true, false, true, true}},
+    {"--password-stdin", Option::PasswordStdin, "", {true, true, true, true}},
+    {"--no-backup", Option::NoBackup, "", {false, true, false, false}},
+    {"--salvage", Option::Salvage, "", {true, false, false, false}},
+    {"--allow-empty", Option::AllowEmpty, "", {false, true, false, false}},
+    {"--plain", Option::Plain, "", {true, false, false, true}},
+    {"--output", Option::Output, "KIMENET", {true, false, false, false}},
 }};
 
 constexpr std::size_t CommandIndex(CliCommand command) {
@@ -79,6 +84,27 @@ std::uint8_t ReadTax(const std::string& value) {
         throw UsageError("Helyes érték csak a 0..50 tartományban!");
     }
     return static_cast<std::uint8_t>(percent);
+}
+
+// A month as year * 12 + month - 1, from "2027.03" (or "2027-03").
+int ReadMonth(const std::string& value) {
+    const std::size_t dot = value.find_first_of(".-");
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    if (dot == std::string::npos || !TryReadInteger(value.substr(0, dot), year) ||
+        !TryReadInteger(value.substr(dot + 1), month) || year < 1 || year > 9999 || month < 1 ||
+        month > 12 || value.substr(0, dot).size() != 4) {
+        throw UsageError("A(z) --from értéke éééé.hh alakú hónap legyen (például 2027.03)!");
+    }
+    return year * 12 + month - 1;
+}
+
+int ReadMonthCount(const std::string& value) {
+    std::int32_t count = 0;
+    if (!TryReadInteger(value, count) || count < 1 || count > 600) {
+        throw UsageError("A(z) --months értéke csak 1..600 lehet!");
+    }
+    return count;
 }
 
 int ReadSortColumn(const std::string& value) {
@@ -182,6 +208,12 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
                 break;
             case Option::Plain:
                 invocation.plain = true;
+                break;
+            case Option::From:
+                invocation.fromMonth = ReadMonth(value);
+                break;
+            case Option::Months:
+                invocation.months = ReadMonthCount(value);
                 break;
             case Option::Output:
                 if (value.empty()) {

@@ -64,6 +64,8 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
                 return RunImport(invocation, context);
             case CliCommand::Totals:
                 return RunTotals(invocation, context);
+            case CliCommand::Schedule:
+                return RunSchedule(invocation, context);
             case CliCommand::Help:
                 break;
         }

@@ -1,17 +1,22 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "datafile/DataFile.h"
+#include "register/Calendar.h"
+#include "register/CellFormat.h"
 #include "register/Cp1250.h"
 #include "register/Recalculation.h"
 #include "register/RegisterGrid.h"
+#include "register/Schedule.h"
 #include "register/Sorting.h"
 #include "register/Totals.h"
 #include "register/Utf8.h"
+#include "spreadsheet/Csv.h"
 #include "spreadsheet/RegisterCsv.h"
 #include "spreadsheet/RegisterExchange.h"
 
@@ -230,6 +235,49 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
         return kExitFailed;
     }
     return kExitOk;
+}
+
+int RunSchedule(const Invocation& invocation, CommandContext& context) {
+    RegisterGrid grid = GridAskingFrom(context.passwords);
+    if (!OpenDataFile(invocation.files[0], grid, context)) {
+        return kExitFailed;
+    }
+    int first = 0;
+    if (invocation.fromMonth) {
+        first = *invocation.fromMonth;
+    } else {
+        const std::chrono::year_month_day today = ToYmd(context.today);
+        first = static_cast<int>(today.year()) * 12 + static_cast<int>(unsigned(today.month())) - 1;
+    }
+    const PayoutSchedule schedule =
+        ComputeSchedule(grid, first / 12, first % 12 + 1, invocation.months);
+
+    const bool plain = invocation.plain;
+    const char separator = plain ? ',' : kCsvSeparator;
+    const auto amount = [plain](std::int64_t forints) {
+        return plain ? std::to_string(forints) : FormatMoney(forints);
+    };
+    const auto line = [&](std::string month, const ScheduleLine& values) {
+        const std::array<std::string, 5> fields = {
+            std::move(month), std::to_string(values.holdings), amount(values.faceValue),
+            amount(values.yield), amount(values.payout)};
+        return CsvRecordLine(fields, separator);
+    };
+    std::string csv = CsvRecordLine(
+        std::array<std::string, 5>{"Hónap", "Tételek", "Névérték", "Hozam", "Kifizetés"},
+        separator);
+    if (schedule.matured) {
+        csv += line("Lejárt", *schedule.matured);
+    }
+    for (const ScheduleLine& month : schedule.months) {
+        std::string name = std::to_string(month.year);
+        name.insert(0, 4 - std::min<std::size_t>(name.size(), 4), '0');
+        name += plain ? '-' : '.';
+        name += (month.month < 10 ? "0" : "") + std::to_string(month.month);
+        csv += line(std::move(name), month);
+    }
+    context.out << csv << std::flush;
+    return Finished(context);
 }
 
 int RunTotals(const Invocation& invocation, CommandContext& context) {

@@ -54,4 +54,10 @@ int RunImport(const Invocation& invocation, CommandContext& context);
 // ReadDataFile, then the four totals lines and today's yield on `out`.
 int RunTotals(const Invocation& invocation, CommandContext& context);
 
+// ReadDataFile, then the payouts by month as CSV on `out`: the titles, a line
+// "Lejárt" for the holdings that matured before the first month (when there
+// are any), then a line per month (empty months with zeros). The first month
+// is --from or the current one; --months months, 12 unless given.
+int RunSchedule(const Invocation& invocation, CommandContext& context);
+
 }  // namespace valdorinka

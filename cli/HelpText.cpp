@@ -13,6 +13,8 @@ Használat:
                  [--allow-empty]
   valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
                  [--password-stdin]
+  valdorinka-cli schedule FÁJL [--from ÉÉÉÉ.HH] [--months N] [--tax N]
+                 [--password-stdin] [--plain]
   valdorinka-cli help | --help | -h
 
 Parancsok:
@@ -41,6 +43,11 @@ Parancsok:
            Ősszes hozam, Összes kifizetés) minden tételre, vagy --date esetén a
            megadott napon lejáró tételekre, majd a mai napra eső hozamot.
   help     Ez a leírás.
+  schedule Megnyitja az adatfájlt, mint az export, és a várható kifizetéseket
+           hónaponként CSV formában a szabványos kimenetre írja: "Hónap;
+           Tételek;Névérték;Hozam;Kifizetés", egy "Lejárt" sor az első hónap
+           előtt lejárt tételekkel (ha vannak), majd hónaponként egy sor
+           (2027.03; a kifizetés nélküli hónapok nullákkal).
 
 Kapcsolók:
   --sort OSZLOP     Rendezés az OSZLOP (1..8) szerint, ahogy a "Rendezés" menü:
@@ -63,10 +70,13 @@ Kapcsolók:
                     fájlnál ugyanaz, mint a kapcsoló nélkül.
   --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
                     nyilvántartást ment a FÁJL helyére.
-  --plain           Export esetén a CSV a programoknak szóló, egyszerű
-                    alakban készül: a mezőket "," választja el, a számok
-                    ezres csoportok nélkül, tizedesponttal, a dátumok
-                    éééé-hh-nn alakban állnak.
+  --from ÉÉÉÉ.HH    A schedule első hónapja (például 2027.03); alapesetben a
+                    mostani hónap.
+  --months N        A schedule hónapjainak száma (1..600); alapesetben 12.
+  --plain           Export és schedule esetén a CSV a programoknak szóló,
+                    egyszerű alakban készül: a mezőket "," választja el, a
+                    számok ezres csoportok nélkül, tizedesponttal, a dátumok
+                    éééé-hh-nn, a hónapok éééé-hh alakban állnak.
   --output KIMENET  Export esetén a kimenet nem a szabványos kimenetre, hanem a
                     KIMENET fájlba kerül, amelyet úgy cserél le, mint egy
                     adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő

@@ -632,6 +632,45 @@ Step Usage(std::vector<std::string> args, const std::string& message) {
     return {std::move(args), "", 2, "", message + "\n" + kHint};
 }
 
+// plain.dat's holdings mature 2023.07.01, 2024.09.01, 2025.01.01 and
+// 2025.03.01 (0 % tax).
+const Scenario kSchedule[] = {
+    {"FromAMonthWithTheMaturedFirst",
+     {{{"schedule", "plain.dat", "--from", "2024.09", "--months", "5", "--tax", "0"},
+       "",
+       0,
+       "Hónap;Tételek;Névérték;Hozam;Kifizetés\r\n"
+       "Lejárt;1;500" NB "000;15" NB "000;515" NB "000\r\n"
+       "2024.09;1;800" NB "000;18" NB "400;818" NB "400\r\n"
+       "2024.10;0;0;0;0\r\n"
+       "2024.11;0;0;0;0\r\n"
+       "2024.12;0;0;0;0\r\n"
+       "2025.01;1;1" NB "000" NB "000;36" NB "600;1" NB "036" NB "600\r\n",
+       ""}}},
+    {"PlainWithoutAMaturedLine",
+     {{{"schedule", "plain.dat", "--from=2023-07", "--months=2", "--plain", "--tax=0"},
+       "",
+       0,
+       "Hónap,Tételek,Névérték,Hozam,Kifizetés\r\n"
+       "2023-07,1,500000,15000,515000\r\n"
+       "2023-08,0,0,0,0\r\n",
+       ""}}},
+    {"AMonthThatIsNoMonth",
+     {{{"schedule", "plain.dat", "--from", "2024.13"},
+       "",
+       2,
+       "",
+       "A(z) --from értéke éééé.hh alakú hónap legyen (például 2027.03)!\n" + kHint}}},
+    {"TooManyMonths",
+     {{{"schedule", "plain.dat", "--months", "601"},
+       "",
+       2,
+       "",
+       "A(z) --months értéke csak 1..600 lehet!\n" + kHint}}},
+};
+INSTANTIATE_TEST_SUITE_P(Schedule, CliOutput, ::testing::ValuesIn(kSchedule),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 const Scenario kUsage[] = {
     {"NoCommand", {Usage({}, "Hiányzik a parancs (export, import, totals vagy help).")}},
     {"UnknownCommand", {Usage({"frobnicate"}, "Ismeretlen parancs: frobnicate")}},
@@ -739,7 +778,8 @@ TEST(CliHelp, ShowsTheUsageLineOfEveryCommand) {
         return joined;
     };
     const std::string help = words(kCliHelpText);
-    for (const CliCommand command : {CliCommand::Export, CliCommand::Import, CliCommand::Totals}) {
+    for (const CliCommand command :
+         {CliCommand::Export, CliCommand::Import, CliCommand::Totals, CliCommand::Schedule}) {
         const std::string synopsis = CommandSynopsis(command);
         EXPECT_NE(help.find(synopsis), std::string::npos) << synopsis;
     }
