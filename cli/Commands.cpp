@@ -273,7 +273,10 @@ int RunSchedule(const Invocation& invocation, CommandContext& context) {
         std::string name = std::to_string(month.year);
         name.insert(0, 4 - std::min<std::size_t>(name.size(), 4), '0');
         name += plain ? '-' : '.';
-        name += (month.month < 10 ? "0" : "") + std::to_string(month.month);
+        if (month.month < 10) {
+            name += '0';
+        }
+        name += std::to_string(month.month);
         csv += line(std::move(name), month);
     }
     context.out << csv << std::flush;
