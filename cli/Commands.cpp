@@ -10,6 +10,7 @@
 #include "register/Calendar.h"
 #include "register/CellFormat.h"
 #include "register/Cp1250.h"
+#include "register/ErrorReport.h"
 #include "register/Recalculation.h"
 #include "register/RegisterGrid.h"
 #include "register/Schedule.h"
@@ -30,7 +31,6 @@ constexpr std::string_view kNoWayToAsk =
     "terminál: adja meg a --password-stdin kapcsolóval!";
 constexpr std::string_view kPasswordCancelled = "A jelszó megadása megszakadt.";
 constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 karakter lehet!";
-constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kOutputFailed = "A szabványos kimenet nem írható!";
 
 bool IsControl(char32_t code) noexcept {
@@ -46,16 +46,6 @@ void AppendEscape(std::string& text, unsigned value) {
 
 fs::path PathFromUtf8(const std::string& text) {
     return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-// A message box's text as one line: its line breaks (CR) become spaces.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return text;
 }
 
 // The reason of a refusal: the messages the core showed, or what the prompt

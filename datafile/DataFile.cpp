@@ -19,7 +19,6 @@ constexpr std::string_view kWriteFailed = "A fájl nem írható";
 constexpr std::string_view kSyncFailed = "A fájl nem menthető lemezre";
 constexpr std::string_view kReplaceFailed = "A fájl nem cserélhető le";
 constexpr std::string_view kFolderSyncFailed = "A mappa nem menthető lemezre";
-constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 constexpr std::string_view kTruncated = "a fájl végén 41 bájtnál rövidebb darab áll";
 // The same, with the way to rescue the complete holdings before the piece.
 constexpr std::string_view kTruncatedSalvageable =

@@ -8,6 +8,9 @@
 
 namespace valdorinka {
 
+// The "<what>" of a file that can't be read, for every reader of the program's files.
+inline constexpr std::string_view kReadFailed = "A fájl nem olvasható";
+
 // A data file that can't be created, written, synced, renamed or read, or whose
 // content ends in a piece shorter than a record. The message names what
 // failed, the path and the system's reason: "<what>: <path>: <reason>".

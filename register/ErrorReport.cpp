@@ -14,4 +14,13 @@ std::string ErrorReportText(const std::exception& error) {
     return ErrorReportText(std::string_view(error.what()));
 }
 
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 }  // namespace valdorinka

@@ -15,4 +15,8 @@ std::string ErrorReportText(std::string_view message);
 // The text for `error`: its own message with the closing ".".
 std::string ErrorReportText(const std::exception& error);
 
+// A message as one line, for a terminal or a list of lines: its line breaks
+// (CR and LF) become spaces.
+std::string OneLine(std::string text);
+
 }  // namespace valdorinka

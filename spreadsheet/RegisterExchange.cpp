@@ -6,6 +6,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/DataFileError.h"
 #include "datafile/FileSystem.h"
+#include "register/ErrorReport.h"
 #include "register/Register.h"
 #include "register/RowOperations.h"
 #include "spreadsheet/RegisterCsv.h"
@@ -17,8 +18,6 @@
 namespace valdorinka {
 namespace {
 
-constexpr std::string_view kReadFailed = "A fájl nem olvasható";
-
 char Lower(char c) noexcept {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -27,13 +26,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() &&
            std::equal(ending.begin(), ending.end(), text.end() - ending.size(),
                       [](char a, char b) { return a == Lower(b); });
-}
-
-// A message as one line: its line breaks become spaces.
-std::string OneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
 }
 
 std::string NoteLine(std::string_view shownName, const CsvNote& note) {
