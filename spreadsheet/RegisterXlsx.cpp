@@ -6,14 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
 #include <system_error>
 
+#include "datafile/FileSystem.h"
 #include "register/CellFormat.h"
+#include "register/Cp1250.h"
 #include "register/Register.h"
 #include "spreadsheet/SpreadsheetError.h"
 
@@ -75,13 +76,6 @@ class PrivateFolder {
     fs::path path_;
 };
 
-// The characters of a UTF-8 text: its bytes that do not continue a sequence.
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-    }));
-}
-
 std::optional<std::int64_t> Money(std::string_view text) {
     std::int64_t value = 0;
     if (!TryReadInteger64(RemoveNbsp(text), value)) {
@@ -132,16 +126,6 @@ void Check(lxw_error error) {
     }
 }
 
-std::vector<unsigned char> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) {
-        throw SpreadsheetError(std::string(kCannotMake));
-    }
-    return bytes;
-}
-
 }  // namespace
 
 std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
@@ -179,7 +163,7 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
         const auto index = static_cast<std::size_t>(column - 1);
         Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(index),
                                      std::string(ColumnTitle(column)).c_str(), title));
-        widths[index] = CharacterCount(ColumnTitle(column));
+        widths[index] = CharCount(ColumnTitle(column));
     }
 
     lxw_row_t line = 1;
@@ -196,7 +180,7 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             const std::string& text = grid.Cell(column, row);
             const auto at = static_cast<lxw_col_t>(column - 1);
-            widths[at] = std::max(widths[at], CharacterCount(text));
+            widths[at] = std::max(widths[at], CharCount(text));
             if (text.empty()) {
                 continue;
             }
@@ -270,7 +254,12 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
     const lxw_error closed = workbook_close(workbook.book);
     workbook.book = nullptr;
     Check(closed);
-    return ReadAll(file);
+    std::vector<unsigned char> bytes;
+    if (const std::error_code error =
+            SystemFileSystem().ReadFile(file, std::numeric_limits<std::size_t>::max(), bytes)) {
+        throw SpreadsheetError(std::string(kCannotMake) + ": " + error.message());
+    }
+    return bytes;
 }
 
 }  // namespace valdorinka
