@@ -21,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 
+from headless_calc import run_calc
+
 TITLES = ["Megnevezés", "Névérték", "Kamat", "Hó", "Indul"]
 
 # (name, face value, its style, interest, its style, months, start, its style),
@@ -118,11 +120,7 @@ def save_as_csv(fods, folder, language, filter_options=None):
     """The CSV that Calc writes for the sheet, as bytes."""
     out = os.path.join(folder, f"out-{language}-{filter_options}")
     target = "csv" + (f":Text - txt - csv (StarCalc):{filter_options}" if filter_options else "")
-    subprocess.run(["soffice", "--headless",
-                    f"-env:UserInstallation=file://{folder}/profile-{language}",
-                    "--convert-to", target, "--outdir", out, fods],
-                   check=True, capture_output=True, timeout=120,
-                   env=dict(os.environ, LANG=language, LC_ALL=language, HOME=folder))
+    run_calc(folder, language, ["--convert-to", target, "--outdir", out, fods])
     with open(os.path.join(out, "sheet.csv"), "rb") as f:
         return f.read()
 

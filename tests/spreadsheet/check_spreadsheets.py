@@ -18,6 +18,8 @@ import sys
 import tempfile
 from datetime import datetime
 
+from headless_calc import run_calc
+
 CSV = (
     "Megnevezés;Névérték;Kamat;Hó;Indul\r\n"
     "Állampapír 2024/A;1 000 000;5,25;12;2024.01.15\r\n"
@@ -114,13 +116,10 @@ def calc_rows(fods):
 
 def convert(source, folder, language, filter_options=None):
     out = os.path.join(folder, f"out-{language}")
-    command = ["soffice", "--headless",
-               f"-env:UserInstallation=file://{folder}/profile-{language}"]
+    arguments = []
     if filter_options:
-        command.append(f"--infilter=Text - txt - csv (StarCalc):{filter_options}")
-    command += ["--convert-to", "fods", "--outdir", out, source]
-    subprocess.run(command, check=True, capture_output=True, timeout=120,
-                   env=dict(os.environ, LANG=language, LC_ALL=language, HOME=folder))
+        arguments.append(f"--infilter=Text - txt - csv (StarCalc):{filter_options}")
+    run_calc(folder, language, arguments + ["--convert-to", "fods", "--outdir", out, source])
     name = os.path.splitext(os.path.basename(source))[0] + ".fods"
     return calc_rows(os.path.join(out, name))
 
