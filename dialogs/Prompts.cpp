@@ -17,6 +17,9 @@
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
@@ -294,6 +297,24 @@ std::optional<QString> WidgetPrompts::AskText(const QString& caption, const QStr
 
 void WidgetPrompts::OpenUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
+}
+
+std::optional<QString> WidgetPrompts::AskPdfFileName() {
+    const auto chosen = AskFileName(QStringLiteral("PdfDialog"),
+                                    QStringLiteral("Exportálás PDF-be"), true, kPdfFileFilters);
+    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+}
+
+bool WidgetPrompts::ShowPrintPreview(const QPageLayout& layout,
+                                     const std::function<void(QPrinter&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    QPrintPreviewDialog dialog(&printer, Owner());
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* target) { paint(*target); });
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace valdorinka

@@ -3,9 +3,10 @@
 // Every modal question and message of the program behind one small
 // interface, so that tests answer them without native dialogs: the plain
 // message, the default error report, the password prompt, the open and save
-// file dialogs, the colour dialog, the input box, and the web address handed
-// to the desktop. The main window owns the one instance and passes it to the
-// windows that it opens.
+// file dialogs, the colour dialog, the input box, the web address handed
+// to the desktop, the PDF export's file dialog and the print preview. The
+// main window owns the one instance and passes it to the windows that it
+// opens.
 
 #include <QColor>
 #include <QPointer>
@@ -13,12 +14,15 @@
 #include <QStringList>
 #include <QWidget>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "spreadsheet/RegisterExchange.h"
 
+class QPageLayout;
+class QPrinter;
 class QUrl;
 
 namespace valdorinka {
@@ -34,6 +38,7 @@ inline const QStringList kExportFileFilters = {QStringLiteral("Excel munkafüzet
                                                QStringLiteral("CSV programoknak (*.csv)")};
 inline const QStringList kImportFileFilters = {QStringLiteral("CSV (*.csv)"),
                                                QStringLiteral("Minden fájl (*)")};
+inline const QStringList kPdfFileFilters = {QStringLiteral("PDF fájl (*.pdf)")};
 
 // A name chosen in the export's dialog, as typed, with the file type chosen.
 struct ExportFileChoice {
@@ -78,6 +83,16 @@ class Prompts {
     // Hands a web address to the desktop; whether it could be opened is not
     // looked at.
     virtual void OpenUrl(const QUrl& url) = 0;
+    // The PDF export's save dialog (one file type, "PDF fájl (*.pdf)"), with
+    // an empty file name: the name as typed, no extension added, no question
+    // about an existing file; nullopt on cancel.
+    virtual std::optional<QString> AskPdfFileName() = 0;
+    // The print preview over a printer set to `layout`, from which the user
+    // prints through the print dialog: `paint` draws the pages on the printer
+    // it is given, for the preview and again for the print. True when the
+    // pages went to a printer, false when the preview was closed.
+    virtual bool ShowPrintPreview(const QPageLayout& layout,
+                                  const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 // The prompts as dialogs over `parent`; a message shown while another dialog
@@ -103,6 +118,11 @@ class WidgetPrompts : public Prompts {
                                    const QString& text) override;
     // QDesktopServices::openUrl.
     void OpenUrl(const QUrl& url) override;
+    // "Exportálás PDF-be", in the folder of the last file chosen.
+    std::optional<QString> AskPdfFileName() override;
+    // Qt's print preview, "Nyomtatási kép", on a high-resolution printer.
+    bool ShowPrintPreview(const QPageLayout& layout,
+                          const std::function<void(QPrinter&)>& paint) override;
 
   private:
     QWidget* Owner() const;

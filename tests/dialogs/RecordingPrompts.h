@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QUrl>
 #include <deque>
@@ -71,6 +72,16 @@ class RecordingPrompts : public Prompts {
         return Next(texts);
     }
     void OpenUrl(const QUrl& url) override { urlsOpened.append(url); }
+    std::optional<QString> AskPdfFileName() override {
+        ++pdfDialogs;
+        return Next(pdfFileNames);
+    }
+    bool ShowPrintPreview(const QPageLayout& layout,
+                          const std::function<void(QPrinter&)>& paint) override {
+        ++printPreviews;
+        previewLayout = layout;
+        return printPreview ? printPreview(paint) : false;
+    }
 
     struct TextAsked {
         QString caption, prompt, text;
@@ -96,12 +107,20 @@ class RecordingPrompts : public Prompts {
     std::vector<QString> questions;
     std::deque<std::optional<QColor>> colors;
     std::deque<std::optional<QString>> texts;
+    std::deque<std::optional<QString>> pdfFileNames;
+    // Stands for the preview and the print dialog: given the painting, the
+    // answer whether it printed. Unset, the preview is closed at once.
+    std::function<bool(const std::function<void(QPrinter&)>&)> printPreview;
 
     int passwordPrompts = 0;
     int openDialogs = 0;
     int saveDialogs = 0;
     int exportDialogs = 0;
     int importDialogs = 0;
+    int pdfDialogs = 0;
+    int printPreviews = 0;
+    // The page layout that the last preview opened with.
+    QPageLayout previewLayout;
     std::vector<QColor> colorsOffered;
     std::vector<TextAsked> textsAsked;
     QList<QUrl> urlsOpened;

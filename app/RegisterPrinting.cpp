@@ -1,0 +1,268 @@
+#include "app/RegisterPrinting.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "datafile/DataFile.h"
+#include "dialogs/DialogLook.h"
+#include "register/CellFormat.h"
+#include "register/Register.h"
+#include "register/Totals.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr qreal kPointSize = 9;
+// The PDF's dots per inch: the unit of its coordinates.
+constexpr int kPdfResolution = 300;
+
+// The widest text of each column, in characters: a 30-character name, money
+// up to "2 147 483 647" (yields and payouts may run longer), "99,99", "255",
+// dates.
+constexpr std::array<int, 8> kColumnChars = {30, 13, 6, 3, 10, 10, 15, 15};
+
+// The lines of the totals block, with the labels of the totals window.
+constexpr int kTotalsLines = 6;  // a blank line, the heading, four amounts
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont PrintFont(bool bold = false) {
+    QFont font = CourierFont(bold);
+    font.setPointSizeF(kPointSize);
+    return font;
+}
+
+// Where everything goes on a page of the device's paint area.
+struct PageGeometry {
+    qreal width = 0;
+    qreal line = 0;       // the height of one line of text
+    qreal gap = 0;        // between two columns
+    qreal tableTop = 0;   // the column titles
+    qreal rowsTop = 0;    // the first row
+    qreal footerTop = 0;  // the page number
+    int rowsPerPage = 1;
+    std::array<qreal, 8> left{};
+    std::array<qreal, 8> columnWidth{};
+};
+
+PageGeometry Measure(const QFontMetricsF& metrics, qreal width, qreal height) {
+    PageGeometry page;
+    page.width = width;
+    page.line = metrics.lineSpacing();
+    const qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    qreal columns = 0;
+    for (int i = 0; i < 8; ++i) {
+        const qreal title =
+            metrics.horizontalAdvance(QString::fromUtf8(ColumnTitles[static_cast<std::size_t>(i)]));
+        page.columnWidth[static_cast<std::size_t>(i)] =
+            std::max(title, digit * kColumnChars[static_cast<std::size_t>(i)]);
+        columns += page.columnWidth[static_cast<std::size_t>(i)];
+    }
+    // The room left over spreads between the columns.
+    page.gap = std::max(digit, (width - columns) / 7);
+    qreal x = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        page.left[i] = x;
+        x += page.columnWidth[i] + page.gap;
+    }
+    page.tableTop = 2 * page.line;  // below the heading and a blank line
+    page.rowsTop = page.tableTop + 1.5 * page.line;
+    page.footerTop = height - page.line;
+    page.rowsPerPage =
+        std::max(1, static_cast<int>((page.footerTop - page.line - page.rowsTop) / page.line));
+    return page;
+}
+
+void DrawHeading(QPainter& painter, const PageGeometry& page, const PrintHeading& heading) {
+    const QRectF top(0, 0, page.width, page.line);
+    painter.setFont(PrintFont(true));
+    painter.drawText(top, Qt::AlignLeft | Qt::AlignTop,
+                     heading.fileName.isEmpty() ? kUntitled : heading.fileName);
+    painter.setFont(PrintFont());
+    painter.drawText(top, Qt::AlignRight | Qt::AlignTop, heading.date);
+}
+
+Qt::Alignment ColumnAlignment(int column) {
+    return (column == ColName ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
+}
+
+void DrawTitles(QPainter& painter, const PageGeometry& page) {
+    painter.setFont(PrintFont(true));
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        const auto i = static_cast<std::size_t>(column - 1);
+        painter.drawText(QRectF(page.left[i], page.tableTop, page.columnWidth[i], page.line),
+                         ColumnAlignment(column), QString::fromUtf8(ColumnTitle(column)));
+    }
+    const qreal rule = page.tableTop + 1.25 * page.line;
+    painter.drawLine(QPointF(0, rule), QPointF(page.width, rule));
+}
+
+void DrawRow(QPainter& painter, const QFontMetricsF& metrics, const PageGeometry& page,
+             const Grid& grid, int row, qreal top) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        const auto i = static_cast<std::size_t>(column - 1);
+        const QString text = FromUtf8(grid.Cell(column, row));
+        if (text.isEmpty()) {
+            continue;
+        }
+        // A text wider than its column runs into the gap beside it, and is
+        // cut short only where it would reach the next column.
+        const qreal room = page.columnWidth[i] + page.gap / 2;
+        const QString shown = metrics.horizontalAdvance(text) <= room
+                                  ? text
+                                  : metrics.elidedText(text, Qt::ElideRight, room);
+        const qreal left =
+            column == ColName ? page.left[i] : page.left[i] + page.columnWidth[i] - room;
+        painter.drawText(QRectF(left, top, room, page.line), ColumnAlignment(column), shown);
+    }
+}
+
+void DrawTotals(QPainter& painter, const PageGeometry& page, const TotalsTexts& totals, qreal top) {
+    const std::array<std::pair<QString, const std::string*>, 4> lines = {{
+        {QStringLiteral("Tételek száma:"), &totals.count},
+        {QStringLiteral("Összes alaptőke:"), &totals.faceValue},
+        // "Ősszes" with the long Ő, as the totals window writes it.
+        {QStringLiteral("Ősszes hozam:"), &totals.yield},
+        {QStringLiteral("Összes kifizetés:"), &totals.payout},
+    }};
+    // The labels end where the face value column ends, the amounts stand
+    // right-aligned under the payout column.
+    const qreal labelRight = page.left[ColFaceValue - 1] + page.columnWidth[ColFaceValue - 1];
+    const qreal amountRight = page.width;
+    const qreal amountLeft =
+        page.left[ColFaceValue - 1] + page.columnWidth[ColFaceValue - 1] + page.gap;
+    painter.setFont(PrintFont(true));
+    painter.drawText(QRectF(0, top, labelRight, page.line), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Összesítés"));
+    painter.setFont(PrintFont());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const qreal y = top + static_cast<qreal>(i + 1) * page.line;
+        painter.drawText(QRectF(0, y, labelRight, page.line), Qt::AlignRight | Qt::AlignTop,
+                         lines[i].first);
+        painter.drawText(QRectF(amountLeft, y, amountRight - amountLeft, page.line),
+                         Qt::AlignRight | Qt::AlignTop, FromUtf8(*lines[i].second));
+    }
+}
+
+void DrawPageNumber(QPainter& painter, const PageGeometry& page, int number, int count) {
+    painter.setFont(PrintFont());
+    painter.drawText(QRectF(0, page.footerTop, page.width, page.line),
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("%1 / %2").arg(number).arg(count));
+}
+
+}  // namespace
+
+QPageLayout RegisterPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                       QPageLayout::Millimeter);
+}
+
+std::vector<int> PrintedRows(const Grid& grid) {
+    std::vector<int> rows;
+    for (int row = 0; row < RowCount; ++row) {
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            if (!grid.Cell(column, row).empty()) {
+                rows.push_back(row);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+PrintHeading HeadingFor(const std::filesystem::path& currentFile, DayNumber today) {
+    return PrintHeading{QString::fromStdU16String(currentFile.filename().u16string()),
+                        FromUtf8(FormatDate(today))};
+}
+
+RegisterPrintout::RegisterPrintout(const Grid& grid, PrintHeading heading)
+    : m_grid(grid),
+      m_heading(std::move(heading)),
+      m_rows(PrintedRows(grid)),
+      m_totals(FormatTotals(ComputeTotals(grid, {}))) {}
+
+int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const {
+    painter.setFont(PrintFont());
+    const QFontMetricsF metrics(painter.font(), &device);
+    const PageGeometry page = Measure(metrics, device.width(), device.height());
+
+    // The totals follow the last row on its page when they fit below it, else
+    // they open a page of their own, under the titles.
+    const auto rowCount = static_cast<int>(m_rows.size());
+    int pages = std::max(1, (rowCount + page.rowsPerPage - 1) / page.rowsPerPage);
+    const int onLastPage = rowCount - (pages - 1) * page.rowsPerPage;
+    if (rowCount > 0 && onLastPage + kTotalsLines > page.rowsPerPage) {
+        ++pages;
+    }
+
+    painter.setPen(Qt::black);
+    std::size_t next = 0;
+    for (int number = 1; number <= pages; ++number) {
+        if (number > 1) {
+            device.newPage();
+        }
+        DrawHeading(painter, page, m_heading);
+        DrawTitles(painter, page);
+        painter.setFont(PrintFont());
+        qreal top = page.rowsTop;
+        for (int line = 0; line < page.rowsPerPage && next < m_rows.size(); ++line, ++next) {
+            DrawRow(painter, metrics, page, m_grid, m_rows[next], top);
+            top += page.line;
+        }
+        if (number == pages) {
+            DrawTotals(painter, page, m_totals, top + page.line);
+        }
+        DrawPageNumber(painter, page, number, pages);
+    }
+    return pages;
+}
+
+void RegisterPrintout::Print(QPrinter& printer) const {
+    QPainter painter(&printer);
+    Paint(painter, printer);
+}
+
+QByteArray RegisterPrintout::Pdf() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(RegisterPageLayout());
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("Valdorinka"));
+        writer.setTitle(m_heading.fileName.isEmpty() ? kUntitled : m_heading.fileName);
+        QPainter painter(&writer);
+        Paint(painter, writer);
+    }  // the painter ends, and the writer closes the document
+    return bytes;
+}
+
+std::filesystem::path WithPdfExtension(const std::filesystem::path& name) {
+    const QString fileName = QString::fromStdU16String(name.filename().u16string());
+    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        return name;
+    }
+    std::filesystem::path withExtension = name;
+    withExtension += ".pdf";
+    return withExtension;
+}
+
+void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout) {
+    const QByteArray pdf = printout.Pdf();
+    ReplaceFileOrThrow(path, std::span(reinterpret_cast<const unsigned char*>(pdf.constData()),
+                                       static_cast<std::size_t>(pdf.size())));
+}
+
+}  // namespace valdorinka

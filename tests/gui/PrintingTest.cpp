@@ -1,0 +1,486 @@
+// The register on paper and in PDF: the PDF read back with poppler-utils
+// (page count, the text of the first and the last page, a page rendered),
+// the alignment of the columns, the registers with one holding and none, the
+// file name's extension, a PDF that can't be written, the printer's pages,
+// and the two commands of the "Fájl" menu.
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <map>
+
+#include "GuiTestSupport.h"
+#include "app/RegisterPrinting.h"
+#include "datafile/DataFileError.h"
+#include "register/CellFormat.h"
+#include "register/Recalculation.h"
+
+using namespace valdorinka;
+using namespace valdorinka::test;
+
+namespace {
+
+const PrintHeading kHeading{QStringLiteral("befektetések.dat"), QStringLiteral("2026.12.23")};
+
+// The name of holding `i` (0-based): unique, with the long Hungarian accents.
+std::string HoldingName(int i) {
+    return "Őszi kötvény űr " +
+           QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')).toStdString();
+}
+
+// `count` holdings in rows 0 up, recalculated with the default tax.
+RegisterGrid Holdings(int count) {
+    RegisterGrid grid;
+    for (int i = 0; i < count; ++i) {
+        grid.SetCell(ColName, i, HoldingName(i));
+        grid.SetCell(ColFaceValue, i, FormatMoney(1'000 + static_cast<std::int64_t>(i) * 104'729));
+        grid.SetCell(ColInterest, i, FormatInterest(static_cast<std::uint32_t>(100 + i % 900)));
+        grid.SetCell(ColMonths, i, FormatMonths(static_cast<std::uint32_t>(1 + i % 120)));
+        grid.SetCell(ColStart, i, FormatDate(EncodeDate(2020 + i % 7, 1 + i % 12, 1 + i % 28)));
+    }
+    Recalculate(grid, Settings{}.InterestTaxPercent, 2026);
+    return grid;
+}
+
+bool HavePoppler() {
+    for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+#define REQUIRE_POPPLER()                                                                     \
+    if (!HavePoppler()) {                                                                     \
+        QSKIP(                                                                                \
+            "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed: apt-get install " \
+            "poppler-utils");                                                                 \
+    }
+
+// The standard output of a poppler tool, which must succeed.
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PageCount(const QString& pdf) {
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(Run(QStringLiteral("pdfinfo"), {pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+QString PageText(const QString& pdf, int page) {
+    const QString number = QString::number(page);
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// The lines of `text` with every run of blanks (U+00A0 too) made one space.
+QStringList Lines(const QString& text) {
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.replace(QChar(0xA0), QLatin1Char(' '));
+        lines << line.simplified();
+    }
+    return lines;
+}
+
+QString Simple(const std::string& cell) {
+    return QString::fromStdString(cell).replace(QChar(0xA0), QLatin1Char(' '));
+}
+
+// The line of a printed row: its eight cells as pdftotext lays them out.
+QString RowLine(const Grid& grid, int row) {
+    QStringList cells;
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        cells << Simple(grid.Cell(column, row));
+    }
+    return cells.join(QLatin1Char(' '));
+}
+
+const QString kTitles = QStringLiteral("Megnevezés Névérték Kamat Hó Indul Lejár Hozam Kifizetés");
+
+// A word that pdftotext -bbox places on a page, in points.
+struct Word {
+    QString text;
+    double xMin, yMin, xMax;
+};
+
+std::vector<Word> Words(const QString& pdf) {
+    const QString html =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    std::vector<Word> words;
+    for (const QRegularExpressionMatch& match : word.globalMatch(html)) {
+        words.push_back({match.captured(4), match.captured(1).toDouble(),
+                         match.captured(2).toDouble(), match.captured(3).toDouble()});
+    }
+    return words;
+}
+
+// The words of the line at height `y`, left to right.
+std::vector<Word> WordsAt(const std::vector<Word>& words, double y) {
+    std::vector<Word> line;
+    for (const Word& w : words) {
+        if (std::abs(w.yMin - y) < 0.5) {
+            line.push_back(w);
+        }
+    }
+    std::sort(line.begin(), line.end(),
+              [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+    return line;
+}
+
+// Every printed row once, in order, the titles on every page, and each page
+// number once.
+void CheckWholeDocument(const QString& pdf, const Grid& grid, int pages) {
+    const QStringList all = Lines(
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    qsizetype at = 0;
+    for (const int row : PrintedRows(grid)) {
+        const qsizetype found = all.indexOf(RowLine(grid, row), at);
+        QVERIFY2(found >= 0, qPrintable(RowLine(grid, row)));
+        at = found + 1;
+    }
+    QCOMPARE(all.count(kTitles), pages);
+    for (int page = 1; page <= pages; ++page) {
+        QCOMPARE(all.count(QStringLiteral("%1 / %2").arg(page).arg(pages)), 1);
+    }
+}
+
+bool Trigger(TForm1& form, const char* name) {
+    QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
+    if (action == nullptr || !action->isEnabled()) {
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+}  // namespace
+
+class PrintingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void pdfOf999Holdings();
+    void columnsAligned();
+    void smallRegisters_data();
+    void smallRegisters();
+    void pdfExtension_data();
+    void pdfExtension();
+    void headingOfTheCurrentFile();
+    void unwritablePdfIsReported();
+    void printerDrawsTheSamePages();
+    void pdfMenuItem();
+    void printMenuItem();
+
+  private:
+    QTemporaryDir m_folder;
+};
+
+void PrintingTest::pdfOf999Holdings() {
+    REQUIRE_POPPLER();
+    const RegisterGrid grid = Holdings(RowCount);
+    const QString pdf = m_folder.filePath(QStringLiteral("999.pdf"));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
+
+    const int pages = PageCount(pdf);
+    QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+
+    const QStringList first = Lines(PageText(pdf, 1));
+    QVERIFY(first.value(0).startsWith(QStringLiteral("befektetések.dat ")));
+    QVERIFY(first.value(0).endsWith(QStringLiteral(" 2026.12.23")));
+    QVERIFY(first.contains(kTitles));
+    QVERIFY(first.contains(RowLine(grid, 0)));
+    QVERIFY(first.contains(RowLine(grid, 1)));
+    QVERIFY(first.contains(QStringLiteral("1 / %1").arg(pages)));
+    QVERIFY(!first.join(QLatin1Char('\n')).contains(QStringLiteral("Összesítés")));
+
+    const TotalsTexts totals = FormatTotals(ComputeTotals(grid, {}));
+    const QStringList last = Lines(PageText(pdf, pages));
+    QVERIFY(last.contains(kTitles));
+    QVERIFY(last.contains(RowLine(grid, LastRow)) ||
+            // the totals may stand alone on the last page
+            Lines(PageText(pdf, pages - 1)).contains(RowLine(grid, LastRow)));
+    QVERIFY(last.contains(QStringLiteral("Összesítés")));
+    QVERIFY(last.contains(QStringLiteral("Tételek száma: 999 db")));
+    QVERIFY(last.contains(QStringLiteral("Összes alaptőke: ") + Simple(totals.faceValue)));
+    QVERIFY(last.contains(QStringLiteral("Ősszes hozam: ") + Simple(totals.yield)));
+    QVERIFY(last.contains(QStringLiteral("Összes kifizetés: ") + Simple(totals.payout)));
+    QVERIFY(last.contains(QStringLiteral("%1 / %1").arg(pages)));
+
+    CheckWholeDocument(pdf, grid, pages);
+
+    // Page 1 drawn: landscape A4, with ink on it.
+    const QString prefix = m_folder.filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+         QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage image(prefix + QStringLiteral(".png"));
+    QVERIFY(!image.isNull());
+    QVERIFY(std::abs(image.width() * 210.0 / 297.0 - image.height()) < 3);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    QVERIFY2(dark > image.width() * image.height() / 100, qPrintable(QString::number(dark)));
+}
+
+// The name starts at one place in every row, the numbers end at one place in
+// their column, whatever their length.
+void PrintingTest::columnsAligned() {
+    REQUIRE_POPPLER();
+    RegisterGrid grid;
+    const std::vector<Holding> holdings = {
+        {"Alfa", FormatMoney(7), "5,50", "3", "2024.01.15"},
+        {"Béta", FormatMoney(45'678), "12,25", "120", "2024.03.01"},
+        {"Gamma", FormatMoney(12'345'671), "0,75", "36", "2023.05.10"},
+    };
+    for (std::size_t i = 0; i < holdings.size(); ++i) {
+        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
+    }
+    Recalculate(grid, 15, 2026);
+    const QString pdf = m_folder.filePath(QStringLiteral("aligned.pdf"));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
+    const std::vector<Word> words = Words(pdf);
+
+    std::vector<double> nameLeft, faceRight, interestRight, monthsRight;
+    for (const Holding& holding : holdings) {
+        const auto name = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+            return w.text == QString::fromStdString(holding.name);
+        });
+        QVERIFY(name != words.end());
+        const std::vector<Word> line = WordsAt(words, name->yMin);
+        const auto interest = std::find_if(line.begin(), line.end(), [&](const Word& w) {
+            return w.text == QString::fromStdString(holding.interest);
+        });
+        QVERIFY(interest != line.begin() && interest + 1 != line.end());
+        nameLeft.push_back(name->xMin);
+        faceRight.push_back((interest - 1)->xMax);
+        interestRight.push_back(interest->xMax);
+        monthsRight.push_back((interest + 1)->xMax);
+    }
+    for (const std::vector<double>* edge : {&nameLeft, &faceRight, &interestRight, &monthsRight}) {
+        for (double x : *edge) {
+            QVERIFY2(std::abs(x - edge->front()) < 0.2,
+                     qPrintable(QStringLiteral("%1 %2").arg(x).arg(edge->front())));
+        }
+    }
+    QVERIFY(nameLeft.front() < faceRight.front());
+}
+
+void PrintingTest::smallRegisters_data() {
+    QTest::addColumn<int>("holdings");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one holding") << 1 << kHeading.fileName << kHeading.fileName
+                                 << QStringLiteral("1 db");
+    // No file yet, and nothing to list: the titles and the totals alone.
+    QTest::newRow("empty, untitled")
+        << 0 << QString() << QStringLiteral("Névtelen") << QStringLiteral("0 db");
+}
+
+void PrintingTest::smallRegisters() {
+    REQUIRE_POPPLER();
+    QFETCH(int, holdings);
+    QFETCH(QString, fileName);
+    QFETCH(QString, heading);
+    QFETCH(QString, count);
+    RegisterGrid grid = Holdings(holdings);
+    // A row left empty between holdings is not printed.
+    if (holdings > 0) {
+        grid.SetCell(ColName, 5, "Zeta");
+        grid.SetCell(ColFaceValue, 5, FormatMoney(500));
+        grid.SetCell(ColInterest, 5, FormatInterest(100));
+        grid.SetCell(ColMonths, 5, FormatMonths(1));
+        grid.SetCell(ColStart, 5, "2026.01.01");
+        Recalculate(grid, 15, 2026);
+        count = QStringLiteral("2 db");
+    }
+    const QString pdf = m_folder.filePath(QStringLiteral("small.pdf"));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, {fileName, kHeading.date}));
+
+    QCOMPARE(PageCount(pdf), 1);
+    QStringList lines = Lines(PageText(pdf, 1));
+    lines.removeAll(QString());
+    QVERIFY(lines.value(0).startsWith(heading + QLatin1Char(' ')));
+    QCOMPARE(lines.value(1), kTitles);
+    int next = 2;
+    if (holdings > 0) {
+        QCOMPARE(lines.value(next++), RowLine(grid, 0));
+        QCOMPARE(lines.value(next++), RowLine(grid, 5));
+    }
+    QCOMPARE(lines.value(next++), QStringLiteral("Összesítés"));
+    QCOMPARE(lines.value(next++), QStringLiteral("Tételek száma: ") + count);
+    QCOMPARE(lines.value(next + 3), QStringLiteral("1 / 1"));
+}
+
+void PrintingTest::pdfExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("none") << "/tmp/lista"
+                          << "/tmp/lista.pdf";
+    QTest::newRow("there") << "/tmp/lista.pdf"
+                           << "/tmp/lista.pdf";
+    QTest::newRow("capitals") << "/tmp/lista.PDF"
+                              << "/tmp/lista.PDF";
+    QTest::newRow("another") << "/tmp/lista.dat"
+                             << "/tmp/lista.dat.pdf";
+    QTest::newRow("folder's") << "/tmp/régi.pdf/lista"
+                              << "/tmp/régi.pdf/lista.pdf";
+}
+
+void PrintingTest::pdfExtension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QCOMPARE(WithPdfExtension(ToPath(typed)), ToPath(written));
+}
+
+void PrintingTest::headingOfTheCurrentFile() {
+    const PrintHeading named = HeadingFor(
+        ToPath(QStringLiteral("/home/anna/Pénzügyek/kötvények.dat")), EncodeDate(2026, 3, 5));
+    QCOMPARE(named.fileName, QStringLiteral("kötvények.dat"));
+    QCOMPARE(named.date, QStringLiteral("2026.03.05"));
+    QCOMPARE(HeadingFor({}, EncodeDate(2026, 3, 5)).fileName, QString());
+}
+
+void PrintingTest::unwritablePdfIsReported() {
+    const RegisterGrid grid = Holdings(3);
+    const QString missing = m_folder.filePath(QStringLiteral("nincs/lista.pdf"));
+    try {
+        WriteRegisterPdf(ToPath(missing), RegisterPrintout(grid, kHeading));
+        QFAIL("no error");
+    } catch (const DataFileError& error) {
+        QVERIFY2(QString::fromUtf8(error.what())
+                     .startsWith(QStringLiteral("A fájl nem hozható létre: ") + missing +
+                                 QStringLiteral(": ")),
+                 error.what());
+    }
+    QVERIFY(!QFile::exists(missing));
+
+    // A file in the way of the new one stays as it was.
+    const QString folder = m_folder.filePath(QStringLiteral("mappa.pdf"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY_THROWS_EXCEPTION(DataFileError,
+                             WriteRegisterPdf(ToPath(folder), RegisterPrintout(grid, kHeading)));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+// The printer gets the same document; its resolution may fit another row on
+// a page.
+void PrintingTest::printerDrawsTheSamePages() {
+    REQUIRE_POPPLER();
+    const RegisterGrid grid = Holdings(120);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(RegisterPageLayout());
+    const QString printed = m_folder.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    RegisterPrintout(grid, kHeading).Print(printer);
+
+    const int pages = PageCount(printed);
+    QVERIFY(pages > 1);
+    CheckWholeDocument(printed, grid, pages);
+    QVERIFY(Lines(PageText(printed, pages)).contains(QStringLiteral("Tételek száma: 120 db")));
+}
+
+void PrintingTest::pdfMenuItem() {
+    REQUIRE_POPPLER();
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    if (window.Form().findChild<QAction*>(QStringLiteral("ExportlsPDFbe1")) == nullptr) {
+        QSKIP("the Fájl menu has no Exportálás PDF-be... item in this build");
+    }
+    window.PutHolding(0, "Alfa", "1" NB "000", "5,00", "12", "2025.01.01");
+    window.PutHolding(2, "Béta", "20" NB "000", "3,00", "6", "2025.02.01");
+
+    // Cancelled: nothing written, nothing computed.
+    QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+    QCOMPARE(window.Prompts().pdfDialogs, 1);
+    QVERIFY(window.Cell(ColPayout, 0).empty());
+
+    // Written with ".pdf" added, after a recalculation.
+    const QString typed = window.FilePath(QStringLiteral("lista"));
+    window.Prompts().pdfFileNames = {typed};
+    QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+    QVERIFY(window.Prompts().errors.empty());
+    QVERIFY(!window.Cell(ColPayout, 0).empty());
+    const QStringList lines = Lines(PageText(typed + QStringLiteral(".pdf"), 1));
+    QVERIFY(lines.value(0).startsWith(QStringLiteral("Névtelen ")));
+    QVERIFY(lines.contains(RowLine(CoreGrid(window.Form()), 0)));
+    QVERIFY(lines.contains(RowLine(CoreGrid(window.Form()), 2)));
+
+    // A row left incomplete is reported, and no file is written.
+    window.SetCell(ColMonths, 2, "");
+    const QString refused = window.FilePath(QStringLiteral("hiányos.pdf"));
+    window.Prompts().pdfFileNames = {refused};
+    QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+    QCOMPARE(window.Prompts().messages.back(), QStringLiteral("Hiba a(z) 3. sorban!"));
+    QVERIFY(!QFile::exists(refused));
+
+    // A folder that does not exist: the error report.
+    window.SetCell(ColMonths, 2, "6");
+    window.Prompts().pdfFileNames = {window.FilePath(QStringLiteral("nincs/lista.pdf"))};
+    QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+    QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
+    QVERIFY(
+        window.Prompts().errors.front().startsWith(QStringLiteral("A fájl nem hozható létre: ")));
+}
+
+void PrintingTest::printMenuItem() {
+    REQUIRE_POPPLER();
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    if (window.Form().findChild<QAction*>(QStringLiteral("Nyomtats1")) == nullptr) {
+        QSKIP("the Fájl menu has no Nyomtatás... item in this build");
+    }
+    window.PutHolding(0, "Alfa", "1" NB "000", "5,00", "12", "2025.01.01");
+
+    // Closed without printing.
+    QVERIFY(Trigger(window.Form(), "Nyomtats1"));
+    QCOMPARE(window.Prompts().printPreviews, 1);
+    QCOMPARE(window.Prompts().previewLayout.orientation(), QPageLayout::Landscape);
+    QCOMPARE(window.Prompts().previewLayout.pageSize().id(), QPageSize::A4);
+    QVERIFY(!window.Cell(ColPayout, 0).empty());
+
+    // Printed: the preview's painting goes to the printer, here a PDF file.
+    const QString printed = window.FilePath(QStringLiteral("nyomtatott.pdf"));
+    window.Prompts().printPreview = [&](const std::function<void(QPrinter&)>& paint) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(window.Prompts().previewLayout);
+        printer.setOutputFileName(printed);
+        paint(printer);
+        return true;
+    };
+    QVERIFY(Trigger(window.Form(), "Nyomtats1"));
+    QVERIFY(window.Prompts().errors.empty());
+    QCOMPARE(PageCount(printed), 1);
+    const QStringList lines = Lines(PageText(printed, 1));
+    QVERIFY(lines.contains(RowLine(CoreGrid(window.Form()), 0)));
+    QVERIFY(lines.contains(QStringLiteral("Tételek száma: 1 db")));
+
+    // A row left incomplete is reported before the preview opens.
+    window.SetCell(ColStart, 0, "");
+    QVERIFY(Trigger(window.Form(), "Nyomtats1"));
+    QCOMPARE(window.Prompts().messages.back(), QStringLiteral("Hiba a(z) 1. sorban!"));
+    QCOMPARE(window.Prompts().printPreviews, 2);
+}
+
+QTEST_MAIN(PrintingTest)
+#include "PrintingTest.moc"
