@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -21,6 +23,7 @@
 #include "app/SystemColors.h"
 #include "app/WindowGrid.h"
 #include "datafile/DataFile.h"
+#include "datafile/DataFileError.h"
 #include "datafile/FileNames.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/DialogLook.h"
@@ -88,6 +91,30 @@ bool FileExists(const std::filesystem::path& path) {
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
+
+// A step of the history. The change has been made when the step is pushed,
+// so the push's redo() writes nothing; every later redo() and undo() writes
+// through `apply`.
+class RegisterStep : public QUndoCommand {
+  public:
+    RegisterStep(const QString& text, std::function<void(bool undo)> apply)
+        : QUndoCommand(text), m_apply(std::move(apply)) {}
+
+    void undo() override { m_apply(true); }
+    void redo() override {
+        if (m_pushed) {
+            m_apply(false);
+        }
+        m_pushed = true;
+    }
+
+  private:
+    std::function<void(bool undo)> m_apply;
+    bool m_pushed = false;
+};
+
+const char* const kCellEditStep = "Cella módosítása";
+constexpr int kUndoLimit = 100;
 
 // A strip across the window: the command toolbar (with a border line along
 // its top edge) or the column-header strip (without).
@@ -160,6 +187,10 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     m_stringGrid1->SetRegisterModel(m_model.get());
     m_stringGrid1->SetColWidth(ColRowNumber, kRowNumberColumnWidth);
     m_grid = std::make_unique<WindowGrid>(*m_model, *m_stringGrid1, *m_prompts);
+    m_undoStack = std::make_unique<QUndoStack>();
+    // A step of a sort holds up to two texts of every cell; the oldest steps
+    // go beyond this many.
+    m_undoStack->setUndoLimit(kUndoLimit);
 
     layout->addWidget(toolBar1);
     layout->addWidget(m_toolBar2);
@@ -182,6 +213,14 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     m_stringGrid1->OnClick = [this] { StringGrid1Click(); };
 
     FormCreate();
+    ResetHistory();
+    for (const auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
+        connect(m_undoStack.get(), changed, this, [this] { UpdateUndoItems(); });
+    }
+    for (const auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged}) {
+        connect(m_undoStack.get(), changed, this, [this] { UpdateUndoItems(); });
+    }
+    UpdateUndoItems();
 
     m_stringGrid1->setCurrentIndex(m_model->index(0, ColName));
     m_stringGrid1->setFocus();
@@ -244,6 +283,12 @@ void TForm1::BuildMenu() {
     item(edit, "Sortrlse1", "Sor törlése", {}, &TForm1::Sortrlse1Click);
     separator(edit, "N3");
     item(edit, "jraszmols1", "Újraszámolás", {}, &TForm1::jraszmols1Click);
+    separator(edit, "N7");
+    m_visszavons1 = item(edit, "Visszavons1", "Visszavonás", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                         &TForm1::Visszavons1Click);
+    m_mgis1 = item(edit, "Mgis1", "Mégis", QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::Mgis1Click);
+    m_mgis1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     QMenu* settings = menu(nullptr, "Belltsok1", "Beállítások");
     item(settings, "Httrszn1", "Háttérszín...", {}, &TForm1::Httrszn1Click);
@@ -445,17 +490,25 @@ void TForm1::j1Click() {
         // The password text stays; it is not used while protection is off.
         m_files.PasswordSet = false;
     });
+    ResetHistory();
 }
 
 void TForm1::Megnyits1Click() {
-    RunCommand([this] {
-        const std::optional<QString> chosen = m_prompts->AskOpenFileName();
-        if (!chosen) {
-            return;
-        }
-        const std::filesystem::path path = ToPath(*chosen);
+    std::optional<QString> chosen;
+    RunCommand([this, &chosen] { chosen = m_prompts->AskOpenFileName(); });
+    // The dialog chooses existing files only; a name typed into it that
+    // names none is passed over in silence.
+    if (chosen && FileExists(ToPath(*chosen))) {
+        OpenFile(*chosen);
+    }
+}
+
+void TForm1::OpenFile(const QString& name) {
+    bool opened = false;
+    RunCommand([this, &name, &opened] {
+        const std::filesystem::path path = ToPath(name);
         if (!FileExists(path)) {
-            return;
+            throw DataFileError(kReadFailed, path, "nincs ilyen fájl");
         }
         // A refusal has been shown already. Refused or failed, the reader has
         // changed nothing: neither the register nor the file state.
@@ -467,11 +520,16 @@ void TForm1::Megnyits1Click() {
         } catch (const RecalculationAfterOpenError&) {
             // The open completed before the recalculation failed: the window
             // shows the file like any opened one, then the error is reported.
+            opened = true;
             ShowCurrentFile();
             throw;
         }
+        opened = true;
         ShowCurrentFile();
     });
+    if (opened) {
+        ResetHistory();
+    }
 }
 
 void TForm1::Ments1Click() {
@@ -514,7 +572,8 @@ void TForm1::Kilps1Click() {
 }
 
 void TForm1::Exportls1Click() {
-    RunCommand([this] {
+    // The export's recalculation is a step like "Újraszámolás".
+    RunRecorded("Újraszámolás", [this] {
         const std::optional<ExportFileChoice> chosen = m_prompts->AskExportFileName();
         if (!chosen) {
             return;
@@ -531,7 +590,11 @@ void TForm1::Exportls1Click() {
 }
 
 void TForm1::Importls1Click() {
-    RunCommand([this] {
+    RecordPendingEdit();
+    const CellPos cursor = m_grid->Cursor();
+    const FileView before = CurrentFileView();
+    bool adopted = false;
+    RunCommand([this, &adopted] {
         const std::optional<QString> chosen = m_prompts->AskImportFileName();
         if (!chosen) {
             return;
@@ -559,6 +622,7 @@ void TForm1::Importls1Click() {
             return;
         }
         AdoptRegister(*m_grid, imported);
+        adopted = true;
         setWindowTitle(kApplicationTitle);
         m_files.CurrentFileName.clear();
         SetSaveEnabled(false);
@@ -568,6 +632,13 @@ void TForm1::Importls1Click() {
         }
         Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
     });
+    if (adopted) {
+        // A fresh history whose one step takes the user back to the register
+        // and the file as they were before the import.
+        m_undoStack->clear();
+        PushStep("Importálás", m_recorded.Record(*m_grid, cursor),
+                 std::pair(before, CurrentFileView()));
+    }
 }
 
 void TForm1::Httrszn1Click() {
@@ -589,7 +660,8 @@ void TForm1::Betszn1Click() {
 }
 
 void TForm1::Kamatad1Click() {
-    RunCommand([this] {
+    // A new tax recalculates the register.
+    RunRecorded("Kamatadó", [this] {
         const std::optional<QString> answer =
             m_prompts->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
                                FromUtf8(KamatadoInputText(m_settings)));
@@ -646,29 +718,30 @@ void TForm1::Nvjegy1Click() {
 }
 
 void TForm1::Sorduplzsa1Click() {
-    RunCommand([this] { valdorinka::Sorduplzsa1Click(*m_grid); });
+    RunRecorded("Sor duplázása", [this] { valdorinka::Sorduplzsa1Click(*m_grid); });
 }
 
 void TForm1::Sorbeszrsa1Click() {
-    RunCommand([this] { valdorinka::Sorbeszrsa1Click(*m_grid); });
+    RunRecorded("Sor beszúrása", [this] { valdorinka::Sorbeszrsa1Click(*m_grid); });
 }
 
 void TForm1::Sortartalmnaktrlse1Click() {
-    RunCommand([this] { valdorinka::Sortartalmnaktrlse1Click(*m_grid); });
+    RunRecorded("Sor tartalmának törlése",
+                [this] { valdorinka::Sortartalmnaktrlse1Click(*m_grid); });
 }
 
 void TForm1::Sortrlse1Click() {
-    RunCommand([this] { valdorinka::Sortrlse1Click(*m_grid); });
+    RunRecorded("Sor törlése", [this] { valdorinka::Sortrlse1Click(*m_grid); });
 }
 
 void TForm1::jraszmols1Click() {
-    RunCommand([this] {
+    RunRecorded("Újraszámolás", [this] {
         valdorinka::jraszmols1Click(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
     });
 }
 
 void TForm1::Rendez(int column) {
-    RunCommand([this, column] {
+    RunRecorded("Rendezés", [this, column] {
         valdorinka::Rendez(*m_grid, column, m_settings.InterestTaxPercent, CurrentYear());
     });
 }
@@ -710,7 +783,94 @@ void TForm1::StringGrid1Click() {
 }
 
 void TForm1::ValidateEditedCell() {
+    // The typed text and what the check made of it are one step.
     RunCommand([this] { valdorinka::ValidateEditedCell(*m_grid, m_cellEditor, CurrentYear()); });
+    RecordPendingEdit();
+}
+
+TForm1::FileView TForm1::CurrentFileView() const {
+    return {m_files.CurrentFileName, m_files.PasswordSet, windowTitle(), m_ments1->isEnabled()};
+}
+
+void TForm1::ShowFileView(const FileView& view) {
+    m_files.CurrentFileName = view.currentFileName;
+    m_files.PasswordSet = view.passwordSet;
+    setWindowTitle(view.caption);
+    SetSaveEnabled(view.saveEnabled);
+}
+
+void TForm1::RunRecorded(std::string_view step, const std::function<void()>& command) {
+    RecordPendingEdit();
+    const CellPos cursor = m_grid->Cursor();
+    RunCommand(command);
+    PushStep(step, m_recorded.Record(*m_grid, cursor));
+}
+
+void TForm1::RecordPendingEdit() {
+    RegisterChange change = m_recorded.Record(*m_grid, m_grid->Cursor());
+    if (change.Empty()) {
+        return;
+    }
+    // The cursor may have left the cell already; undo and redo go back to it.
+    const CellPos edited{change.cells.front().column, change.cells.front().row};
+    change.cursorBefore = edited;
+    change.cursorAfter = edited;
+    PushStep(kCellEditStep, std::move(change));
+}
+
+void TForm1::PushStep(std::string_view step, RegisterChange change,
+                      std::optional<std::pair<FileView, FileView>> files) {
+    if (change.Empty() && !files) {
+        return;
+    }
+    auto apply = [this, change = std::move(change), files = std::move(files)](bool undo) {
+        if (undo) {
+            m_recorded.Undo(*m_grid, change);
+        } else {
+            m_recorded.Redo(*m_grid, change);
+        }
+        if (files) {
+            ShowFileView(undo ? files->first : files->second);
+        }
+    };
+    m_undoStack->push(new RegisterStep(FromUtf8(step), std::move(apply)));
+}
+
+void TForm1::ResetHistory() {
+    m_recorded.Reset(*m_grid);
+    m_undoStack->clear();
+}
+
+void TForm1::UpdateUndoItems() {
+    const auto show = [](QAction* action, const QString& caption, bool can, const QString& step) {
+        action->setEnabled(can);
+        action->setText(can && !step.isEmpty() ? caption + QStringLiteral(": ") + step : caption);
+    };
+    show(m_visszavons1, QStringLiteral("Visszavonás"), m_undoStack->canUndo(),
+         m_undoStack->undoText());
+    show(m_mgis1, QStringLiteral("Mégis"), m_undoStack->canRedo(), m_undoStack->redoText());
+}
+
+void TForm1::Visszavons1Click() {
+    UndoOrRedo(true);
+}
+
+void TForm1::Mgis1Click() {
+    UndoOrRedo(false);
+}
+
+void TForm1::UndoOrRedo(bool undo) {
+    RunCommand([this, undo] {
+        if (m_stringGrid1->EditorMode()) {
+            m_grid->SetCursor(m_grid->Cursor());
+        }
+        RecordPendingEdit();
+        if (undo) {
+            m_undoStack->undo();
+        } else {
+            m_undoStack->redo();
+        }
+    });
 }
 
 }  // namespace valdorinka

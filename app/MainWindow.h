@@ -10,17 +10,20 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "datafile/FileState.h"
 #include "dialogs/Prompts.h"
 #include "register/Calendar.h"
 #include "register/CellCheck.h"
+#include "register/History.h"
 #include "register/Register.h"
 #include "settings/Settings.h"
 
 class QAction;
 class QPushButton;
+class QUndoStack;
 
 namespace valdorinka {
 
@@ -63,6 +66,14 @@ class TForm1 : public QMainWindow {
     // The year that one- and two-digit years of a typed date are placed by.
     static int CurrentYear();
 
+    // Opens `name` as "Megnyitás..." does with the file its dialog chose; a
+    // name that is not an existing file is reported, as nothing else would
+    // say why the register stays empty.
+    void OpenFile(const QString& name);
+
+    // The register's changes since the last open, new register or import.
+    QUndoStack* UndoStack() const { return m_undoStack.get(); }
+
   public slots:
     // "Fájl". Open adopts a file only when it was read whole; the caption
     // shows the current file and Save is enabled while there is one.
@@ -83,6 +94,11 @@ class TForm1 : public QMainWindow {
     void Sortartalmnaktrlse1Click();
     void Sortrlse1Click();
     void jraszmols1Click();
+    // After them, behind a separator: the undo and redo of the steps of the
+    // history, each a change of the register's cells. A typed text that no
+    // step holds yet becomes a step of its own first. Neither touches a file.
+    void Visszavons1Click();
+    void Mgis1Click();
     // "Beállítások": the grid repaints at once in new colours; the settings
     // file is written only by "Beállítások mentése".
     void Httrszn1Click();
@@ -125,6 +141,34 @@ class TForm1 : public QMainWindow {
     void StringGrid1Click();
     void ValidateEditedCell();
 
+    // What the caption, Save and the file state show: an import changes them,
+    // and its undo brings them back.
+    struct FileView {
+        std::filesystem::path currentFileName;
+        bool passwordSet = false;
+        QString caption;
+        bool saveEnabled = false;
+    };
+    FileView CurrentFileView() const;
+    void ShowFileView(const FileView& view);
+
+    // Runs a command that may change the register's cells: a typed text still
+    // pending becomes its own step first, then whatever `command` changed
+    // (also when it ends with an exception) becomes the step named `step`.
+    void RunRecorded(std::string_view step, const std::function<void()>& command);
+    // A typed text that no step holds yet becomes a "Cella módosítása" step.
+    void RecordPendingEdit();
+    // Pushes the change since the last record, when there is one. `files`,
+    // the file state before and after, makes an import's step.
+    void PushStep(std::string_view step, RegisterChange change,
+                  std::optional<std::pair<FileView, FileView>> files = std::nullopt);
+    // A fresh history from the register as it stands.
+    void ResetHistory();
+    void UpdateUndoItems();
+    // Undo or redo one step: the open editor hands back first, and pending
+    // text is recorded, so that the step is taken from the register as shown.
+    void UndoOrRedo(bool undo);
+
     // The GUI tests read and set the window's state through this; only they
     // define it.
     friend struct TForm1TestAccess;
@@ -153,7 +197,12 @@ class TForm1 : public QMainWindow {
     QAction* m_ments1 = nullptr;
     QAction* m_igen1 = nullptr;
     QAction* m_nem1 = nullptr;
+    QAction* m_visszavons1 = nullptr;
+    QAction* m_mgis1 = nullptr;
     std::unique_ptr<WindowGrid> m_grid;
+    // The history's steps write through m_grid, so they go before it.
+    ChangeRecorder m_recorded;
+    std::unique_ptr<QUndoStack> m_undoStack;
 };
 
 }  // namespace valdorinka
