@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "register/Calendar.h"
 #include "register/Grid.h"
 
 namespace valdorinka {
@@ -21,6 +23,8 @@ struct ScheduleLine {
     std::int64_t faceValue = 0;
     std::int64_t yield = 0;
     std::int64_t payout = 0;
+    // The topmost row of the line's holdings; -1 when it has none.
+    int firstRow = -1;
 };
 
 struct PayoutSchedule {
@@ -38,5 +42,31 @@ struct PayoutSchedule {
 // can't be read throws ConversionError.
 PayoutSchedule ComputeSchedule(const Grid& grid, int firstYear, unsigned firstMonth,
                                int monthCount);
+
+// The same from the month that `today` falls in.
+PayoutSchedule ComputeScheduleFrom(const Grid& grid, DayNumber today, int monthCount);
+
+// A month line's name: the four-digit year, `separator`, the two-digit month
+// ("2027.03", or "2027-03" with '-').
+std::string ScheduleMonthText(const ScheduleLine& line, char separator = '.');
+
+// A holding that has matured or matures soon.
+struct MaturingHolding {
+    int row = 0;
+    std::string name;      // the name cell as it is
+    std::string maturity;  // the maturity cell as it is
+    DayNumber maturityDay = 0;
+    std::int64_t payout = 0;
+};
+
+inline constexpr int kMaturingSoonDays = 30;
+
+// Every row with a face value whose maturity is on or before `today` plus
+// `days` days, the long matured ones included, by maturity and, on the same
+// day, from the top. The cells are read as ComputeSchedule reads them: a row
+// with a face value whose maturity or payout can't be read throws
+// ConversionError.
+std::vector<MaturingHolding> ComputeMaturingSoon(const Grid& grid, DayNumber today,
+                                                 int days = kMaturingSoonDays);
 
 }  // namespace valdorinka
