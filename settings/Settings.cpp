@@ -97,8 +97,12 @@ void WriteSettings(const fs::path& settingsPath, const Settings& settings, FileS
         throw SettingsWriteError(settingsPath, error.code());
     }
     for (const SettingDefinition& definition : SettingsTable) {
-        ini.SetValue(kSettingsSection, definition.iniName,
-                     std::to_string(definition.write(settings)));
+        const std::int32_t value = definition.write(settings);
+        if (!definition.writtenWhenDefault && value == definition.defaultValue &&
+            !ini.Value(kSettingsSection, definition.iniName)) {
+            continue;
+        }
+        ini.SetValue(kSettingsSection, definition.iniName, std::to_string(value));
     }
     try {
         ini.Save(settingsPath, files);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The four user settings, the table that ties each to its key in the settings
+// The user settings, the table that ties each to its key in the settings
 // file, and the reading and writing of that file.
 
 #include <array>
@@ -47,11 +47,12 @@ struct Settings {
     Color FontColor = kSystemWindowTextColor;    // the grid's text
     std::uint8_t InterestTaxPercent = 0;         // whole percent, deducted from every yield
     bool BackupEnabled = true;                   // keep the previous data file as ".bak"
+    bool ShowMaturingAfterOpen = false;  // list the holdings maturing soon after a file opens
 
     friend constexpr bool operator==(const Settings&, const Settings&) = default;
 };
 
-enum class SettingKey { BackgroundColor, FontColor, InterestTax, Backup };
+enum class SettingKey { BackgroundColor, FontColor, InterestTax, Backup, MaturingAfterOpen };
 
 // One setting in the settings file. Every value there is an integer.
 struct SettingDefinition {
@@ -60,12 +61,16 @@ struct SettingDefinition {
     std::int32_t defaultValue;               // what a missing or unreadable key reads as
     void (*read)(Settings&, std::int32_t);   // the integer from the file into the setting
     std::int32_t (*write)(const Settings&);  // the integer written to the file
+    // False for a key that is written only when its value is not the default
+    // or the file holds it already, so that a user who never changes it keeps
+    // a file with the original keys alone.
+    bool writtenWhenDefault = true;
 };
 
 inline constexpr std::string_view kSettingsSection = "Settings";
 
 // In the order the keys are written.
-inline constexpr std::array<SettingDefinition, 4> SettingsTable = {{
+inline constexpr std::array<SettingDefinition, 5> SettingsTable = {{
     {SettingKey::BackgroundColor, "BackGroundColor", kSystemWindowColor,
      [](Settings& s, std::int32_t v) { s.BackgroundColor = v; },
      [](const Settings& s) { return s.BackgroundColor; }},
@@ -80,6 +85,9 @@ inline constexpr std::array<SettingDefinition, 4> SettingsTable = {{
      [](const Settings& s) { return std::int32_t{s.InterestTaxPercent}; }},
     {SettingKey::Backup, "Backup", 1, [](Settings& s, std::int32_t v) { s.BackupEnabled = v != 0; },
      [](const Settings& s) { return std::int32_t{s.BackupEnabled ? 1 : 0}; }},
+    {SettingKey::MaturingAfterOpen, "LejaroTetelek", 0,
+     [](Settings& s, std::int32_t v) { s.ShowMaturingAfterOpen = v != 0; },
+     [](const Settings& s) { return std::int32_t{s.ShowMaturingAfterOpen ? 1 : 0}; }, false},
 }};
 
 // The settings file of a program file: its path with the extension replaced
@@ -111,10 +119,11 @@ class SettingsWriteError : public std::runtime_error {
     std::error_code code_;
 };
 
-// Writes the four keys to section "Settings" in table order, keeping
-// everything else in the file, in one replacement of the file (as
-// IniFile::Save does it): all four keys are written, or, when the file can't
-// be written, none, and SettingsWriteError is thrown. A file that is there but
+// Writes the keys to section "Settings" in table order (a key that is not
+// writtenWhenDefault left out while it has its default and the file lacks
+// it), keeping everything else in the file, in one replacement of the file
+// (as IniFile::Save does it): all the keys are written, or, when the file
+// can't be written, none, and SettingsWriteError is thrown. A file that is there but
 // can't be read (too large included) is not replaced.
 void WriteSettings(const std::filesystem::path& settingsPath, const Settings& settings,
                    FileSystem& files = SystemFileSystem());

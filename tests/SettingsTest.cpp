@@ -65,6 +65,7 @@ TEST_F(SettingsFile, NoFileGivesTheDefaults) {
     EXPECT_EQ(settings.FontColor, -2147483640);
     EXPECT_EQ(settings.InterestTaxPercent, 0);
     EXPECT_TRUE(settings.BackupEnabled);
+    EXPECT_FALSE(settings.ShowMaturingAfterOpen);
     EXPECT_FALSE(fs::exists(path_));
 }
 
@@ -112,6 +113,10 @@ TEST_F(SettingsFile, ReadsTheIntegerFormsAndFallsBackToTheDefault) {
         {"Backup=2", {.BackupEnabled = true}},
         {"Backup=-1", {.BackupEnabled = true}},
         {"Backup=yes\nKamatado=7", {.InterestTaxPercent = 7, .BackupEnabled = true}},
+        {"LejaroTetelek=1", {.ShowMaturingAfterOpen = true}},
+        {"LejaroTetelek=0", {.ShowMaturingAfterOpen = false}},
+        {"LejaroTetelek=-1", {.ShowMaturingAfterOpen = true}},
+        {"LejaroTetelek=igen", {.ShowMaturingAfterOpen = false}},
     };
     for (const auto& c : cases) {
         WriteBytes(path_, std::string("; settings\n[Settings]\n") + c.lines + "\n");
@@ -119,6 +124,26 @@ TEST_F(SettingsFile, ReadsTheIntegerFormsAndFallsBackToTheDefault) {
     }
     WriteBytes(path_, "[Other]\nBackup=0\nKamatado=5\n");
     EXPECT_EQ(ReadSettings(path_), Settings{}) << "keys of another section";
+}
+
+TEST_F(SettingsFile, TheMaturingListKeyIsWrittenOnceSwitchedOn) {
+    Settings settings;
+    settings.ShowMaturingAfterOpen = true;
+    Belltsokmentse1Click(settings, path_);
+    EXPECT_EQ(ReadBytes(path_),
+              "[Settings]\r\n"
+              "BackGroundColor=-2147483643\r\n"
+              "FontColor=-2147483640\r\n"
+              "Kamatado=0\r\n"
+              "Backup=1\r\n"
+              "LejaroTetelek=1\r\n");
+    EXPECT_TRUE(ReadSettings(path_).ShowMaturingAfterOpen);
+
+    // Switched off again, the key stays in the file with the new value.
+    settings.ShowMaturingAfterOpen = false;
+    Belltsokmentse1Click(settings, path_);
+    EXPECT_NE(ReadBytes(path_).find("Backup=1\r\nLejaroTetelek=0\r\n"), std::string::npos);
+    EXPECT_EQ(ReadSettings(path_), Settings{});
 }
 
 TEST_F(SettingsFile, SavingKeepsTheRestOfTheFileByteForByte) {
