@@ -1,0 +1,59 @@
+#pragma once
+
+// Which settings file a program uses: the one beside the program file when
+// the program runs from a folder of its user's own (a build folder, a copy on
+// a USB stick), or the same file name in the user's configuration folder when
+// it is installed.
+//
+// The program's folder is its user's own when the user may write to it and it
+// is not one of the system's program folders: on POSIX /usr, /bin, /sbin and
+// /opt with everything under them; on Windows the Program Files folders and
+// the Windows folder. Root may write to /usr/bin, but a settings file there
+// belongs to no package and outlives the program's removal, so an installed
+// program uses the configuration folder for root as well.
+//
+// The configuration folder is $XDG_CONFIG_HOME/valdorinka when that variable
+// holds an absolute path, else $HOME/.config/valdorinka (on Windows
+// %APPDATA%\valdorinka). Where none of these is known, the file beside the
+// program is the only one there is.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace valdorinka {
+
+// What the choice depends on, from the system or from a test.
+struct SettingsPlaceFacts {
+    // The value of an environment variable, all of which are folders here;
+    // nullopt when it is not set.
+    std::function<std::optional<std::filesystem::path>(const char* name)> variable;
+    // Whether the user may create files in the folder.
+    std::function<bool(const std::filesystem::path& folder)> canWrite;
+};
+
+// The facts of this process: its environment, and the system's answer of
+// whether its user may write to a folder.
+SettingsPlaceFacts SystemSettingsPlaceFacts();
+
+// The folder of the user's settings files of this program (ending in
+// "valdorinka"); empty when the environment names none.
+std::filesystem::path UserSettingsFolder(const SettingsPlaceFacts& facts);
+
+// Whether `folder` is one of the system's program folders or lies in one.
+bool IsSystemProgramFolder(const std::filesystem::path& folder, const SettingsPlaceFacts& facts);
+
+// The settings file that the program file `executablePath` reads and writes:
+// SettingsPathFor(executablePath) where the program's folder is its user's
+// own, else a file of that name in UserSettingsFolder.
+std::filesystem::path SettingsPathForProgram(const std::filesystem::path& executablePath,
+                                             const SettingsPlaceFacts& facts);
+std::filesystem::path SettingsPathForProgram(const std::filesystem::path& executablePath);
+
+// Creates the folder of `settingsPath` and the missing folders above it, each
+// readable only by its user, as configuration folders are. Does nothing where
+// the folder exists. A failure is not reported here: the write that follows
+// reports that it can't write the file.
+void CreateSettingsFolder(const std::filesystem::path& settingsPath) noexcept;
+
+}  // namespace valdorinka
