@@ -508,7 +508,7 @@ void TForm1::OpenFile(const QString& name) {
     RunCommand([this, &name, &opened] {
         const std::filesystem::path path = ToPath(name);
         if (!FileExists(path)) {
-            throw DataFileError(kReadFailed, path, "nincs ilyen fájl");
+            throw DataFileError(kReadFailed, path, "nincs ilyen fájl.");
         }
         // A refusal has been shown already. Refused or failed, the reader has
         // changed nothing: neither the register nor the file state.

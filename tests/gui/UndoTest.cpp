@@ -1,0 +1,375 @@
+// "Szerkesztés" → "Visszavonás" and "Mégis": every change of the register's
+// cells is a step that is undone and redone exactly, through the menu items
+// and their keys; the items name their step; open, new and import begin a
+// fresh history, an import's undo brings back the file as well; undo never
+// writes a file.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QUndoStack>
+
+#include "GuiTestSupport.h"
+#include "register/History.h"
+
+using namespace valdorinka;
+using namespace valdorinka::test;
+
+namespace {
+
+const std::vector<Holding> kThreeHoldings = {
+    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
+    {"Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
+    {"Gamma", "300" + kNbsp + "000", "4,00", "24", "2023.05.10"},
+};
+
+QAction* Item(TForm1& form, const char* name) {
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool Trigger(TForm1& form, const char* name) {
+    QAction* action = Item(form, name);
+    if (!action || !action->isEnabled()) {
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+// Both items as the menu shows them: caption, and "off" when disabled.
+QString UndoItems(TForm1& form) {
+    QStringList shown;
+    for (const char* name : {"Visszavons1", "Mgis1"}) {
+        const QAction* action = Item(form, name);
+        shown << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    }
+    return shown.join(QStringLiteral(" | "));
+}
+
+// A window that has opened `reg.dat` with the three holdings, so that its
+// history is fresh.
+bool OpenThreeHoldings(WindowFixture& window) {
+    const QString file = window.FilePath(QStringLiteral("reg.dat"));
+    window.Prompts().openFileNames.push_back(file);
+    return WriteDataFile(file, kThreeHoldings) && Trigger(window.Form(), "Megnyits1") &&
+           window.Cell(ColName, 2) == "Gamma";
+}
+
+// The cells that differ from `expected`, for a message; empty when none.
+QString Differences(const RegisterSnapshot& expected, WindowFixture& window) {
+    const std::vector<CellChange> changed = ChangedCells(expected, CoreGrid(window.Form()));
+    QStringList lines;
+    for (const CellChange& cell : changed) {
+        lines << QStringLiteral("(%1, %2) \"%3\" is \"%4\"")
+                     .arg(cell.column)
+                     .arg(cell.row)
+                     .arg(QString::fromStdString(cell.before))
+                     .arg(QString::fromStdString(cell.after));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString FileSeen(TForm1& form) {
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(form.windowTitle())
+        .arg(Item(form, "Ments1")->isEnabled() ? "Save" : "no Save")
+        .arg(QString::fromStdString(Files(form).CurrentFileName.filename().string()))
+        .arg(Files(form).PasswordSet ? "protected" : "open");
+}
+
+}  // namespace
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void itemsNameTheirStep();
+    void eachCommandIsUndoneAndRedone_data();
+    void eachCommandIsUndoneAndRedone();
+    void keysUndoAndRedo_data();
+    void keysUndoAndRedo();
+    void typedCellIsAStep();
+    void pendingTextIsAStepOfItsOwn();
+    void openEditorKeepsItsOwnUndo();
+    void importIsUndoneWithItsFile();
+    void openAndNewStartAFreshHistory();
+    void undoWritesNoFile();
+};
+
+void UndoTest::itemsNameTheirStep() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás (off) | Mégis (off)"));
+    QVERIFY(OpenThreeHoldings(window));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás (off) | Mégis (off)"));
+
+    window.PlaceCursor(ColName, 1);
+    QVERIFY(Trigger(form, "Sortrlse1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor törlése | Mégis (off)"));
+    // The open recalculated already: nothing changes, and nothing is a step.
+    QVERIFY(Trigger(form, "jraszmols1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor törlése | Mégis (off)"));
+    window.PlaceCursor(ColName, 0);
+    QVERIFY(Trigger(form, "Sorduplzsa1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor duplázása | Mégis (off)"));
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor törlése | Mégis: Sor duplázása"));
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás (off) | Mégis: Sor törlése"));
+    QVERIFY(Trigger(form, "Mgis1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor törlése | Mégis: Sor duplázása"));
+    // A new step drops the steps that could be redone.
+    QVERIFY(Trigger(form, "Sortartalmnaktrlse1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor tartalmának törlése | Mégis (off)"));
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+}
+
+void UndoTest::eachCommandIsUndoneAndRedone_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("duplicate") << "Sorduplzsa1"
+                               << "Sor duplázása";
+    QTest::newRow("insert") << "Sorbeszrsa1"
+                            << "Sor beszúrása";
+    QTest::newRow("clear") << "Sortartalmnaktrlse1"
+                           << "Sor tartalmának törlése";
+    QTest::newRow("delete") << "Sortrlse1"
+                            << "Sor törlése";
+    QTest::newRow("sort by a header button") << "header 2"
+                                             << "Rendezés";
+    QTest::newRow("sort by a menu item") << "Kifizets1"
+                                         << "Rendezés";
+    QTest::newRow("recalculation") << "jraszmols1"
+                                   << "Újraszámolás";
+    QTest::newRow("tax") << "Kamatad1"
+                         << "Kamatadó";
+    QTest::newRow("export's recalculation") << "Exportls1"
+                                            << "Újraszámolás";
+}
+
+void UndoTest::eachCommandIsUndoneAndRedone() {
+    QFETCH(QString, command);
+    QFETCH(QString, step);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    window.Prompts().texts.push_back(QStringLiteral("25"));  // the new tax
+    window.Prompts().exportFileNames.push_back(
+        ExportFileChoice{window.FilePath(QStringLiteral("out.csv")), ExportForm::PlainCsv});
+    if (command == "jraszmols1" || command == "Exportls1") {
+        // A typed term leaves the computed cells out of date.
+        window.PlaceCursor(ColMonths, 1);
+        window.Type(QStringLiteral("18"));
+        window.Key(Qt::Key_Return);
+        QCOMPARE(window.Cell(ColMonths, 1), std::string("18"));
+    }
+    window.PlaceCursor(ColFaceValue, 1);
+    const RegisterSnapshot before(CoreGrid(form));
+    const int steps = form.UndoStack()->count();
+
+    if (command == "header 2") {
+        QTest::mouseClick(form.HeaderButtons()[2], Qt::LeftButton);
+    } else {
+        QVERIFY(Trigger(form, command.toLatin1().constData()));
+    }
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    const RegisterSnapshot after(CoreGrid(form));
+    const CellPos cursorAfter = window.Current();
+    QVERIFY(!Differences(before, window).isEmpty());
+    QCOMPARE(form.UndoStack()->count(), steps + 1);
+    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: ") + step);
+
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(Differences(before, window), QString());
+    QCOMPARE(window.Current(), (CellPos{ColFaceValue, 1}));
+    QCOMPARE(Item(form, "Mgis1")->text(), QStringLiteral("Mégis: ") + step);
+    QVERIFY(Trigger(form, "Mgis1"));
+    QCOMPARE(Differences(after, window), QString());
+    QCOMPARE(window.Current(), cursorAfter);
+}
+
+void UndoTest::keysUndoAndRedo_data() {
+    QTest::addColumn<int>("redoModifiers");
+    QTest::addColumn<int>("redoKey");
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+}
+
+void UndoTest::keysUndoAndRedo() {
+    QFETCH(int, redoModifiers);
+    QFETCH(int, redoKey);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenThreeHoldings(window));
+    window.PlaceCursor(ColName, 0);
+    QVERIFY(Trigger(window.Form(), "Sortrlse1"));
+    QCOMPARE(window.Cell(ColName, 0), std::string("Béta"));
+
+    window.Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.Cell(ColName, 0), std::string("Alfa"));
+    QCOMPARE(window.Cell(ColName, 1), std::string("Béta"));
+    window.Key(static_cast<Qt::Key>(redoKey), Qt::KeyboardModifiers(redoModifiers));
+    QCOMPARE(window.Cell(ColName, 0), std::string("Béta"));
+    QCOMPARE(window.Cell(ColName, 2), std::string());
+}
+
+void UndoTest::typedCellIsAStep() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    const RegisterSnapshot before(CoreGrid(form));
+    window.PlaceCursor(ColFaceValue, 500);
+    window.Type(QStringLiteral("2000000"));
+    window.Key(Qt::Key_Return);
+    QCOMPARE(window.Cell(ColFaceValue, 500), "2" + kNbsp + "000" + kNbsp + "000");
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Cella módosítása | Mégis (off)"));
+    QCOMPARE(form.UndoStack()->count(), 1);
+
+    // From elsewhere: the cursor goes back to the cell, which is shown.
+    window.PlaceCursor(ColName, 0);
+    window.Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Differences(before, window), QString());
+    QCOMPARE(window.Current(), (CellPos{ColFaceValue, 500}));
+    QVERIFY(window.Grid1().TopRow() <= 500 &&
+            500 < window.Grid1().TopRow() + window.Grid1().VisibleRowCount());
+    window.Key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(window.Cell(ColFaceValue, 500), "2" + kNbsp + "000" + kNbsp + "000");
+}
+
+void UndoTest::pendingTextIsAStepOfItsOwn() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    // Typed over Béta's name, not yet checked, and the editor still open
+    // when the row below is deleted.
+    window.PlaceCursor(ColName, 1);
+    window.Type(QStringLiteral("Delta"));
+    QVERIFY(window.Grid1().EditorMode());
+    window.PlaceCursor(ColName, 2);
+    QVERIFY(Trigger(form, "Sortrlse1"));
+    QCOMPARE(window.Cell(ColName, 1), std::string("Delta"));
+    QCOMPARE(window.Cell(ColName, 2), std::string());
+
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(window.Cell(ColName, 1), std::string("Delta"));
+    QCOMPARE(window.Cell(ColName, 2), std::string("Gamma"));
+    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Cella módosítása"));
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(window.Cell(ColName, 1), std::string("Béta"));
+    QVERIFY(!Item(form, "Visszavons1")->isEnabled());
+}
+
+void UndoTest::openEditorKeepsItsOwnUndo() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    window.PlaceCursor(ColName, 0);
+    QVERIFY(Trigger(form, "Sortartalmnaktrlse1"));
+    window.PlaceCursor(ColName, 5);
+    window.Type(QStringLiteral("abc"));
+    QLineEdit* editor = window.Grid1().InplaceEditor();
+    QVERIFY(editor);
+    window.Key(Qt::Key_Z, Qt::ControlModifier);
+    // The editor took its own text back; the register's step is still there.
+    QVERIFY(window.Grid1().EditorMode());
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(window.Cell(ColName, 5), std::string());
+    QCOMPARE(window.Cell(ColName, 0), std::string());
+    QCOMPARE(form.UndoStack()->index(), 1);
+}
+
+void UndoTest::importIsUndoneWithItsFile() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    window.PlaceCursor(ColName, 1);
+    QVERIFY(Trigger(form, "Sortrlse1"));
+    const RegisterSnapshot before(CoreGrid(form));
+    const QString fileBefore = FileSeen(form);
+
+    const QString csv = window.FilePath(QStringLiteral("in.csv"));
+    const QByteArray text = QByteArrayLiteral(
+        "Megnevez\xC3\xA9s;N\xC3\xA9v\xC3\xA9rt\xC3\xA9k;Kamat;H\xC3\xB3;Indul;Lej\xC3\xA1r;Hozam;"
+        "Kifizet\xC3\xA9s\n"
+        "Omega;1000;1,00;3;2025.02.01;;;\n");
+    WriteBytes(csv, std::vector<char>(text.begin(), text.end()));
+    window.Prompts().importFileNames.push_back(csv);
+    QVERIFY(Trigger(form, "Importls1"));
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(window.Cell(ColName, 0), std::string("Omega"));
+    const RegisterSnapshot imported(CoreGrid(form));
+    const QString fileImported = FileSeen(form);
+    QVERIFY(fileImported != fileBefore);
+    // The history holds the import alone.
+    QCOMPARE(form.UndoStack()->count(), 1);
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Importálás | Mégis (off)"));
+
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(Differences(before, window), QString());
+    QCOMPARE(FileSeen(form), fileBefore);
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás (off) | Mégis: Importálás"));
+    QVERIFY(Trigger(form, "Mgis1"));
+    QCOMPARE(Differences(imported, window), QString());
+    QCOMPARE(FileSeen(form), fileImported);
+}
+
+void UndoTest::openAndNewStartAFreshHistory() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    window.PlaceCursor(ColName, 0);
+    QVERIFY(Trigger(form, "Sortrlse1"));
+
+    // A refused open (not a data file) keeps the history.
+    const QString notData = window.FilePath(QStringLiteral("not.dat"));
+    QByteArray otherMagic("VALDORINKB");
+    otherMagic.append(31, '\0');
+    WriteBytes(notData, std::vector<char>(otherMagic.begin(), otherMagic.end()));
+    window.Prompts().openFileNames.push_back(notData);
+    QVERIFY(Trigger(form, "Megnyits1"));
+    QCOMPARE(window.Prompts().messages, std::vector<QString>{QStringLiteral("Érvénytelen fájl!")});
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Sor törlése | Mégis (off)"));
+
+    QVERIFY(OpenThreeHoldings(window));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás (off) | Mégis (off)"));
+
+    QVERIFY(Trigger(form, "Sortrlse1"));
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QVERIFY(Trigger(form, "j1"));
+    QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás (off) | Mégis (off)"));
+    QCOMPARE(window.Cell(ColName, 0), std::string());
+}
+
+void UndoTest::undoWritesNoFile() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    const QString file = window.FilePath(QStringLiteral("reg.dat"));
+    const std::vector<char> bytes = ReadBytes(file);
+    const QDateTime modified = QFileInfo(file).lastModified();
+    const QString fileBefore = FileSeen(form);
+    const QStringList folderBefore = QDir(window.FilePath(QString())).entryList(QDir::Files);
+
+    window.PlaceCursor(ColName, 0);
+    QVERIFY(Trigger(form, "Sortrlse1"));
+    QVERIFY(Trigger(form, "Kifizets1"));
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QVERIFY(Trigger(form, "Mgis1"));
+
+    QCOMPARE(ReadBytes(file), bytes);
+    QCOMPARE(QFileInfo(file).lastModified(), modified);
+    QCOMPARE(QDir(window.FilePath(QString())).entryList(QDir::Files), folderBefore);
+    QCOMPARE(FileSeen(form), fileBefore);
+}
+
+QTEST_MAIN(UndoTest)
+#include "UndoTest.moc"
