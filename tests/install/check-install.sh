@@ -37,6 +37,12 @@ expected_files() {
         echo "usr/share/applications/$id.desktop"
         echo "usr/share/metainfo/$id.metainfo.xml"
         echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
+        echo "usr/share/mime/packages/$id.xml"
+        echo "usr/share/man/man1/valdorinka.1.gz"
+        echo "usr/share/man/man1/valdorinka-cli.1.gz"
+        echo "usr/share/doc/valdorinka/copyright"
+        echo "usr/share/doc/valdorinka/changelog.Debian.gz"
+        echo "usr/share/lintian/overrides/valdorinka"
         for size in $VALDORINKA_ICON_SIZES; do
             echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
         done
@@ -178,66 +184,130 @@ no-build-paths)
     done
     ;;
 
+mime-type)
+    # The data file type as a file manager sees it: the shared-mime-info
+    # database and the desktop entries' cache are made from copies of the
+    # installed files, then GIO (through xdg-mime) names the type of a file
+    # and the program that opens it.
+    need update-mime-database shared-mime-info
+    need update-desktop-database desktop-file-utils
+    need xdg-mime xdg-utils
+    need gio libglib2.0-bin
+    type=application/x-valdorinka
+    work=$(mktemp -d "$staging/mime.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/share" "$work/home" "$work/files"
+    cp -r "$root/share/mime" "$root/share/applications" "$work/share/"
+    # Nothing of the user's own settings; xdg-mime asks GIO as under GNOME
+    # (elsewhere it asks file(1), which doesn't read the database); GIO lists
+    # only entries whose program is on the PATH; its messages in English.
+    run() {
+        env HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
+            XDG_DATA_DIRS="$work/share:/usr/share" XDG_CURRENT_DESKTOP=GNOME \
+            PATH="$root/bin:$PATH" LC_ALL=C.UTF-8 "$@"
+    }
+    run update-mime-database "$work/share/mime" || fail "update-mime-database refused the type"
+    run update-desktop-database "$work/share/applications" || fail "update-desktop-database failed"
+    cp "$source/tests/data/protected.dat" "$work/files/holdings.dat"
+    # The ten bytes at the start are enough without the name...
+    cp "$source/tests/data/protected.dat" "$work/files/holdings"
+    # ...and a file without them and without the name is something else.
+    printf 'Kötvények 2026\n' >"$work/files/notes"
+    for case in "holdings.dat $type" "holdings $type" "notes text/plain"; do
+        read -r name expected <<<"$case"
+        got=$(run xdg-mime query filetype "$work/files/$name")
+        [ "$got" = "$expected" ] || fail "xdg-mime query filetype $name: ${got:-nothing}, expected $expected"
+        echo "$name: $got"
+    done
+    # The name of the type, as the database that was made holds it.
+    comment=$(sed -n 's:^ *<comment>\(.*\)</comment>$:\1:p' "$work/share/mime/${type}.xml")
+    [ "$comment" = "Valdorinka nyilvántartás" ] || fail "the type's name is: $comment"
+    icons=$(run gio info -a standard::icon "$work/files/holdings.dat")
+    grep -q "standard::icon: $id," <<<"$icons" || fail "the type's icon is not $id:" "$icons"
+    if ! handlers=$(run gio mime "$type" 2>&1) ||
+        ! grep -qE "^Default application for .+$type.+: $id\.desktop\$" <<<"$handlers"; then
+        fail "gio mime $type does not name $id.desktop as its default:" "$handlers"
+    fi
+    echo "$(head -n 1 <<<"$handlers"); description \"$comment\", icon $id"
+    ;;
+
+man-pages)
+    # Both pages render without a warning of man's formatter (the check that
+    # lintian makes), have a NAME line for whatis, and valdorinka-cli's says
+    # what its help says, line for line.
+    need man man-db
+    need lexgrog man-db
+    man1=$root/share/man/man1
+    for page in valdorinka valdorinka-cli; do
+        file=$man1/$page.1.gz
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "man --warnings -l $file:" "$warnings"
+        whatis=$(lexgrog "$file") || fail "lexgrog finds no NAME line in $file:" "$whatis"
+        case $whatis in
+        *": \"$page - "?*) echo "$whatis" ;;
+        *) fail "the NAME line of $file is not \"$page - ...\": $whatis" ;;
+        esac
+    done
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man1/valdorinka-cli.1.gz" 2>&1 | sed 's/ *$//')
+    help=$(env -u LD_LIBRARY_PATH "$root/bin/valdorinka-cli" --help)
+    missing=$(tail -n +2 <<<"$help" | grep -v -e '^$' -e '^[^ ].*:$' | grep -vxF -f <(echo "$rendered") || true)
+    [ -z "$missing" ] || fail "lines of valdorinka-cli --help missing from its manual page:" "$missing"
+    echo "valdorinka-cli.1 holds all $(grep -c . <<<"$help") lines of the help text"
+    ;;
+
+hardening)
+    # The installed programs are position-independent executables with a
+    # read-only relocation table bound at start, and carry the stack
+    # protector.
+    [ "${VALDORINKA_HARDENING:-}" = ON ] || skip "this build is not hardened (cmake/Hardening.cmake)"
+    need readelf binutils
+    for program in valdorinka valdorinka-cli; do
+        file=$root/bin/$program
+        # Whole outputs first: grep -q ending a pipe early would fail it.
+        header=$(readelf -h "$file")
+        segments=$(readelf -lW "$file")
+        dynamic=$(readelf -d "$file")
+        symbols=$(readelf --dyn-syms -W "$file")
+        grep -q 'Type: *DYN' <<<"$header" || fail "$program is not a position-independent executable"
+        grep -q 'GNU_RELRO' <<<"$segments" || fail "$program has no read-only relocation table (relro)"
+        grep -q 'FLAGS.*\bNOW\b' <<<"$dynamic" || fail "$program is not bound at start (bind-now)"
+        grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+        echo "$program: PIE, relro, bind-now, stack protector"
+    done
+    ;;
+
 settings-unwritable)
-    # An installed program in a folder that its user can't write to keeps its
-    # settings in the user's configuration folder, creating it, and writes
-    # nothing into the program's folder; the companion reads the tax from
-    # there. In a folder that its user can write to, the settings file lies
-    # beside the program file.
+    # The settings file lies beside the program file. In a folder that its
+    # user can't write to, saving the settings reports the path and leaves
+    # the folder as it was; where the folder can be written to, it succeeds.
     writer=$VALDORINKA_SETTINGS_WRITE
     bin=$root/bin
     mode=$(stat -c %a "$bin")
     writable=$(mktemp -d "$staging/writable.XXXXXX")
-    home=$(mktemp -d "$staging/home.XXXXXX")
-    trap 'chmod "$mode" "$bin"; rm -rf "$writable" "$home"' EXIT
+    trap 'chmod "$mode" "$bin"; rm -rf "$writable"' EXIT
     if (($(id -u) == 0)); then
         # Root writes anywhere: the write runs as the unprivileged user
         # nobody, for whom the root-owned staging folder is read-only.
         need setpriv util-linux
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-        for program in "$writer" "$bin/valdorinka-cli"; do
-            "${as_user[@]}" test -x "$program" ||
-                skip "uid 65534 can't run $program (a folder on its way is closed to others)"
-        done
+        "${as_user[@]}" test -x "$writer" ||
+            skip "uid 65534 can't run $writer (a folder on its way is closed to others)"
         ! "${as_user[@]}" test -w "$bin" || fail "uid 65534 can write to $bin; nothing to check"
-        chown 65534:65534 "$writable" "$home"
+        chown 65534:65534 "$writable"
     else
         as_user=()
         chmod a-w "$bin"
     fi
-    # The user's own environment: a home without a configuration folder yet.
-    as_user=(env -u XDG_CONFIG_HOME -u LD_LIBRARY_PATH HOME="$home" "${as_user[@]}")
     before=$(ls -A "$bin")
     status=0
-    written_to=$("${as_user[@]}" "$writer" "$bin/valdorinka" 15) || status=$?
-    ((status == 0)) || fail "saving the settings of $bin/valdorinka: exit code $status:" "$written_to"
-    config=$home/.config/valdorinka
-    [ "$written_to" = "$config/valdorinka.ini" ] || fail "the settings were written to $written_to"
-    [ "$(ls -A "$bin")" = "$before" ] || fail "saving the settings left files in $bin:" "$(ls -A "$bin")"
-    written=$(tr -d '\r' <"$config/valdorinka.ini")
-    expected=$'[Settings]\nBackGroundColor=-2147483643\nFontColor=-2147483640\nKamatado=15\nBackup=1'
-    [ "$written" = "$expected" ] || fail "the settings file in $config reads:" "$written"
-    for folder in "$home/.config" "$config"; do
-        [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder was created with mode $(stat -c %a "$folder")"
-    done
-    echo "an installed program's settings: $written_to"
+    message=$("${as_user[@]}" "$writer" "$bin/valdorinka") || status=$?
+    ((status == 1)) || fail "writing beside $bin/valdorinka: exit code $status, expected the refusal (1)"
+    [ "$message" = "Unable to write to $bin/valdorinka.ini" ] || fail "the refusal reads: $message"
+    [ "$(ls -A "$bin")" = "$before" ] || fail "the refused write left files in $bin:" "$(ls -A "$bin")"
+    echo "$message"
 
-    # The companion's yield without --tax is the one with the tax saved there.
-    printf 'Megnevezés;Névérték;Kamat;Hó;Indul\r\nKötvény;1000000;10;12;2026.01.15\r\n' >"$home/in.csv"
-    chmod a+r "$home/in.csv"
-    "${as_user[@]}" "$bin/valdorinka-cli" import "$home/in.csv" "$home/in.dat" ||
-        fail "the installed valdorinka-cli could not import a register"
-    read_tax=$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat")
-    [ "$read_tax" = "$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat" --tax 15)" ] &&
-        [ "$read_tax" != "$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat" --tax 0)" ] ||
-        fail "the installed valdorinka-cli did not read the tax 15 from $config:" "$read_tax"
-    echo "valdorinka-cli reads the tax from there: $(tail -n 1 <<<"$read_tax")"
-    [ "$(ls -A "$bin")" = "$before" ] || fail "the companion left files in $bin:" "$(ls -A "$bin")"
-
-    written_to=$("${as_user[@]}" "$writer" "$writable/valdorinka") ||
+    "${as_user[@]}" "$writer" "$writable/valdorinka" ||
         fail "writing the settings beside $writable/valdorinka failed"
-    [ "$written_to" = "$writable/valdorinka.ini" ] ||
-        fail "the settings of $writable/valdorinka were written to $written_to"
     written=$(tr -d '\r' <"$writable/valdorinka.ini")
     expected=$'[Settings]\nBackGroundColor=-2147483643\nFontColor=-2147483640\nKamatado=0\nBackup=1'
     [ "$written" = "$expected" ] || fail "the settings file written beside it reads:" "$written"
