@@ -277,37 +277,65 @@ hardening)
     ;;
 
 settings-unwritable)
-    # The settings file lies beside the program file. In a folder that its
-    # user can't write to, saving the settings reports the path and leaves
-    # the folder as it was; where the folder can be written to, it succeeds.
+    # An installed program in a folder that its user can't write to keeps its
+    # settings in the user's configuration folder, creating it, and writes
+    # nothing into the program's folder; the companion reads the tax from
+    # there. In a folder that its user can write to, the settings file lies
+    # beside the program file.
     writer=$VALDORINKA_SETTINGS_WRITE
     bin=$root/bin
     mode=$(stat -c %a "$bin")
     writable=$(mktemp -d "$staging/writable.XXXXXX")
-    trap 'chmod "$mode" "$bin"; rm -rf "$writable"' EXIT
+    home=$(mktemp -d "$staging/home.XXXXXX")
+    trap 'chmod "$mode" "$bin"; rm -rf "$writable" "$home"' EXIT
     if (($(id -u) == 0)); then
         # Root writes anywhere: the write runs as the unprivileged user
         # nobody, for whom the root-owned staging folder is read-only.
         need setpriv util-linux
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-        "${as_user[@]}" test -x "$writer" ||
-            skip "uid 65534 can't run $writer (a folder on its way is closed to others)"
+        for program in "$writer" "$bin/valdorinka-cli"; do
+            "${as_user[@]}" test -x "$program" ||
+                skip "uid 65534 can't run $program (a folder on its way is closed to others)"
+        done
         ! "${as_user[@]}" test -w "$bin" || fail "uid 65534 can write to $bin; nothing to check"
-        chown 65534:65534 "$writable"
+        chown 65534:65534 "$writable" "$home"
     else
         as_user=()
         chmod a-w "$bin"
     fi
+    # The user's own environment: a home without a configuration folder yet.
+    as_user=(env -u XDG_CONFIG_HOME -u LD_LIBRARY_PATH HOME="$home" "${as_user[@]}")
     before=$(ls -A "$bin")
     status=0
-    message=$("${as_user[@]}" "$writer" "$bin/valdorinka") || status=$?
-    ((status == 1)) || fail "writing beside $bin/valdorinka: exit code $status, expected the refusal (1)"
-    [ "$message" = "Unable to write to $bin/valdorinka.ini" ] || fail "the refusal reads: $message"
-    [ "$(ls -A "$bin")" = "$before" ] || fail "the refused write left files in $bin:" "$(ls -A "$bin")"
-    echo "$message"
+    written_to=$("${as_user[@]}" "$writer" "$bin/valdorinka" 15) || status=$?
+    ((status == 0)) || fail "saving the settings of $bin/valdorinka: exit code $status:" "$written_to"
+    config=$home/.config/valdorinka
+    [ "$written_to" = "$config/valdorinka.ini" ] || fail "the settings were written to $written_to"
+    [ "$(ls -A "$bin")" = "$before" ] || fail "saving the settings left files in $bin:" "$(ls -A "$bin")"
+    written=$(tr -d '\r' <"$config/valdorinka.ini")
+    expected=$'[Settings]\nBackGroundColor=-2147483643\nFontColor=-2147483640\nKamatado=15\nBackup=1'
+    [ "$written" = "$expected" ] || fail "the settings file in $config reads:" "$written"
+    for folder in "$home/.config" "$config"; do
+        [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder was created with mode $(stat -c %a "$folder")"
+    done
+    echo "an installed program's settings: $written_to"
 
-    "${as_user[@]}" "$writer" "$writable/valdorinka" ||
+    # The companion's yield without --tax is the one with the tax saved there.
+    printf 'Megnevezés;Névérték;Kamat;Hó;Indul\r\nKötvény;1000000;10;12;2026.01.15\r\n' >"$home/in.csv"
+    chmod a+r "$home/in.csv"
+    "${as_user[@]}" "$bin/valdorinka-cli" import "$home/in.csv" "$home/in.dat" ||
+        fail "the installed valdorinka-cli could not import a register"
+    read_tax=$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat")
+    [ "$read_tax" = "$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat" --tax 15)" ] &&
+        [ "$read_tax" != "$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat" --tax 0)" ] ||
+        fail "the installed valdorinka-cli did not read the tax 15 from $config:" "$read_tax"
+    echo "valdorinka-cli reads the tax from there: $(tail -n 1 <<<"$read_tax")"
+    [ "$(ls -A "$bin")" = "$before" ] || fail "the companion left files in $bin:" "$(ls -A "$bin")"
+
+    written_to=$("${as_user[@]}" "$writer" "$writable/valdorinka") ||
         fail "writing the settings beside $writable/valdorinka failed"
+    [ "$written_to" = "$writable/valdorinka.ini" ] ||
+        fail "the settings of $writable/valdorinka were written to $written_to"
     written=$(tr -d '\r' <"$writable/valdorinka.ini")
     expected=$'[Settings]\nBackGroundColor=-2147483643\nFontColor=-2147483640\nKamatado=0\nBackup=1'
     [ "$written" = "$expected" ] || fail "the settings file written beside it reads:" "$written"
