@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
+#include "app/MainWindow.h"
 #include "app/Pictures.h"
 
 namespace valdorinka {
@@ -36,6 +39,16 @@ bool InstallHungarianTranslations(QApplication& application) {
         delete translator;
     }
     return false;
+}
+
+void OpenFileFromArguments(TForm1& window, const QStringList& arguments) {
+    if (arguments.size() < 2) {
+        return;
+    }
+    // Absolute, so that Save writes to the same file wherever the program's
+    // working folder is later.
+    const QString file = QFileInfo(arguments.at(1)).absoluteFilePath();
+    QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(file); });
 }
 
 }  // namespace valdorinka

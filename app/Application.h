@@ -1,9 +1,11 @@
 #pragma once
 
-// What the program entry does before the main window is created: the
-// application title and icon, and Qt's own texts in Hungarian.
+// What the program entry does around the main window: before it is created,
+// the application title and icon and Qt's own texts in Hungarian; once it is
+// shown, the open of a file named on the command line.
 
 #include <QString>
+#include <QStringList>
 
 #include "dialogs/MessageBoxes.h"  // kApplicationTitle
 
@@ -18,5 +20,14 @@ void InitApplication(QApplication& application);
 // folder "translations" beside the executable, else from Qt's own folder.
 // False when none was found; Qt then keeps its English texts.
 bool InstallHungarianTranslations(QApplication& application);
+
+class TForm1;
+
+// `valdorinka [FILE]`: the file named first after the program's name in
+// `arguments` (what QApplication leaves of them) is opened in `window` as
+// "Megnyitás..." opens it, once the event loop runs, so that a password
+// prompt stands over the shown window. The window holds one register, so
+// further names are not opened.
+void OpenFileFromArguments(TForm1& window, const QStringList& arguments);
 
 }  // namespace valdorinka

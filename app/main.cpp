@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
     valdorinka::InitApplication(application);
     valdorinka::TForm1 Form1;
     Form1.show();
+    valdorinka::OpenFileFromArguments(Form1, QCoreApplication::arguments());
     return application.exec();
 }
