@@ -15,7 +15,9 @@
 #include "datafile/FileState.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/PasswordEntryDialog.h"
+#include "dialogs/PayoutsDialog.h"
 #include "dialogs/Prompts.h"
+#include "register/Recalculation.h"
 #include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
@@ -36,6 +38,45 @@ void PrintGeometryOfNextModal() {
     });
 }
 
+// A private investor's register for the payouts window: deposits, treasury
+// bills and bonds bought over two years, some matured and not yet removed.
+void FillPayoutsSample(RegisterGrid& grid) {
+    struct Holding {
+        const char* name;
+        const char* faceValue;
+        const char* interest;
+        const char* months;
+        const char* start;
+    };
+    static constexpr Holding kHoldings[] = {
+        {"Betét OTP", "500\u00A0000", "6,50", "6", "2023.12.15"},
+        {"Kincstárjegy 2024/A", "1\u00A0000\u00A0000", "7,20", "12", "2023.07.10"},
+        {"MÁP Plusz", "2\u00A0000\u00A0000", "6,00", "60", "2023.03.01"},
+        {"Betét K&H", "300\u00A0000", "5,75", "3", "2024.05.20"},
+        {"Bónusz Magyar Állampapír", "1\u00A0500\u00A0000", "6,85", "12", "2023.08.01"},
+        {"Diszkont kincstárjegy", "800\u00A0000", "6,40", "6", "2024.02.05"},
+        {"Betét Erste", "250\u00A0000", "5,90", "3", "2024.06.03"},
+        {"Fix MÁP 2026", "3\u00A0000\u00A0000", "6,20", "24", "2024.01.15"},
+        {"Kincstárjegy 2024/B", "600\u00A0000", "7,00", "12", "2023.10.02"},
+        {"Betét CIB", "400\u00A0000", "6,10", "6", "2024.03.18"},
+        {"Prémium Állampapír", "2\u00A0500\u00A0000", "5,50", "36", "2023.11.20"},
+        {"Betét MBH", "350\u00A0000", "6,30", "9", "2023.12.01"},
+        {"Kincstárjegy 2025/A", "900\u00A0000", "6,75", "12", "2024.04.08"},
+        {"Betét Raiffeisen", "700\u00A0000", "6,00", "6", "2024.01.29"},
+        {"Bónusz Állampapír II.", "1\u00A0200\u00A0000", "6,90", "18", "2024.02.12"},
+        {"Betét Gránit", "450\u00A0000", "6,60", "4", "2024.03.25"},
+        {"Egyéves betét", "1\u00A0100\u00A0000", "6,25", "12", "2023.09.01"},
+        {"Fix MÁP 2029", "1\u00A0800\u00A0000", "6,40", "60", "2024.06.10"},
+    };
+    int row = 0;
+    for (const Holding& holding : kHoldings) {
+        test::SetRow(grid, row++,
+                     {holding.name, holding.faceValue, holding.interest, holding.months,
+                      holding.start, "", "", ""});
+    }
+    Recalculate(grid, 15, 2024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +88,8 @@ int main(int argc, char** argv) {
     grid.SetCursor({ColName, 0});
     std::string filter;
     FileState state;
+    RegisterGrid payoutsGrid;
+    FillPayoutsSample(payoutsGrid);
     const DayNumber today = test::Day(2024, 7, 1);
     // The program's own message boxes; the About box's link opens nothing.
     class PreviewPrompts : public WidgetPrompts {
@@ -78,6 +121,18 @@ int main(int argc, char** argv) {
         {"message",
          [&] { prompts.ShowMessage(QStringLiteral("Két azonos jelszó megadása szükséges!")); }},
         {"no-maturity", [&] { prompts.ShowMessage(QString::fromUtf8(kNoMaturityMessage)); }},
+        {"payouts", [&] { Vrhatkifizetsek1Click(nullptr, payoutsGrid, today); }},
+        {"payouts-60",
+         [&] {
+             // The window opens on 12 months; the choice moves to 60 once it shows.
+             QTimer::singleShot(100, [] {
+                 if (auto* form = qobject_cast<PayoutsDialog*>(QApplication::activeModalWidget())) {
+                     form->ShowMonths(60);
+                 }
+             });
+             Vrhatkifizetsek1Click(nullptr, payoutsGrid, today);
+         }},
+        {"maturing", [&] { ShowMaturingAfterOpen(nullptr, payoutsGrid, today); }},
         {"error",
          [&] { prompts.ShowError(std::runtime_error("'' is not a valid integer value")); }},
     };

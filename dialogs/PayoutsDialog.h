@@ -1,0 +1,72 @@
+#pragma once
+
+// "Várható kifizetések": the payouts by month from the current one, as a bar
+// chart above a table, and the holdings that matured or mature within 30
+// days; or that list alone, in a small window of its own.
+
+#include <QDialog>
+#include <vector>
+
+#include "register/Calendar.h"
+#include "register/Grid.h"
+#include "register/Schedule.h"
+
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+class QChartView;
+
+namespace valdorinka {
+
+class PayoutsDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    enum class Content { Everything, MaturingOnly };
+
+    // The months a choice of the window shows, the first the one it opens with.
+    static constexpr int kMonthChoices[] = {12, 24, 60};
+
+    // Reads the register at once: the schedule of the longest choice from
+    // the month of `today` and the holdings maturing within 30 days of it. A
+    // cell that can't be read throws ConversionError from here, before
+    // anything is shown. A click on a line puts `grid`'s cursor on the
+    // topmost row of its holdings.
+    PayoutsDialog(Grid& grid, DayNumber today, Content content = Content::Everything,
+                  QWidget* parent = nullptr);
+
+    // Shows the first `months` months of the schedule (one of kMonthChoices).
+    void ShowMonths(int months);
+    bool HasMaturing() const { return !m_maturing.empty(); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void BuildScheduleView();
+    QTableWidget* BuildMaturingList();
+    void SelectRow(int row);
+
+    Grid& m_grid;
+    PayoutSchedule m_schedule;
+    std::vector<MaturingHolding> m_maturing;
+    QComboBox* m_months = nullptr;
+    QChartView* m_chartView = nullptr;
+    QTableWidget* m_table = nullptr;
+    QTableWidget* m_maturingList = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+// "Adatok" → "Várható kifizetések...": the completeness check (a refusal is
+// shown through the grid's plain message and opens nothing), then the window,
+// modal; a cell that can't be read throws ConversionError before it opens.
+void Vrhatkifizetsek1Click(QWidget* parent, Grid& grid, DayNumber today);
+
+// After a file has been opened: the holdings maturing within 30 days of
+// `today`, in their small window, modal. Shows nothing and returns false
+// when there are none, or when a cell can't be read (the user asked for no
+// report; the payouts window reports it when opened).
+bool ShowMaturingAfterOpen(QWidget* parent, Grid& grid, DayNumber today);
+
+}  // namespace valdorinka
