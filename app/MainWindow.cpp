@@ -386,9 +386,10 @@ void TForm1::BuildToolBar1(QWidget* strip) {
 }
 
 void TForm1::FormCreate() {
-    // The strip puts each new button in front of those it holds: created
-    // from 9 down to 0 they stand as 0 to 9; FitColumnWidths places them.
-    for (int index = kHeaderButtonCount - 1; index >= 0; --index) {
+    // FitColumnWidths places the buttons side by side, none over another.
+    // Made from 0 to 9, they are the strip's children in screen order, the
+    // order in which the accessibility tree lists them.
+    for (int index = 0; index < kHeaderButtonCount; ++index) {
         auto* button = new QPushButton(m_toolBar2);
         button->setObjectName(QStringLiteral("HeaderButton%1").arg(index));
         button->setFocusPolicy(Qt::NoFocus);
@@ -401,10 +402,14 @@ void TForm1::FormCreate() {
         button->setProperty(kTagProperty, 0);
         m_headerButtons[static_cast<std::size_t>(index)] = button;
     }
+    // The two blanks, above the row numbers and above the scroll bar, are
+    // named for a screen reader, which says that they are unavailable.
     m_headerButtons[0]->setFixedWidth(kHeaderButtonWidth0);
     m_headerButtons[0]->setEnabled(false);
+    m_headerButtons[0]->setAccessibleName(QStringLiteral("Sorszám"));
     m_headerButtons[kHeaderButtonCount - 1]->setFixedWidth(kHeaderButtonWidth9);
     m_headerButtons[kHeaderButtonCount - 1]->setEnabled(false);
+    m_headerButtons[kHeaderButtonCount - 1]->setAccessibleName(QStringLiteral("Üres"));
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         QPushButton* button = m_headerButtons[static_cast<std::size_t>(column)];
         const QString title = FromUtf8(ColumnTitle(column));
@@ -412,6 +417,8 @@ void TForm1::FormCreate() {
         button->setProperty(kTagProperty, column);
         connect(button, &QPushButton::clicked, this, [this, column] { Rendez(column); });
         button->setToolTip(QStringLiteral("Rendezés \"") + title + QStringLiteral("\" szerint"));
+        button->setAccessibleName(title);
+        button->setAccessibleDescription(button->toolTip());
     }
 
     FitColumnWidths();

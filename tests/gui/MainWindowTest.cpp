@@ -2,6 +2,7 @@
 // column widths, drawing, the commands wired to the core, and the prompts.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QActionGroup>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ class MainWindowTest : public QObject {
     void menuStructure();
     void toolBar1();
     void headerStrip();
+    void accessibleOrderAndNames();
     void columnWidths_data();
     void columnWidths();
     void drawing();
@@ -286,6 +288,66 @@ void MainWindowTest::toolBar1() {
     // A toolbar button and its menu item run one action.
     auto* save = window.Form().findChild<QToolButton*>(QStringLiteral("ToolButton2"));
     QCOMPARE(save->defaultAction(), window.Form().findChild<QAction*>(QStringLiteral("Ments1")));
+}
+
+namespace {
+
+// The buttons of the accessibility tree under `node`, depth first in the
+// tree's own order: "name|x" for each, x on the screen.
+void AccessibleButtons(QAccessibleInterface* node, QStringList& buttons, QStringList& unnamed) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible) {
+            continue;
+        }
+        const QAccessible::Role role = child->role();
+        if (role == QAccessible::Button || role == QAccessible::PushButton) {
+            const QString name = child->text(QAccessible::Name);
+            if (name.trimmed().isEmpty()) {
+                unnamed << (child->object() ? child->object()->objectName() : QStringLiteral("?"));
+            }
+            buttons << QStringLiteral("%1|%2").arg(name).arg(child->rect().x());
+        }
+        AccessibleButtons(child, buttons, unnamed);
+    }
+}
+
+}  // namespace
+
+// A screen reader walks the window's tree: every button has a Hungarian
+// name, and the header strip's buttons come left to right, as they stand.
+void MainWindowTest::accessibleOrderAndNames() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QStringList all;
+    QStringList unnamed;
+    AccessibleButtons(QAccessible::queryAccessibleInterface(&form), all, unnamed);
+    QCOMPARE(unnamed, QStringList());
+
+    QStringList header;
+    AccessibleButtons(
+        QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(QStringLiteral("ToolBar2"))),
+        header, unnamed);
+    QStringList names;
+    int previousX = -1;
+    for (const QString& button : header) {
+        names << button.section(QLatin1Char('|'), 0, 0);
+        const int x = button.section(QLatin1Char('|'), 1).toInt();
+        QVERIFY2(x > previousX, qPrintable(button));
+        previousX = x;
+    }
+    QCOMPARE(names, (QStringList{"Sorszám", "Megnevezés", "Névérték", "Kamat", "Hó", "Indul",
+                                 "Lejár", "Hozam", "Kifizetés", "Üres"}));
+    // The header buttons' hints are their descriptions; the whole tree holds
+    // them after the toolbar's buttons, in the same order.
+    QAccessibleInterface* second = QAccessible::queryAccessibleInterface(form.HeaderButtons()[2]);
+    QCOMPARE(second->text(QAccessible::Description),
+             QStringLiteral("Rendezés \"Névérték\" szerint"));
+    const qsizetype first = all.indexOf(header.front());
+    QVERIFY(first > 0);
+    QCOMPARE(all.mid(first, header.size()), header);
+    QVERIFY(all.front().startsWith(QStringLiteral("Megnyitás|")));
 }
 
 void MainWindowTest::headerStrip() {
