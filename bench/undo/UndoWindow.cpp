@@ -1,0 +1,151 @@
+// The time from "Visszavonás" or "Mégis" to the register on screen, in the
+// main window holding 999 holdings. The window opens a data file of them (so
+// that its history is fresh), then each of these steps is made, undone and
+// redone, every undo and redo timed from the menu item's trigger to the end
+// of a synchronous repaint of the window:
+// - a sort by each of the eight columns (every row moves),
+// - "Sor törlése" on the first row (every row's texts change),
+// - "Sor tartalmának törlése" on row 500 (eight cells).
+// Also timed: the commands themselves, which now compare the register with
+// the one last recorded, and that comparison alone, on a command that
+// changes nothing. Prints medians and maxima in milliseconds.
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/StringGrid.h"
+#include "datafile/DataFile.h"
+#include "register/CellFormat.h"
+#include "register/RegisterGrid.h"
+
+namespace {
+
+using namespace valdorinka;
+
+// 999 holdings: names with accents and repeats, amounts, rates, terms and
+// dates spread wide.
+RegisterGrid Holdings() {
+    RegisterGrid grid;
+    std::minstd_rand draw(4242);
+    const std::vector<std::string> names = {"Állampapír", "Betét",        "Kötvény",
+                                            "Őszi betét", "Zöld kötvény", "Ügyfélbetét"};
+    for (int row = 0; row < RowCount; ++row) {
+        grid.SetCell(ColName, row,
+                     names[draw() % names.size()] + " " + std::to_string(draw() % 97));
+        grid.SetCell(ColFaceValue, row, FormatMoney(5'000 + draw() % 90'000'000));
+        grid.SetCell(ColInterest, row, FormatInterest(draw() % 2000));
+        grid.SetCell(ColMonths, row, FormatMonths(1 + draw() % 150));
+        grid.SetCell(ColStart, row,
+                     FormatDate(EncodeDate(2012 + static_cast<int>(draw() % 14), 1 + draw() % 12,
+                                           1 + draw() % 28)));
+    }
+    return grid;
+}
+
+struct Times {
+    std::vector<double> values;
+    void Add(double ms) { values.push_back(ms); }
+    double Median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double Max() const { return *std::max_element(values.begin(), values.end()); }
+    void Print(const char* what) const {
+        std::printf("%-34s median %6.2f ms, max %6.2f ms (%zu)\n", what, Median(), Max(),
+                    values.size());
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    InitApplication(application);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("holdings.dat"));
+    {
+        RegisterGrid holdings = Holdings();
+        FileState state;
+        state.CurrentFileName = QFile::encodeName(file).toStdString();
+        if (SaveDataFile(state, holdings, false, 2026) != SaveOutcome::Saved) {
+            std::fprintf(stderr, "the data file was not written\n");
+            return 1;
+        }
+    }
+    TForm1Options options;
+    options.settingsPath =
+        QFile::encodeName(folder.filePath(QStringLiteral("v.ini"))).toStdString();
+    TForm1 window(std::move(options));
+    window.show();
+    QApplication::processEvents();
+    window.OpenFile(file);
+    QApplication::processEvents();
+
+    const auto action = [&](const char* name) {
+        return window.findChild<QAction*>(QString::fromLatin1(name));
+    };
+    const auto timed = [&](QAction* item, Times* alone) {
+        QElapsedTimer timer;
+        timer.start();
+        item->trigger();
+        const double done = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        window.repaint();
+        const double shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (alone) {
+            alone->Add(done);
+        }
+        QApplication::processEvents();
+        return shown;
+    };
+    QAction* undo = action("Visszavons1");
+    QAction* redo = action("Mgis1");
+
+    Times sortUndo, sortRedo, sortCommand, deleteUndo, deleteRedo, deleteCommand, clearUndo,
+        clearRedo, unchanged, undoAlone;
+    const char* sorts[] = {"Megnevezs1", "Nvrtk1", "Kamat1", "H1",
+                           "Indul1",     "Lejr1",  "Hozam1", "Kifizets1"};
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const char* sort : sorts) {
+            sortCommand.Add(timed(action(sort), nullptr));
+            sortUndo.Add(timed(undo, &undoAlone));
+            sortRedo.Add(timed(redo, nullptr));
+        }
+        window.StringGrid1()->SetCurrent({ColName, 0});
+        deleteCommand.Add(timed(action("Sortrlse1"), nullptr));
+        deleteUndo.Add(timed(undo, nullptr));
+        deleteRedo.Add(timed(redo, nullptr));
+        window.StringGrid1()->SetCurrent({ColName, 500});
+        timed(action("Sortartalmnaktrlse1"), nullptr);
+        clearUndo.Add(timed(undo, nullptr));
+        clearRedo.Add(timed(redo, nullptr));
+        // Row 998 is empty after the delete: clearing it changes nothing,
+        // so this is the comparison with the recorded register alone.
+        window.StringGrid1()->SetCurrent({ColName, LastRow});
+        QElapsedTimer timer;
+        timer.start();
+        action("Sortartalmnaktrlse1")->trigger();
+        unchanged.Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    sortUndo.Print("undo of a sort, on screen");
+    sortRedo.Print("redo of a sort, on screen");
+    undoAlone.Print("undo of a sort, before the repaint");
+    sortCommand.Print("a sort with its record, on screen");
+    deleteUndo.Print("undo of a row delete, on screen");
+    deleteRedo.Print("redo of a row delete, on screen");
+    deleteCommand.Print("a row delete with its record");
+    clearUndo.Print("undo of a row clear, on screen");
+    clearRedo.Print("redo of a row clear, on screen");
+    unchanged.Print("a command that changes nothing");
+    return 0;
+}
