@@ -30,19 +30,25 @@ TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& pro
 
     m_heading = PlaceCourierLabel(this, "Label1", QRect(0, 8, 289, 17),
                                   Qt::AlignHCenter | Qt::AlignTop, {}, true);
-    PlaceCourierLabel(this, "Label2", QRect(0, 32, 145, 17), kRight,
-                      QStringLiteral("Tételek száma:"));
+    QLabel* countCaption = PlaceCourierLabel(this, "Label2", QRect(0, 32, 145, 17), kRight,
+                                             QStringLiteral("Tételek száma:"));
     m_count = PlaceCourierLabel(this, "Label3", QRect(152, 32, 129, 17), kRight);
-    PlaceCourierLabel(this, "Label4", QRect(0, 56, 145, 17), kRight,
-                      QStringLiteral("Összes alaptőke:"));
+    QLabel* faceValueCaption = PlaceCourierLabel(this, "Label4", QRect(0, 56, 145, 17), kRight,
+                                                 QStringLiteral("Összes alaptőke:"));
     m_faceValue = PlaceCourierLabel(this, "Label5", QRect(152, 56, 129, 17), kRight);
     // "Ősszes" with the long Ő: the caption as the window has always shown it.
-    PlaceCourierLabel(this, "Label6", QRect(0, 80, 145, 17), kRight,
-                      QStringLiteral("Ősszes hozam:"));
+    QLabel* yieldCaption = PlaceCourierLabel(this, "Label6", QRect(0, 80, 145, 17), kRight,
+                                             QStringLiteral("Ősszes hozam:"));
     m_yield = PlaceCourierLabel(this, "Label7", QRect(152, 80, 129, 17), kRight);
-    PlaceCourierLabel(this, "Label8", QRect(0, 104, 145, 17), kRight,
-                      QStringLiteral("Összes kifizetés:"));
+    QLabel* payoutCaption = PlaceCourierLabel(this, "Label8", QRect(0, 104, 145, 17), kRight,
+                                              QStringLiteral("Összes kifizetés:"));
     m_payout = PlaceCourierLabel(this, "Label9", QRect(152, 104, 129, 17), kRight);
+    // Each caption labels its value for assistive technology, which then
+    // reads the two together; nothing of it shows.
+    countCaption->setBuddy(m_count);
+    faceValueCaption->setBuddy(m_faceValue);
+    yieldCaption->setBuddy(m_yield);
+    payoutCaption->setBuddy(m_payout);
 
     m_close = PlaceButton(this, "Button1", QRect(108, 128, 75, 25), QStringLiteral("Bezár"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
