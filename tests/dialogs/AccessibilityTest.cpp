@@ -10,58 +10,13 @@
 #include <QTest>
 #include <functional>
 
-#include "datafile/FileState.h"
-#include "dialogs/DialogCommands.h"
-#include "dialogs/MessageBoxes.h"
-#include "dialogs/PasswordEntryDialog.h"
-#include "tests/dialogs/ModalAnswer.h"
-#include "tests/dialogs/RecordingPrompts.h"
-#include "tests/dialogs/SampleRegister.h"
+#include "tests/dialogs/OpenWindow.h"
 
 using namespace valdorinka;
-using valdorinka::test::ModalAnswer;
+using valdorinka::test::OpenAndInspect;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Opens the window `id` as its command does and runs `inspect` while it is
-// shown; the window is closed afterwards. True when a window was shown.
-bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& inspect) {
-    RegisterGrid grid;
-    test::FillSample(grid);
-    std::string filter;
-    FileState state;
-    test::RecordingPrompts prompts;
-    ModalAnswer<QDialog> answer([&](QDialog* dialog) {
-        inspect(dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-    if (id == u"Form2") {
-        sszests1Click(nullptr, grid, filter, prompts);
-    } else if (id == u"Form2day") {
-        grid.SetCursor({ColName, 1});
-        Adottnapikifizets1Click(nullptr, grid, filter, prompts);
-    } else if (id == u"Form3") {
-        Hasznlat1Click(nullptr);
-    } else if (id == u"Form4") {
-        Nvjegy1Click(nullptr, prompts);
-    } else if (id == u"Form5") {
-        AskFilePassword(nullptr);
-    } else if (id == u"Form6") {
-        Jelsz1Click(nullptr, state, prompts);
-    } else if (id == u"Form7") {
-        Maihozam1Click(nullptr, grid, prompts, test::Day(2024, 7, 1));
-    } else if (id == u"Form8") {
-        Napl1Click(nullptr);
-    } else if (id == u"message") {
-        ShowBox(nullptr, QMessageBox::Critical, u"Hibás jelszó!"_s);
-    } else if (id == u"question") {
-        AskYesNoBox(nullptr, u"Biztosan?"_s);
-    }
-    return answer.answered();
-}
 
 QString NameOf(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);

@@ -1,0 +1,63 @@
+#pragma once
+
+// Opens a secondary window as its command does, over the sample register, and
+// looks at it while it is shown.
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "datafile/FileState.h"
+#include "dialogs/DialogCommands.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/PasswordEntryDialog.h"
+#include "tests/dialogs/ModalAnswer.h"
+#include "tests/dialogs/RecordingPrompts.h"
+#include "tests/dialogs/SampleRegister.h"
+
+namespace valdorinka::test {
+
+// Opens the window `id` (the form's object name; "Form2day" is the totals of
+// the day of the first row, "message" and "question" the two message boxes)
+// and runs `inspect` while it is shown; `inspect` closes it or leaves it to be
+// closed here. True when the window was shown.
+inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& inspect) {
+    RegisterGrid grid;
+    FillSample(grid);
+    std::string filter;
+    FileState state;
+    RecordingPrompts prompts;  // errors and messages are kept, not shown
+    ModalAnswer<QDialog> answer([&](QDialog* dialog) {
+        inspect(dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    if (id == u"Form2") {
+        sszests1Click(nullptr, grid, filter, prompts);
+    } else if (id == u"Form2day") {
+        grid.SetCursor({ColName, 1});
+        Adottnapikifizets1Click(nullptr, grid, filter, prompts);
+    } else if (id == u"Form3") {
+        Hasznlat1Click(nullptr);
+    } else if (id == u"Form4") {
+        Nvjegy1Click(nullptr, prompts);
+    } else if (id == u"Form5") {
+        AskFilePassword(nullptr);
+    } else if (id == u"Form6") {
+        Jelsz1Click(nullptr, state, prompts);
+    } else if (id == u"Form7") {
+        Maihozam1Click(nullptr, grid, prompts, Day(2024, 7, 1));
+    } else if (id == u"Form8") {
+        Napl1Click(nullptr);
+    } else if (id == u"message") {
+        ShowBox(nullptr, QMessageBox::Critical, QStringLiteral("Hibás jelszó!"));
+    } else if (id == u"question") {
+        AskYesNoBox(nullptr, QStringLiteral("Biztosan?"));
+    }
+    return answer.answered();
+}
+
+}  // namespace valdorinka::test
