@@ -279,7 +279,14 @@ void UndoTest::openEditorKeepsItsOwnUndo() {
     QVERIFY(window.Grid1().EditorMode());
     QCOMPARE(editor->text(), QString());
     QCOMPARE(window.Cell(ColName, 5), std::string());
+    // Its redo keys too.
+    window.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->text(), QStringLiteral("abc"));
+    window.Key(Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(window.Grid1().EditorMode());
+    QCOMPARE(window.Cell(ColName, 5), std::string("abc"));
     QCOMPARE(window.Cell(ColName, 0), std::string());
+    QCOMPARE(form.UndoStack()->count(), 1);
     QCOMPARE(form.UndoStack()->index(), 1);
 }
 
