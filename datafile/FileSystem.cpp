@@ -365,7 +365,8 @@ bool Guard(int fd) {
 // Failures leave the file private to its creator, which is safe.
 void TakeRightsFrom(int fd, const struct stat& model) {
     if (::fchown(fd, model.st_uid, model.st_gid) != 0) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+        // Where the owner can't be kept, the group alone may be.
+        [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
     }
     // After the owner: a change of owner may clear some of the mode's bits.
     (void)::fchmod(fd, model.st_mode & 07777);
