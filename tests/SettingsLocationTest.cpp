@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -123,6 +125,9 @@ TEST(SettingsPathForProgram, AskTheSystemWhetherTheUserMayWriteTheProgramsFolder
     TempFolder folder;
     const fs::path config = folder / "config";
     fs::create_directory(folder / "bin");
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> saved =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     EXPECT_EQ(SettingsPathForProgram(folder / "bin" / "valdorinka"),
               folder / "bin" / "valdorinka.ini");
@@ -137,7 +142,11 @@ TEST(SettingsPathForProgram, AskTheSystemWhetherTheUserMayWriteTheProgramsFolder
         const fs::path got = SettingsPathForProgram(folder / "bin" / "valdorinka");
         return got == config / "valdorinka" / "valdorinka.ini" ? "" : "got " + got.string();
     });
-    ::unsetenv("XDG_CONFIG_HOME");
+    if (saved) {
+        ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
     EXPECT_EQ(outcome, "");
 }
 
