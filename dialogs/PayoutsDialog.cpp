@@ -1,5 +1,6 @@
 #include "dialogs/PayoutsDialog.h"
 
+#include <QAbstractTableModel>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -11,9 +12,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "dialogs/DialogLook.h"
@@ -34,24 +36,17 @@ QString Money(std::int64_t forints) {
     return QString::fromStdString(FormatMoney(forints));
 }
 
-QTableWidgetItem* Item(const QString& text, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 // A read-only table of whole lines in the grid's font, its columns as wide as
 // `widths` characters of it; the last one takes what is left.
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& accessibleName,
-                        const QStringList& titles, const std::vector<Qt::Alignment>& alignments,
-                        const std::vector<int>& widths) {
-    auto* table = new QTableWidget(0, static_cast<int>(titles.size()), parent);
+QTableView* MakeTable(QWidget* parent, const char* name, const QString& accessibleName,
+                      QAbstractItemModel* model, const std::vector<int>& widths) {
+    auto* table = new QTableView(parent);
     table->setObjectName(QString::fromLatin1(name));
     table->setAccessibleName(accessibleName);
     table->setFont(CourierFont());
-    table->setHorizontalHeaderLabels(titles);
+    table->setModel(model);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(QFontMetrics(CourierFont()).height() + 4);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -62,10 +57,8 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& access
     header->setHighlightSections(false);
     header->setStretchLastSection(true);
     const int digit = QFontMetrics(CourierFont()).horizontalAdvance(QLatin1Char('0'));
-    for (int column = 0; column < table->columnCount(); ++column) {
-        const auto index = static_cast<std::size_t>(column);
-        table->horizontalHeaderItem(column)->setTextAlignment(alignments[index]);
-        table->setColumnWidth(column, widths[index] * digit + 12);
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        table->setColumnWidth(static_cast<int>(column), widths[column] * digit + 12);
     }
     return table;
 }
@@ -92,6 +85,69 @@ std::int64_t AxisStep(std::int64_t top) {
 }
 
 }  // namespace
+
+// The lines of a table, their texts made when the view asks for them, so
+// that only the lines on screen are ever formatted.
+class PayoutLinesModel final : public QAbstractTableModel {
+  public:
+    using Text = std::function<QString(int line, int column)>;
+    using RowOf = std::function<int(int line)>;
+
+    PayoutLinesModel(QStringList titles, std::vector<Qt::Alignment> alignments, Text text,
+                     RowOf rowOf, QObject* parent)
+        : QAbstractTableModel(parent),
+          m_titles(std::move(titles)),
+          m_alignments(std::move(alignments)),
+          m_text(std::move(text)),
+          m_rowOf(std::move(rowOf)) {}
+
+    void SetLineCount(int lines) {
+        beginResetModel();
+        m_lineCount = lines;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_lineCount;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) {
+            return {};
+        }
+        switch (role) {
+            case Qt::DisplayRole:
+                return m_text(index.row(), index.column());
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(m_alignments[static_cast<std::size_t>(index.column())]);
+            case kRowRole:
+                return m_rowOf(index.row());
+            default:
+                return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_titles.size()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return m_titles[section];
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(m_alignments[static_cast<std::size_t>(section)]);
+        }
+        return {};
+    }
+
+  private:
+    QStringList m_titles;
+    std::vector<Qt::Alignment> m_alignments;
+    Text m_text;
+    RowOf m_rowOf;
+    int m_lineCount = 0;
+};
 
 PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidget* parent)
     : QDialog(parent), m_grid(grid) {
@@ -131,19 +187,36 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
         m_chartView->setFocusPolicy(Qt::NoFocus);
         m_chartView->setFixedHeight(200);
         layout->addWidget(m_chartView);
+        BuildChart();
 
-        m_table = MakeTable(
-            this, "Schedule", QStringLiteral("Kifizetések havonta"),
+        m_scheduleModel = new PayoutLinesModel(
             {QStringLiteral("Hónap"), QStringLiteral("Tételek"), QStringLiteral("Névérték"),
              QStringLiteral("Hozam"), QStringLiteral("Kifizetés")},
-            {kLeft, kRight, kRight, kRight, kRight}, {7, 7, 17, 17, 17});
+            {kLeft, kRight, kRight, kRight, kRight},
+            [this](int line, int column) {
+                const auto& [month, sums] = m_lines[static_cast<std::size_t>(line)];
+                switch (column) {
+                    case 0:
+                        return month;
+                    case 1:
+                        return QString::number(sums->holdings);
+                    case 2:
+                        return Money(sums->faceValue);
+                    case 3:
+                        return Money(sums->yield);
+                    default:
+                        return Money(sums->payout);
+                }
+            },
+            [this](int line) { return m_lines[static_cast<std::size_t>(line)].second->firstRow; },
+            this);
+        m_table = MakeTable(this, "Schedule", QStringLiteral("Kifizetések havonta"),
+                            m_scheduleModel, {7, 7, 17, 17, 17});
         layout->addWidget(m_table, 1);
-        connect(m_table, &QTableWidget::cellClicked, this, [this](int line, int) {
-            SelectRow(m_table->item(line, 0)->data(kRowRole).toInt());
-        });
-        connect(m_table, &QTableWidget::activated, this, [this](const QModelIndex& index) {
-            SelectRow(m_table->item(index.row(), 0)->data(kRowRole).toInt());
-        });
+        for (const auto signal : {&QTableView::clicked, &QTableView::activated}) {
+            connect(m_table, signal, this,
+                    [this](const QModelIndex& index) { SelectRow(index.data(kRowRole).toInt()); });
+        }
         connect(m_months, &QComboBox::currentIndexChanged, this,
                 [this](int index) { ShowMonths(m_months->itemData(index).toInt()); });
     } else {
@@ -180,27 +253,30 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
     setTabOrder(m_maturingList, m_close);
 }
 
-QTableWidget* PayoutsDialog::BuildMaturingList() {
-    QTableWidget* list = MakeTable(
-        this, "Maturing", QStringLiteral("Lejárt és 30 napon belül lejáró tételek"),
+QTableView* PayoutsDialog::BuildMaturingList() {
+    auto* model = new PayoutLinesModel(
         {QStringLiteral("Megnevezés"), QStringLiteral("Lejárat"), QStringLiteral("Kifizetés")},
-        {kLeft, kLeft, kRight}, {m_months != nullptr ? 30 : 18, 10, 17});
-    list->setRowCount(static_cast<int>(m_maturing.size()));
-    for (std::size_t k = 0; k < m_maturing.size(); ++k) {
-        const MaturingHolding& holding = m_maturing[k];
-        const int line = static_cast<int>(k);
-        QTableWidgetItem* name = Item(QString::fromStdString(holding.name), kLeft);
-        name->setData(kRowRole, holding.row);
-        list->setItem(line, 0, name);
-        list->setItem(line, 1, Item(QString::fromStdString(holding.maturity), kLeft));
-        list->setItem(line, 2, Item(Money(holding.payout), kRight));
+        {kLeft, kLeft, kRight},
+        [this](int line, int column) {
+            const MaturingHolding& holding = m_maturing[static_cast<std::size_t>(line)];
+            switch (column) {
+                case 0:
+                    return QString::fromStdString(holding.name);
+                case 1:
+                    return QString::fromStdString(holding.maturity);
+                default:
+                    return Money(holding.payout);
+            }
+        },
+        [this](int line) { return m_maturing[static_cast<std::size_t>(line)].row; }, this);
+    model->SetLineCount(static_cast<int>(m_maturing.size()));
+    QTableView* list =
+        MakeTable(this, "Maturing", QStringLiteral("Lejárt és 30 napon belül lejáró tételek"),
+                  model, {m_months != nullptr ? 30 : 18, 10, 17});
+    for (const auto signal : {&QTableView::clicked, &QTableView::activated}) {
+        connect(list, signal, this,
+                [this](const QModelIndex& index) { SelectRow(index.data(kRowRole).toInt()); });
     }
-    connect(list, &QTableWidget::cellClicked, this, [this, list](int line, int) {
-        SelectRow(list->item(line, 0)->data(kRowRole).toInt());
-    });
-    connect(list, &QTableWidget::activated, this, [this, list](const QModelIndex& index) {
-        SelectRow(list->item(index.row(), 0)->data(kRowRole).toInt());
-    });
     return list;
 }
 
@@ -215,38 +291,26 @@ void PayoutsDialog::ShowMonths(int months) {
     }
     const auto shown =
         static_cast<std::size_t>(std::clamp(months, 0, static_cast<int>(m_schedule.months.size())));
-    std::vector<std::pair<QString, const ScheduleLine*>> lines;
-    lines.reserve(shown + 1);
+    m_lines.clear();
+    m_lines.reserve(shown + 1);
     if (m_schedule.matured) {
-        lines.emplace_back(QStringLiteral("Lejárt"), &*m_schedule.matured);
+        m_lines.emplace_back(QStringLiteral("Lejárt"), &*m_schedule.matured);
     }
     for (std::size_t k = 0; k < shown; ++k) {
-        lines.emplace_back(QString::fromStdString(ScheduleMonthText(m_schedule.months[k])),
-                           &m_schedule.months[k]);
+        m_lines.emplace_back(QString::fromStdString(ScheduleMonthText(m_schedule.months[k])),
+                             &m_schedule.months[k]);
     }
+    m_scheduleModel->SetLineCount(static_cast<int>(m_lines.size()));
+    ShowChart();
+}
 
-    m_table->setRowCount(static_cast<int>(lines.size()));
-    auto* bars = new QBarSet(QStringLiteral("Kifizetés"));
-    std::int64_t top = 0;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const auto& [month, line] = lines[k];
-        const int at = static_cast<int>(k);
-        QTableWidgetItem* first = Item(month, kLeft);
-        first->setData(kRowRole, line->firstRow);
-        m_table->setItem(at, 0, first);
-        m_table->setItem(at, 1, Item(QString::number(line->holdings), kRight));
-        m_table->setItem(at, 2, Item(Money(line->faceValue), kRight));
-        m_table->setItem(at, 3, Item(Money(line->yield), kRight));
-        m_table->setItem(at, 4, Item(Money(line->payout), kRight));
-        bars->append(static_cast<qreal>(line->payout));
-        top = std::max(top, line->payout);
-    }
-
+void PayoutsDialog::BuildChart() {
+    m_bars = new QBarSet(QStringLiteral("Kifizetés"));
     auto* series = new QBarSeries;
-    series->append(bars);
+    series->append(m_bars);
     series->setBarWidth(0.8);
     connect(series, &QBarSeries::clicked, this, [this](int index, QBarSet*) {
-        SelectRow(m_table->item(index, 0)->data(kRowRole).toInt());
+        SelectRow(m_lines[static_cast<std::size_t>(index)].second->firstRow);
         m_table->selectRow(index);
     });
 
@@ -257,45 +321,61 @@ void PayoutsDialog::ShowMonths(int months) {
     chart->addSeries(series);
     QFont axisFont = DialogFont();
     axisFont.setPixelSize(10);
+    m_monthsAxis = new QCategoryAxis;
+    m_monthsAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_monthsAxis->setLabelsFont(axisFont);
+    m_monthsAxis->setGridLineVisible(false);
+    chart->addAxis(m_monthsAxis, Qt::AlignBottom);
+    series->attachAxis(m_monthsAxis);
+    m_amountAxis = new QCategoryAxis;
+    m_amountAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_amountAxis->setLabelsFont(axisFont);
+    chart->addAxis(m_amountAxis, Qt::AlignLeft);
+    series->attachAxis(m_amountAxis);
+    m_chartView->setChart(chart);
+}
+
+void PayoutsDialog::ShowChart() {
+    QList<qreal> values;
+    values.reserve(static_cast<qsizetype>(m_lines.size()));
+    std::int64_t top = 0;
+    for (const auto& [month, line] : m_lines) {
+        values.append(static_cast<qreal>(line->payout));
+        top = std::max(top, line->payout);
+    }
+    m_bars->remove(0, m_bars->count());
+    m_bars->append(values);
+
     // The bars stand at 0, 1, 2...; every month is named, short, while they
     // are few, every third or sixth one, from the first, when they are many.
-    const int count = static_cast<int>(lines.size());
+    for (const QString& label : m_monthsAxis->categoriesLabels()) {
+        m_monthsAxis->remove(label);
+    }
+    const int count = static_cast<int>(m_lines.size());
     const int labelStep = count <= 13 ? 1 : count <= 25 ? 3 : 6;
     const int firstMonth = m_schedule.matured ? 1 : 0;
-    auto* monthsAxis = new QCategoryAxis;
-    monthsAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    monthsAxis->setLabelsFont(axisFont);
-    monthsAxis->setGridLineVisible(false);
-    monthsAxis->setStartValue(-0.5);
+    m_monthsAxis->setStartValue(-0.5);
     for (int k = 0; k < count; ++k) {
         if (labelStep == 1 || (k >= firstMonth && (k - firstMonth) % labelStep == 0)) {
-            const auto& [month, line] = lines[static_cast<std::size_t>(k)];
-            monthsAxis->append(
+            const auto& [month, line] = m_lines[static_cast<std::size_t>(k)];
+            m_monthsAxis->append(
                 labelStep == 1 && k >= firstMonth ? ShortMonthName(line->month) : month, k);
         }
     }
-    monthsAxis->setRange(-0.5, count - 0.5);
-    chart->addAxis(monthsAxis, Qt::AlignBottom);
-    series->attachAxis(monthsAxis);
+    m_monthsAxis->setRange(-0.5, count - 0.5);
 
     // The amounts in the grid's format, at steps of 1, 2 or 5 times a power of ten.
+    for (const QString& label : m_amountAxis->categoriesLabels()) {
+        m_amountAxis->remove(label);
+    }
     const std::int64_t step = AxisStep(std::max<std::int64_t>(top, 1));
-    auto* amountAxis = new QCategoryAxis;
-    amountAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    amountAxis->setLabelsFont(axisFont);
-    amountAxis->setStartValue(0);
+    m_amountAxis->setStartValue(0);
     std::int64_t mark = 0;
     do {
-        amountAxis->append(Money(mark), static_cast<qreal>(mark));
+        m_amountAxis->append(Money(mark), static_cast<qreal>(mark));
         mark += step;
     } while (mark - step < top);
-    amountAxis->setRange(0, static_cast<qreal>(mark - step));
-    chart->addAxis(amountAxis, Qt::AlignLeft);
-    series->attachAxis(amountAxis);
-
-    QChart* previous = m_chartView->chart();
-    m_chartView->setChart(chart);
-    delete previous;
+    m_amountAxis->setRange(0, static_cast<qreal>(mark - step));
 }
 
 void PayoutsDialog::SelectRow(int row) {

@@ -5,6 +5,8 @@
 // days; or that list alone, in a small window of its own.
 
 #include <QDialog>
+#include <QString>
+#include <utility>
 #include <vector>
 
 #include "register/Calendar.h"
@@ -13,11 +15,15 @@
 
 class QComboBox;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
+class QBarSet;
+class QCategoryAxis;
 class QChartView;
 
 namespace valdorinka {
+
+class PayoutLinesModel;
 
 class PayoutsDialog : public QDialog {
     Q_OBJECT
@@ -44,17 +50,24 @@ class PayoutsDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void BuildScheduleView();
-    QTableWidget* BuildMaturingList();
+    QTableView* BuildMaturingList();
+    void BuildChart();
+    void ShowChart();
     void SelectRow(int row);
 
     Grid& m_grid;
     PayoutSchedule m_schedule;
     std::vector<MaturingHolding> m_maturing;
+    // The lines shown, the matured one first: the month's name and its sums.
+    std::vector<std::pair<QString, const ScheduleLine*>> m_lines;
     QComboBox* m_months = nullptr;
     QChartView* m_chartView = nullptr;
-    QTableWidget* m_table = nullptr;
-    QTableWidget* m_maturingList = nullptr;
+    QBarSet* m_bars = nullptr;
+    QCategoryAxis* m_monthsAxis = nullptr;
+    QCategoryAxis* m_amountAxis = nullptr;
+    PayoutLinesModel* m_scheduleModel = nullptr;
+    QTableView* m_table = nullptr;
+    QTableView* m_maturingList = nullptr;
     QPushButton* m_close = nullptr;
 };
 

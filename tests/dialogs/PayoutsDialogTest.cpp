@@ -9,7 +9,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -30,27 +30,42 @@ const DayNumber kFebruary = test::Day(2025, 2, 15);
 // The two of 2025.01.01 mature within 30 days; the one of 2025.06.01 does not.
 const DayNumber kDecember = test::Day(2024, 12, 10);
 
-QStringList Line(const QTableWidget* table, int line) {
+QTableView* Table(QDialog* dialog, const char* name) {
+    return dialog->findChild<QTableView*>(QString::fromLatin1(name));
+}
+
+int Lines(const QTableView* table) {
+    return table->model()->rowCount();
+}
+
+QVariant Cell(const QTableView* table, int line, int column, int role = Qt::DisplayRole) {
+    return table->model()->index(line, column).data(role);
+}
+
+QStringList Line(const QTableView* table, int line) {
     QStringList texts;
-    for (int column = 0; column < table->columnCount(); ++column) {
-        const QTableWidgetItem* item = table->item(line, column);
-        texts.append(item != nullptr ? item->text() : u"<none>"_s);
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        texts.append(Cell(table, line, column).toString());
     }
     return texts;
 }
 
-QTableWidget* Table(QDialog* dialog, const char* name) {
-    return dialog->findChild<QTableWidget*>(QString::fromLatin1(name));
-}
-
-int BarCount(QDialog* dialog) {
+// The heights of the chart's bars, one for each line of the table.
+QList<qreal> Bars(QDialog* dialog) {
     const auto* view = dialog->findChild<QChartView*>(u"PayoutChart"_s);
     const auto* series = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
-    return series != nullptr && series->count() == 1 ? series->barSets()[0]->count() : -1;
+    if (series == nullptr || series->count() != 1) {
+        return {};
+    }
+    QList<qreal> heights;
+    for (int k = 0; k < series->barSets()[0]->count(); ++k) {
+        heights.append(series->barSets()[0]->at(k));
+    }
+    return heights;
 }
 
-void ClickLine(QTableWidget* table, int line) {
-    const QRect place = table->visualItemRect(table->item(line, 1));
+void ClickLine(QTableView* table, int line) {
+    const QRect place = table->visualRect(table->model()->index(line, 1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
 }
 
@@ -84,18 +99,21 @@ void PayoutsDialogTest::tableAndChartForEachChoice() {
     test::FillSample(grid);
     const bool opened = WithWindow(grid, kFebruary, [](QDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), u"Várható kifizetések"_s);
-        QTableWidget* table = Table(dialog, "Schedule");
+        QTableView* table = Table(dialog, "Schedule");
         QVERIFY(table != nullptr);
-        QCOMPARE(table->rowCount(), 13);
-        QCOMPARE(BarCount(dialog), 13);
+        QCOMPARE(Lines(table), 13);
+        QCOMPARE(Bars(dialog).size(), 13);
+        QCOMPARE(Bars(dialog)[0], 1555000.0);
+        QCOMPARE(Bars(dialog)[5], 2020000.0);
         QCOMPARE(Line(table, 0), QStringList({u"Lejárt"_s, u"2"_s, u"1\u00A0500\u00A0000"_s,
                                               u"55\u00A0000"_s, u"1\u00A0555\u00A0000"_s}));
         QCOMPARE(Line(table, 1), QStringList({u"2025.02"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
         QCOMPARE(Line(table, 5), QStringList({u"2025.06"_s, u"1"_s, u"2\u00A0000\u00A0000"_s,
                                               u"20\u00A0000"_s, u"2\u00A0020\u00A0000"_s}));
-        QCOMPARE(table->item(12, 0)->text(), u"2026.01"_s);
+        QCOMPARE(Cell(table, 12, 0).toString(), u"2026.01"_s);
         for (int column = 1; column < 5; ++column) {
-            QVERIFY(table->item(0, column)->textAlignment() & Qt::AlignRight);
+            QVERIFY(Cell(table, 0, column, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                    Qt::AlignRight);
         }
         QVERIFY(QFontInfo(table->font()).fixedPitch());
 
@@ -107,10 +125,11 @@ void PayoutsDialogTest::tableAndChartForEachChoice() {
         } choices[] = {{2, 61, u"2030.01"_s}, {1, 25, u"2027.01"_s}, {0, 13, u"2026.01"_s}};
         for (const auto& c : choices) {
             months->setCurrentIndex(c.choice);
-            QCOMPARE(table->rowCount(), c.lines);
-            QCOMPARE(BarCount(dialog), c.lines);
-            QCOMPARE(table->item(0, 0)->text(), u"Lejárt"_s);
-            QCOMPARE(table->item(c.lines - 1, 0)->text(), c.last);
+            QCOMPARE(Lines(table), c.lines);
+            QCOMPARE(Bars(dialog).size(), c.lines);
+            QCOMPARE(Bars(dialog)[5], 2020000.0);
+            QCOMPARE(Cell(table, 0, 0).toString(), u"Lejárt"_s);
+            QCOMPARE(Cell(table, c.lines - 1, 0).toString(), c.last);
         }
     });
     QVERIFY(opened);
@@ -126,8 +145,8 @@ void PayoutsDialogTest::clickSelectsTheFirstHoldingOfALine() {
     grid.SetCursor({ColPayout, 7});
     grid.SetTopRow(4);
     const bool opened = WithWindow(grid, kDecember, [&](QDialog* dialog) {
-        QTableWidget* table = Table(dialog, "Schedule");
-        QCOMPARE(table->item(6, 0)->text(), u"2025.06"_s);
+        QTableView* table = Table(dialog, "Schedule");
+        QCOMPARE(Cell(table, 6, 0).toString(), u"2025.06"_s);
         ClickLine(table, 0);  // December: nothing matures
         QCOMPARE(grid.Cursor(), (CellPos{ColPayout, 7}));
         QCOMPARE(grid.TopRow(), 4);
@@ -136,7 +155,7 @@ void PayoutsDialogTest::clickSelectsTheFirstHoldingOfALine() {
         QCOMPARE(grid.TopRow(), 2);
         // Enter on a line does what a click does.
         table->setFocus();
-        table->setCurrentCell(1, 0);
+        table->setCurrentIndex(table->model()->index(1, 0));
         QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(grid.Cursor(), (CellPos{ColName, 0}));
         QCOMPARE(grid.TopRow(), 0);
@@ -164,9 +183,9 @@ void PayoutsDialogTest::maturingList() {
     };
     for (const auto& c : cases) {
         const bool opened = WithWindow(grid, c.today, [&](QDialog* dialog) {
-            QTableWidget* list = Table(dialog, "Maturing");
-            QCOMPARE(list->rowCount(), c.lines.size());
-            for (int line = 0; line < list->rowCount(); ++line) {
+            QTableView* list = Table(dialog, "Maturing");
+            QCOMPARE(Lines(list), c.lines.size());
+            for (int line = 0; line < Lines(list); ++line) {
                 QCOMPARE(Line(list, line), c.lines[line]);
             }
         });
@@ -212,7 +231,7 @@ void PayoutsDialogTest::keyboard() {
     }
     // Down on the choice moves to 24 months.
     QTest::keyClick(order[0], Qt::Key_Down);
-    QCOMPARE(Table(&dialog, "Schedule")->rowCount(), 24);
+    QCOMPARE(Lines(Table(&dialog, "Schedule")), 24);
     QTest::keyClick(Table(&dialog, "Schedule"), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -226,7 +245,7 @@ void PayoutsDialogTest::maturingAfterOpen() {
         ++shown;
         QCOMPARE(dialog->windowTitle(), u"Lejáró tételek"_s);
         QVERIFY(Table(dialog, "Schedule") == nullptr);
-        QCOMPARE(Table(dialog, "Maturing")->rowCount(), 2);
+        QCOMPARE(Lines(Table(dialog, "Maturing")), 2);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QVERIFY(ShowMaturingAfterOpen(nullptr, grid, kDecember));
