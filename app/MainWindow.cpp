@@ -19,6 +19,7 @@
 #include "app/ColumnWidths.h"
 #include "app/Pictures.h"
 #include "app/RegisterModel.h"
+#include "app/RegisterPrinting.h"
 #include "app/StringGrid.h"
 #include "app/SystemColors.h"
 #include "app/WindowGrid.h"
@@ -274,6 +275,10 @@ void TForm1::BuildMenu() {
     separator(file, "N6");
     item(file, "Exportls1", "Exportálás...", {}, &TForm1::Exportls1Click);
     item(file, "Importls1", "Importálás...", {}, &TForm1::Importls1Click);
+    separator(file, "N8");
+    item(file, "Nyomtats1", "Nyomtatás...", QKeySequence(Qt::CTRL | Qt::Key_P),
+         &TForm1::Nyomtats1Click);
+    item(file, "ExportlsPDFbe1", "Exportálás PDF-be...", {}, &TForm1::ExportlsPDFbe1Click);
 
     QMenu* edit = menu(nullptr, "Szerkeszts1", "Szerkesztés");
     item(edit, "Sorduplzsa1", "Sor duplázása", {}, &TForm1::Sorduplzsa1Click);
@@ -593,6 +598,34 @@ void TForm1::Exportls1Click() {
         Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
         WriteExportFile(WithExportExtension(ToPath(chosen->name), chosen->type), *m_grid,
                         chosen->type);
+    });
+}
+
+void TForm1::Nyomtats1Click() {
+    // The computed columns are brought up to date as for an export.
+    RunRecorded("Újraszámolás", [this] {
+        if (CheckRowsComplete(*m_grid) == RowsCheck::Refused) {
+            return;
+        }
+        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
+        const RegisterPrintout printout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today()));
+        m_prompts->ShowPrintPreview(RegisterPageLayout(),
+                                    [&printout](QPrinter& printer) { printout.Print(printer); });
+    });
+}
+
+void TForm1::ExportlsPDFbe1Click() {
+    RunRecorded("Újraszámolás", [this] {
+        const std::optional<QString> chosen = m_prompts->AskPdfFileName();
+        if (!chosen) {
+            return;
+        }
+        if (CheckRowsComplete(*m_grid) == RowsCheck::Refused) {
+            return;
+        }
+        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
+        WriteRegisterPdf(WithPdfExtension(ToPath(*chosen)),
+                         RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
     });
 }
 

@@ -88,6 +88,10 @@ class TForm1 : public QMainWindow {
     // file name: the imported register is new until Save As.
     void Exportls1Click();
     void Importls1Click();
+    // Then the register on paper: a print preview with Qt's print dialog,
+    // and the same pages as a PDF file.
+    void Nyomtats1Click();
+    void ExportlsPDFbe1Click();
     // "Szerkesztés"
     void Sorduplzsa1Click();
     void Sorbeszrsa1Click();
