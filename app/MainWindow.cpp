@@ -700,8 +700,13 @@ void TForm1::Betszn1Click() {
 }
 
 void TForm1::Kamatad1Click() {
-    // A new tax recalculates the register.
-    RunRecorded("Kamatadó", [this] {
+    // A new tax recalculates the register. Its undo brings back the rate with
+    // the cells, so that the yields shown agree with the tax in force; the
+    // settings file is written only by "Beállítások mentése".
+    RecordPendingEdit();
+    const CellPos cursor = m_grid->Cursor();
+    const std::uint8_t taxBefore = m_settings.InterestTaxPercent;
+    RunCommand([this] {
         const std::optional<QString> answer =
             m_prompts->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
                                FromUtf8(KamatadoInputText(m_settings)));
@@ -709,6 +714,14 @@ void TForm1::Kamatad1Click() {
         valdorinka::Kamatad1Click(*m_grid, m_settings,
                                   answer ? std::optional<std::string_view>(text) : std::nullopt,
                                   CurrentYear());
+    });
+    const std::uint8_t taxAfter = m_settings.InterestTaxPercent;
+    RegisterChange change = m_recorded.Record(*m_grid, cursor);
+    if (change.Empty() && taxAfter == taxBefore) {
+        return;
+    }
+    PushStep("Kamatadó", std::move(change), std::nullopt, [this, taxBefore, taxAfter](bool undo) {
+        m_settings.InterestTaxPercent = undo ? taxBefore : taxAfter;
     });
 }
 
@@ -859,11 +872,16 @@ void TForm1::RecordPendingEdit() {
 }
 
 void TForm1::PushStep(std::string_view step, RegisterChange change,
-                      std::optional<std::pair<FileView, FileView>> files) {
-    if (change.Empty() && !files) {
+                      std::optional<std::pair<FileView, FileView>> files,
+                      std::function<void(bool undo)> alsoApply) {
+    if (change.Empty() && !files && !alsoApply) {
         return;
     }
-    auto apply = [this, change = std::move(change), files = std::move(files)](bool undo) {
+    auto apply = [this, change = std::move(change), files = std::move(files),
+                  alsoApply = std::move(alsoApply)](bool undo) {
+        if (alsoApply) {
+            alsoApply(undo);
+        }
         if (undo) {
             m_recorded.Undo(*m_grid, change);
         } else {

@@ -164,8 +164,11 @@ class TForm1 : public QMainWindow {
     void RecordPendingEdit();
     // Pushes the change since the last record, when there is one. `files`,
     // the file state before and after, makes an import's step.
+    // `alsoApply`, when given, restores (true) or repeats (false) what the
+    // step changed besides the cells.
     void PushStep(std::string_view step, RegisterChange change,
-                  std::optional<std::pair<FileView, FileView>> files = std::nullopt);
+                  std::optional<std::pair<FileView, FileView>> files = std::nullopt,
+                  std::function<void(bool undo)> alsoApply = {});
     // A fresh history from the register as it stands.
     void ResetHistory();
     void UpdateUndoItems();

@@ -86,6 +86,7 @@ class UndoTest : public QObject {
     void itemsNameTheirStep();
     void eachCommandIsUndoneAndRedone_data();
     void eachCommandIsUndoneAndRedone();
+    void taxComesBackWithItsCells();
     void keysUndoAndRedo_data();
     void keysUndoAndRedo();
     void typedCellIsAStep();
@@ -188,6 +189,31 @@ void UndoTest::eachCommandIsUndoneAndRedone() {
     QVERIFY(Trigger(form, "Mgis1"));
     QCOMPARE(Differences(after, window), QString());
     QCOMPARE(window.Current(), cursorAfter);
+}
+
+void UndoTest::taxComesBackWithItsCells() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    const RegisterSnapshot before(CoreGrid(form));
+    window.Prompts().texts.push_back(QStringLiteral("25"));
+    QVERIFY(Trigger(form, "Kamatad1"));
+    QVERIFY(!Differences(before, window).isEmpty());
+    QVERIFY(Trigger(form, "Visszavons1"));
+    QCOMPARE(Differences(before, window), QString());
+    // The rate in force is the old one again: a recalculation changes
+    // nothing, so it is no step.
+    const int steps = form.UndoStack()->count();
+    QVERIFY(Trigger(form, "jraszmols1"));
+    QCOMPARE(Differences(before, window), QString());
+    QCOMPARE(form.UndoStack()->count(), steps);
+    // Redone, the new rate holds again.
+    QVERIFY(Trigger(form, "Mgis1"));
+    const RegisterSnapshot redone(CoreGrid(form));
+    QVERIFY(Trigger(form, "jraszmols1"));
+    QCOMPARE(Differences(redone, window), QString());
+    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Kamatadó"));
 }
 
 void UndoTest::keysUndoAndRedo_data() {
