@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/DialogLook.h"
 #include "register/CellFormat.h"
@@ -31,6 +32,12 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 // The role of the first column's item that holds the grid row a click selects.
 constexpr int kRowRole = Qt::UserRole;
+
+// The grid's title of a column, so that the windows name the columns alike.
+QString Title(int column) {
+    const std::string_view title = ColumnTitle(column);
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+}
 
 QString Money(std::int64_t forints) {
     return QString::fromStdString(FormatMoney(forints));
@@ -190,8 +197,8 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
         BuildChart();
 
         m_scheduleModel = new PayoutLinesModel(
-            {QStringLiteral("Hónap"), QStringLiteral("Tételek"), QStringLiteral("Névérték"),
-             QStringLiteral("Hozam"), QStringLiteral("Kifizetés")},
+            {QStringLiteral("Hónap"), QStringLiteral("Tételek"), Title(ColFaceValue),
+             Title(ColYield), Title(ColPayout)},
             {kLeft, kRight, kRight, kRight, kRight},
             [this](int line, int column) {
                 const auto& [month, sums] = m_lines[static_cast<std::size_t>(line)];
@@ -255,8 +262,7 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
 
 QTableView* PayoutsDialog::BuildMaturingList() {
     auto* model = new PayoutLinesModel(
-        {QStringLiteral("Megnevezés"), QStringLiteral("Lejárat"), QStringLiteral("Kifizetés")},
-        {kLeft, kLeft, kRight},
+        {Title(ColName), Title(ColMaturity), Title(ColPayout)}, {kLeft, kLeft, kRight},
         [this](int line, int column) {
             const MaturingHolding& holding = m_maturing[static_cast<std::size_t>(line)];
             switch (column) {

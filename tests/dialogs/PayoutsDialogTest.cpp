@@ -42,6 +42,14 @@ QVariant Cell(const QTableView* table, int line, int column, int role = Qt::Disp
     return table->model()->index(line, column).data(role);
 }
 
+QStringList Titles(const QTableView* table) {
+    QStringList titles;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        titles.append(table->model()->headerData(column, Qt::Horizontal).toString());
+    }
+    return titles;
+}
+
 QStringList Line(const QTableView* table, int line) {
     QStringList texts;
     for (int column = 0; column < table->model()->columnCount(); ++column) {
@@ -101,6 +109,10 @@ void PayoutsDialogTest::tableAndChartForEachChoice() {
         QCOMPARE(dialog->windowTitle(), u"Várható kifizetések"_s);
         QTableView* table = Table(dialog, "Schedule");
         QVERIFY(table != nullptr);
+        QCOMPARE(Titles(table), QStringList({u"Hónap"_s, u"Tételek"_s, u"Névérték"_s, u"Hozam"_s,
+                                             u"Kifizetés"_s}));
+        QCOMPARE(Titles(Table(dialog, "Maturing")),
+                 QStringList({u"Megnevezés"_s, u"Lejár"_s, u"Kifizetés"_s}));
         QCOMPARE(Lines(table), 13);
         QCOMPARE(Bars(dialog).size(), 13);
         QCOMPARE(Bars(dialog)[0], 1555000.0);
