@@ -6,6 +6,7 @@
 // whatever has the keyboard focus, as a user's keys would reach it, and data
 // files made by the core for the window to open.
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,17 @@ inline std::string& PayoutDateFilter(TForm1& form) {
 }
 inline Grid& CoreGrid(TForm1& form) {
     return TForm1TestAccess::CoreGrid(form);
+}
+
+// Triggers the window's menu item `name` as a click would; false when there is
+// none or it is disabled.
+inline bool Trigger(TForm1& form, const char* name) {
+    QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
+    if (!action || !action->isEnabled()) {
+        return false;
+    }
+    action->trigger();
+    return true;
 }
 
 inline std::filesystem::path ToPath(const QString& name) {

@@ -160,15 +160,6 @@ void CheckWholeDocument(const QString& pdf, const Grid& grid, int pages) {
     }
 }
 
-bool Trigger(TForm1& form, const char* name) {
-    QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
-    if (action == nullptr || !action->isEnabled()) {
-        return false;
-    }
-    action->trigger();
-    return true;
-}
-
 }  // namespace
 
 class PrintingTest : public QObject {
@@ -404,9 +395,6 @@ void PrintingTest::pdfMenuItem() {
     REQUIRE_POPPLER();
     WindowFixture window;
     QVERIFY(window.Ready());
-    if (window.Form().findChild<QAction*>(QStringLiteral("ExportlsPDFbe1")) == nullptr) {
-        QSKIP("the Fájl menu has no Exportálás PDF-be... item in this build");
-    }
     window.PutHolding(0, "Alfa", "1" NB "000", "5,00", "12", "2025.01.01");
     window.PutHolding(2, "Béta", "20" NB "000", "3,00", "6", "2025.02.01");
 
@@ -447,9 +435,6 @@ void PrintingTest::printMenuItem() {
     REQUIRE_POPPLER();
     WindowFixture window;
     QVERIFY(window.Ready());
-    if (window.Form().findChild<QAction*>(QStringLiteral("Nyomtats1")) == nullptr) {
-        QSKIP("the Fájl menu has no Nyomtatás... item in this build");
-    }
     window.PutHolding(0, "Alfa", "1" NB "000", "5,00", "12", "2025.01.01");
 
     // Closed without printing.

@@ -28,15 +28,6 @@ const QByteArray kGammaCsv = QByteArrayLiteral(
     "Gamma;300\xC2\xA0"
     "000;4,00;24;2023.05.10;;;\n");
 
-bool Trigger(TForm1& form, const char* name) {
-    QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
-    if (!action || !action->isEnabled()) {
-        return false;
-    }
-    action->trigger();
-    return true;
-}
-
 void WriteText(const QString& file, const QByteArray& text) {
     WriteBytes(file, std::vector<char>(text.begin(), text.end()));
 }

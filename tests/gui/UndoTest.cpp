@@ -27,15 +27,6 @@ QAction* Item(TForm1& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool Trigger(TForm1& form, const char* name) {
-    QAction* action = Item(form, name);
-    if (!action || !action->isEnabled()) {
-        return false;
-    }
-    action->trigger();
-    return true;
-}
-
 // Both items as the menu shows them: caption, and "off" when disabled.
 QString UndoItems(TForm1& form) {
     QStringList shown;
