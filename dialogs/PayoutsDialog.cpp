@@ -30,7 +30,7 @@ namespace {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-// The role of the first column's item that holds the grid row a click selects.
+// The role that gives, for any cell of a line, the grid row a click on it selects.
 constexpr int kRowRole = Qt::UserRole;
 
 // The grid's title of a column, so that the windows name the columns alike.
