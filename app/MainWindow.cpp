@@ -33,6 +33,7 @@
 #include "register/RowOperations.h"
 #include "register/Sorting.h"
 #include "settings/SettingsCommands.h"
+#include "settings/SettingsLocation.h"
 #include "spreadsheet/RegisterExchange.h"
 
 namespace valdorinka {
@@ -83,7 +84,7 @@ QString FromPath(const std::filesystem::path& path) {
 }
 
 std::filesystem::path DefaultSettingsPath() {
-    return SettingsPathFor(ToPath(QCoreApplication::applicationFilePath()));
+    return SettingsPathForProgram(ToPath(QCoreApplication::applicationFilePath()));
 }
 
 // The name of an existing file; a folder is none.

@@ -56,7 +56,8 @@ Kapcsolók:
                     számoszlopok csökkenő sorrendbe kerülnek.
   --tax N           A kamatadó mértéke százalékban, 0..50. Nélküle a program
                     beállításfájljának (valdorinka.ini a valdorinka-cli
-                    mappájában) Kamatado értéke, ha nincs ilyen fájl: 0.
+                    mappájában, telepített programnál a ~/.config/valdorinka
+                    mappában) Kamatado értéke, ha nincs ilyen fájl: 0.
   --date DÁTUM      Csak a DÁTUM (éééé.hh.nn) napján lejáró tételek összesítése.
   --today DÁTUM     A mai hozam ehhez a naphoz; nélküle a mai nap.
   --password-stdin  A jelszó a szabványos bemenet első sora (a sorvég nélkül).

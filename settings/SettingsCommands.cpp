@@ -2,6 +2,7 @@
 
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
+#include "settings/SettingsLocation.h"
 
 namespace valdorinka {
 
@@ -45,6 +46,7 @@ void Betszn1Click(Settings& settings, std::optional<Color> chosen) noexcept {
 }
 
 void Belltsokmentse1Click(const Settings& settings, const std::filesystem::path& settingsPath) {
+    CreateSettingsFolder(settingsPath);
     WriteSettings(settingsPath, settings);
 }
 

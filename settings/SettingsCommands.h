@@ -39,7 +39,8 @@ void Nem1Click(Settings& settings) noexcept;
 void Httrszn1Click(Settings& settings, std::optional<Color> chosen) noexcept;
 void Betszn1Click(Settings& settings, std::optional<Color> chosen) noexcept;
 
-// "Beállítások mentése": WriteSettings to the settings file.
+// "Beállítások mentése": WriteSettings to the settings file, creating its
+// folder when missing.
 void Belltsokmentse1Click(const Settings& settings, const std::filesystem::path& settingsPath);
 
 }  // namespace valdorinka

@@ -23,52 +23,18 @@
 #include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/Prompts.h"
 #include "tests/dialogs/ModalAnswer.h"
+#include "tests/dialogs/OpenWindow.h"
 #include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
 using namespace valdorinka;
 using valdorinka::test::ModalAnswer;
+using valdorinka::test::OpenAndInspect;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kNotChecked = -1;
-
-// Opens the window `id` through its command and runs `inspect` while it is
-// shown; `inspect` closes it or leaves it to be closed here. True when the
-// window was shown.
-bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& inspect) {
-    RegisterGrid grid;
-    test::FillSample(grid);
-    std::string filter;
-    FileState state;
-    test::RecordingPrompts prompts;  // errors and messages are kept, not shown
-    ModalAnswer<QDialog> answer([&](QDialog* dialog) {
-        inspect(dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-    if (id == u"Form2") {
-        sszests1Click(nullptr, grid, filter, prompts);
-    } else if (id == u"Form2day") {
-        grid.SetCursor({ColName, 1});
-        Adottnapikifizets1Click(nullptr, grid, filter, prompts);
-    } else if (id == u"Form3") {
-        Hasznlat1Click(nullptr);
-    } else if (id == u"Form4") {
-        Nvjegy1Click(nullptr, prompts);
-    } else if (id == u"Form5") {
-        AskFilePassword(nullptr);
-    } else if (id == u"Form6") {
-        Jelsz1Click(nullptr, state, prompts);
-    } else if (id == u"Form7") {
-        Maihozam1Click(nullptr, grid, prompts, test::Day(2024, 7, 1));
-    } else if (id == u"Form8") {
-        Napl1Click(nullptr);
-    }
-    return answer.answered();
-}
 
 QString TextOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
