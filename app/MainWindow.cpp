@@ -28,6 +28,7 @@
 #include "datafile/FileNames.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/DialogLook.h"
+#include "dialogs/PayoutsDialog.h"
 #include "register/Calendar.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
@@ -314,6 +315,10 @@ void TForm1::BuildMenu() {
     item(settings, "Jelsz1", "Jelszó...", {}, &TForm1::Jelsz1Click);
     separator(settings, "N4");
     item(settings, "Belltsokmentse1", "Beállítások mentése", {}, &TForm1::Belltsokmentse1Click);
+    separator(settings, "N10");
+    m_lejrttelek1 =
+        item(settings, "Lejrttelek1", "Lejáró tételek megnyitáskor", {}, &TForm1::Lejrttelek1Click);
+    m_lejrttelek1->setCheckable(true);
 
     QMenu* data = menu(nullptr, "Adatok1", "Adatok");
     QMenu* sort = menu(data, "Rendezs1", "Rendezés");
@@ -328,6 +333,8 @@ void TForm1::BuildMenu() {
     item(data, "sszests1", "Összesítés", {}, &TForm1::sszests1Click);
     item(data, "Adottnapikifizets1", "Adott napi kifizetés", {}, &TForm1::Adottnapikifizets1Click);
     item(data, "Maihozam1", "Mai hozam", {}, &TForm1::Maihozam1Click);
+    separator(data, "N9");
+    item(data, "Vrhatkifizetsek1", "Várható kifizetések...", {}, &TForm1::Vrhatkifizetsek1Click);
 
     QMenu* help = menu(nullptr, "Sg1", "Súgó");
     item(help, "Hasznlat1", "Használat", {}, &TForm1::Hasznlat1Click);
@@ -440,6 +447,7 @@ void TForm1::FormCreate() {
     if (!m_settings.BackupEnabled) {
         m_nem1->setChecked(true);
     }
+    m_lejrttelek1->setChecked(m_settings.ShowMaturingAfterOpen);
     // CellEdited and PasswordSet start false, as their members are made.
 }
 
@@ -542,6 +550,9 @@ void TForm1::OpenFile(const QString& name) {
     });
     if (opened) {
         ResetHistory();
+        if (m_settings.ShowMaturingAfterOpen) {
+            ShowMaturingAfterOpen(this, *m_grid, m_today());
+        }
     }
 }
 
@@ -757,6 +768,15 @@ void TForm1::Adottnapikifizets1Click() {
 
 void TForm1::Maihozam1Click() {
     RunCommand([this] { valdorinka::Maihozam1Click(this, *m_grid, *m_prompts, m_today()); });
+}
+
+void TForm1::Vrhatkifizetsek1Click() {
+    RunCommand([this] { valdorinka::Vrhatkifizetsek1Click(this, *m_grid, m_today()); });
+}
+
+void TForm1::Lejrttelek1Click() {
+    // Kept like the other settings: written by "Beállítások mentése".
+    m_settings.ShowMaturingAfterOpen = m_lejrttelek1->isChecked();
 }
 
 void TForm1::Hasznlat1Click() {

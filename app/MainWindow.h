@@ -119,6 +119,12 @@ class TForm1 : public QMainWindow {
     void sszests1Click();
     void Adottnapikifizets1Click();
     void Maihozam1Click();
+    // After them, behind a separator: the payouts by month and the holdings
+    // maturing soon.
+    void Vrhatkifizetsek1Click();
+    // "Beállítások", after its specified items: whether an open shows the
+    // holdings maturing soon by itself.
+    void Lejrttelek1Click();
     void Hasznlat1Click();
     void Napl1Click();
     void Nvjegy1Click();
@@ -204,6 +210,7 @@ class TForm1 : public QMainWindow {
     QAction* m_ments1 = nullptr;
     QAction* m_igen1 = nullptr;
     QAction* m_nem1 = nullptr;
+    QAction* m_lejrttelek1 = nullptr;
     QAction* m_visszavons1 = nullptr;
     QAction* m_mgis1 = nullptr;
     std::unique_ptr<WindowGrid> m_grid;

@@ -260,14 +260,7 @@ int RunSchedule(const Invocation& invocation, CommandContext& context) {
         csv += line("Lejárt", *schedule.matured);
     }
     for (const ScheduleLine& month : schedule.months) {
-        std::string name = std::to_string(month.year);
-        name.insert(0, 4 - std::min<std::size_t>(name.size(), 4), '0');
-        name += plain ? '-' : '.';
-        if (month.month < 10) {
-            name += '0';
-        }
-        name += std::to_string(month.month);
-        csv += line(std::move(name), month);
+        csv += line(ScheduleMonthText(month, plain ? '-' : '.'), month);
     }
     context.out << csv << std::flush;
     return Finished(context);

@@ -71,10 +71,15 @@ inline Grid& CoreGrid(TForm1& form) {
     return TForm1TestAccess::CoreGrid(form);
 }
 
+// The window's menu item `name`; nullptr when there is none.
+inline QAction* Item(TForm1& form, const char* name) {
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
 // Triggers the window's menu item `name` as a click would; false when there is
 // none or it is disabled.
 inline bool Trigger(TForm1& form, const char* name) {
-    QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
+    QAction* action = Item(form, name);
     if (!action || !action->isEnabled()) {
         return false;
     }
@@ -179,6 +184,14 @@ inline const std::string kNbsp = "\xC2\xA0";
 
 // The typed columns of one holding, in the normalised formats.
 using Holding = valdorinka::testing::Holding;
+
+// Three holdings of 2023 and 2024: Alfa matures on 2025.01.15, Béta on
+// 2024.09.01, Gamma on 2025.05.10.
+inline const std::vector<Holding> kThreeHoldings = {
+    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
+    {"Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
+    {"Gamma", "300" + kNbsp + "000", "4,00", "24", "2023.05.10"},
+};
 
 // A data file written by the core: the holdings in rows 0, 1, ...; protected
 // when a password is given. False when the core refused to write it.

@@ -17,16 +17,6 @@ using namespace valdorinka::test;
 
 namespace {
 
-const std::vector<Holding> kThreeHoldings = {
-    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
-    {"Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
-    {"Gamma", "300" + kNbsp + "000", "4,00", "24", "2023.05.10"},
-};
-
-QAction* Item(TForm1& form, const char* name) {
-    return form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 // Both items as the menu shows them: caption, and "off" when disabled.
 QString UndoItems(TForm1& form) {
     QStringList shown;
