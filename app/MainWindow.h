@@ -122,7 +122,7 @@ class TForm1 : public QMainWindow {
     // After them, behind a separator: the payouts by month and the holdings
     // maturing soon.
     void Vrhatkifizetsek1Click();
-    // "Beállítások", after its specified items: whether an open shows the
+    // "Beállítások", after its own items: whether an open shows the
     // holdings maturing soon by itself.
     void Lejrttelek1Click();
     void Hasznlat1Click();
