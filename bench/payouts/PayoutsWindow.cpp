@@ -8,15 +8,15 @@
 // showing it and a synchronous repaint of it), its parts alone, and each
 // change of the months choice (12, 24, 60, 12...) to the end of its repaint.
 // Prints medians and maxima in milliseconds, and the first open alone: in the
-// program the main window is on screen before, so a table in the grid's font
-// is shown here first, and the first open pays only for what the payouts
-// window is the first to use (the chart's).
+// program the main window is on screen before, so the main window is shown
+// here first, and the first open pays only for what the payouts window is the
+// first to use (the chart's).
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QStandardItemModel>
-#include <QTableView>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/DialogLook.h"
+#include "app/MainWindow.h"
 #include "dialogs/PayoutsDialog.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
@@ -118,19 +118,15 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const DayNumber today = EncodeDate(2026, 12, 23);
 
-    // What the main window has set up by the time its menu is used.
-    QStandardItemModel cells(RowCount, 9);
-    for (int row = 0; row < 40; ++row) {
-        for (int column = 0; column < 9; ++column) {
-            cells.setItem(row, column, new QStandardItem(QStringLiteral("1\u00A0000\u00A0000")));
-        }
-    }
-    QTableView mainGrid;
-    mainGrid.setFont(CourierFont());
-    mainGrid.setModel(&cells);
-    mainGrid.resize(812, 568);
-    mainGrid.show();
-    mainGrid.repaint();
+    // The main window as it is by the time its menu is used, with the
+    // settings of a missing file in the temporary folder.
+    const QTemporaryDir folder;
+    TForm1Options options;
+    options.settingsPath =
+        QFile::encodeName(folder.filePath(QStringLiteral("valdorinka.ini"))).toStdString();
+    TForm1 form(std::move(options));
+    form.show();
+    form.repaint();
     QApplication::processEvents();
 
     RegisterGrid spread = Holdings(today - 730, 730, 60);
