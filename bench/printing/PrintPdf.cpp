@@ -17,30 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "FullRegister.h"
 #include "app/RegisterPrinting.h"
-#include "register/CellFormat.h"
-#include "register/Recalculation.h"
-#include "register/Register.h"
-#include "register/RegisterGrid.h"
 
 namespace {
 
 using namespace valdorinka;
-
-// 999 holdings with accented names of full length and wide amounts.
-RegisterGrid FullRegister() {
-    RegisterGrid grid;
-    for (int row = 0; row < RowCount; ++row) {
-        grid.SetCell(ColName, row, "Állampapír Prémium Plusz ő " + std::to_string(row + 1));
-        grid.SetCell(ColFaceValue, row, FormatMoney(2'000'000'000 - row * 1'999'999));
-        grid.SetCell(ColInterest, row, FormatInterest(static_cast<std::uint32_t>(50 + row % 1450)));
-        grid.SetCell(ColMonths, row, FormatMonths(static_cast<std::uint32_t>(1 + row % 255)));
-        grid.SetCell(ColStart, row,
-                     FormatDate(EncodeDate(2000 + row % 26, 1 + row % 12, 1 + row % 28)));
-    }
-    Recalculate(grid, 15, 2026);
-    return grid;
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -56,7 +38,7 @@ double Milliseconds(const QElapsedTimer& timer) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    const RegisterGrid grid = FullRegister();
+    const RegisterGrid grid = bench::FullRegister();
     const PrintHeading heading{QStringLiteral("befektetések.dat"), QStringLiteral("2026.12.23")};
     QTemporaryDir folder;
     const std::filesystem::path file =
