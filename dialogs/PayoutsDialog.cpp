@@ -188,13 +188,14 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
         choice->addStretch();
         layout->addLayout(choice);
 
-        m_chartView = new QChartView(this);
+        // The view takes the chart; a view made without one would make a
+        // default chart of its own first, which setChart would not delete.
+        m_chartView = new QChartView(BuildChart(), this);
         m_chartView->setObjectName(QStringLiteral("PayoutChart"));
         m_chartView->setAccessibleName(QStringLiteral("Kifizetés havonta, oszlopdiagram"));
         m_chartView->setFocusPolicy(Qt::NoFocus);
         m_chartView->setFixedHeight(200);
         layout->addWidget(m_chartView);
-        BuildChart();
 
         m_scheduleModel = new PayoutLinesModel(
             {QStringLiteral("Hónap"), QStringLiteral("Tételek"), Title(ColFaceValue),
@@ -310,7 +311,7 @@ void PayoutsDialog::ShowMonths(int months) {
     ShowChart();
 }
 
-void PayoutsDialog::BuildChart() {
+QChart* PayoutsDialog::BuildChart() {
     m_bars = new QBarSet(QStringLiteral("Kifizetés"));
     auto* series = new QBarSeries;
     series->append(m_bars);
@@ -338,7 +339,7 @@ void PayoutsDialog::BuildChart() {
     m_amountAxis->setLabelsFont(axisFont);
     chart->addAxis(m_amountAxis, Qt::AlignLeft);
     series->attachAxis(m_amountAxis);
-    m_chartView->setChart(chart);
+    return chart;
 }
 
 void PayoutsDialog::ShowChart() {

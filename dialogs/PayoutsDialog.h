@@ -18,6 +18,7 @@ class QPushButton;
 class QTableView;
 
 class QBarSet;
+class QChart;
 class QCategoryAxis;
 class QChartView;
 
@@ -51,7 +52,8 @@ class PayoutsDialog : public QDialog {
 
   private:
     QTableView* BuildMaturingList();
-    void BuildChart();
+    // The bar chart, its axes and the click on a bar; the caller takes it.
+    QChart* BuildChart();
     void ShowChart();
     void SelectRow(int row);
 
