@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <unordered_map>
 
 #include "datafile/DataFile.h"
 #include "dialogs/DialogLook.h"
@@ -107,8 +109,57 @@ void DrawTitles(QPainter& painter, const PageGeometry& page) {
     painter.drawLine(QPointF(0, rule), QPointF(page.width, rule));
 }
 
-void DrawRow(QPainter& painter, const QFontMetricsF& metrics, const PageGeometry& page,
-             const Grid& grid, int row, qreal top) {
+// Whether cell texts fit their columns, told mostly without laying them out:
+// a text fits when the advances of its characters, each measured once, add
+// up to its room with half a digit to spare; only a text that comes near its
+// room is measured as a whole.
+class FitCheck {
+  public:
+    explicit FitCheck(const QFontMetricsF& metrics)
+        : m_metrics(metrics), m_spare(metrics.horizontalAdvance(QLatin1Char('0')) / 2) {
+        m_common.fill(-1);
+    }
+
+    bool Fits(const QString& text, qreal room) {
+        qreal width = m_spare;
+        for (const QChar c : text) {
+            if (c.isSurrogate()) {
+                return m_metrics.horizontalAdvance(text) <= room;
+            }
+            width += Advance(c);
+            if (width > room) {
+                return m_metrics.horizontalAdvance(text) <= room;
+            }
+        }
+        return true;
+    }
+
+  private:
+    qreal Advance(QChar c) {
+        const char16_t code = c.unicode();
+        if (code < m_common.size()) {
+            qreal& advance = m_common[code];
+            if (advance < 0) {
+                advance = m_metrics.horizontalAdvance(c);
+            }
+            return advance;
+        }
+        const auto found = m_other.find(code);
+        if (found != m_other.end()) {
+            return found->second;
+        }
+        return m_other.emplace(code, m_metrics.horizontalAdvance(c)).first->second;
+    }
+
+    const QFontMetricsF& m_metrics;
+    qreal m_spare;
+    // Latin-1 and Latin Extended-A, where the Hungarian letters are.
+    std::array<qreal, 0x180> m_common{};
+    std::unordered_map<char16_t, qreal> m_other;
+};
+
+void DrawRow(QPainter& painter, const QFontMetricsF& metrics, FitCheck& fits,
+             const PageGeometry& page, const Grid& grid, int row, qreal top) {
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         const auto i = static_cast<std::size_t>(column - 1);
         const QString text = FromUtf8(grid.Cell(column, row));
@@ -118,9 +169,8 @@ void DrawRow(QPainter& painter, const QFontMetricsF& metrics, const PageGeometry
         // A text wider than its column runs into the gap beside it, and is
         // cut short only where it would reach the next column.
         const qreal room = page.columnWidth[i] + page.gap / 2;
-        const QString shown = metrics.horizontalAdvance(text) <= room
-                                  ? text
-                                  : metrics.elidedText(text, Qt::ElideRight, room);
+        const QString shown =
+            fits.Fits(text, room) ? text : metrics.elidedText(text, Qt::ElideRight, room);
         const qreal left =
             column == ColName ? page.left[i] : page.left[i] + page.columnWidth[i] - room;
         painter.drawText(QRectF(left, top, room, page.line), ColumnAlignment(column), shown);
@@ -206,18 +256,29 @@ int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const 
         ++pages;
     }
 
+    // Only the pages of the device's range are drawn (all of them when it
+    // has none), numbered as in the whole printout.
+    const QPageRanges ranges = device.pageRanges();
     painter.setPen(Qt::black);
-    std::size_t next = 0;
+    FitCheck fits(metrics);
+    bool first = true;
     for (int number = 1; number <= pages; ++number) {
-        if (number > 1) {
+        if (!ranges.isEmpty() && !ranges.contains(number)) {
+            continue;
+        }
+        if (!first) {
             device.newPage();
         }
+        first = false;
         DrawHeading(painter, page, m_heading);
         DrawTitles(painter, page);
         painter.setFont(PrintFont());
+        const auto perPage = static_cast<std::size_t>(page.rowsPerPage);
+        const std::size_t begin = static_cast<std::size_t>(number - 1) * perPage;
+        const std::size_t end = std::min(m_rows.size(), begin + perPage);
         qreal top = page.rowsTop;
-        for (int line = 0; line < page.rowsPerPage && next < m_rows.size(); ++line, ++next) {
-            DrawRow(painter, metrics, page, m_grid, m_rows[next], top);
+        for (std::size_t next = begin; next < end; ++next) {
+            DrawRow(painter, metrics, fits, page, m_grid, m_rows[next], top);
             top += page.line;
         }
         if (number == pages) {

@@ -54,11 +54,14 @@ class RegisterPrintout {
     RegisterPrintout(const Grid& grid, PrintHeading heading);
 
     // Draws the pages on `device` with `painter` (active on it), with
-    // newPage() between them, in the device's paint area. A register without
-    // rows prints one page: the titles and the totals. Returns the number of
-    // pages.
+    // newPage() between them, in the device's paint area: those in the
+    // device's page ranges, or all when it has none (a printout's page
+    // numbers "n / m" count all pages either way). A register without rows
+    // prints one page: the titles and the totals. Returns the number of
+    // pages of the whole printout.
     int Paint(QPainter& painter, QPagedPaintDevice& device) const;
-    // The pages on `printer`, for the print preview and the print.
+    // The pages on `printer` (those of the range chosen in the print dialog),
+    // for the print preview and the print.
     void Print(QPrinter& printer) const;
     // The PDF: A4 landscape, its fonts embedded.
     [[nodiscard]] QByteArray Pdf() const;

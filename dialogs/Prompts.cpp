@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QIcon>
 #include <QIdentityProxyModel>
@@ -18,10 +19,13 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -312,8 +316,48 @@ bool WidgetPrompts::ShowPrintPreview(const QPageLayout& layout,
     QPrintPreviewDialog dialog(&printer, Owner());
     dialog.setObjectName(QStringLiteral("PrintPreview"));
     dialog.setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    // The preview draws all its pages before it opens, which on a long
+    // register takes several frames. So it opens on the first page alone and
+    // draws every page as soon as that first view is on screen. The
+    // printer's range is cleared right after that page: a print gets the
+    // pages that the print dialog asks for.
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    auto* view = preview != nullptr ? preview->findChild<QGraphicsView*>() : nullptr;
+    bool firstView = view != nullptr;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* target) { paint(*target); });
+                     [&paint, &firstView](QPrinter* target) {
+                         if (!firstView) {
+                             paint(*target);
+                             return;
+                         }
+                         firstView = false;
+                         QPageRanges firstPage;
+                         firstPage.addPage(1);
+                         target->setPageRanges(firstPage);
+                         paint(*target);
+                         target->setPageRanges(QPageRanges());
+                     });
+    class AllPagesAfterFirstFrame : public QObject {
+      public:
+        explicit AllPagesAfterFirstFrame(QPrintPreviewWidget* preview) : m_preview(preview) {}
+
+      protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                // Queued: the frame being painted is flushed first.
+                QTimer::singleShot(0, m_preview, &QPrintPreviewWidget::updatePreview);
+            }
+            return false;
+        }
+
+      private:
+        QPrintPreviewWidget* m_preview;
+    };
+    AllPagesAfterFirstFrame allPages(preview);
+    if (view != nullptr) {
+        view->viewport()->installEventFilter(&allPages);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

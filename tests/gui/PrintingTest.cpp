@@ -1,10 +1,15 @@
 // The register on paper and in PDF: the PDF read back with poppler-utils
 // (page count, the text of the first and the last page, a page rendered),
-// the alignment of the columns, the registers with one holding and none, the
-// file name's extension, a PDF that can't be written, the printer's pages,
-// and the two commands of the "Fájl" menu.
+// the alignment of the columns, texts cut at their column, the registers with
+// one holding and none, the file name's extension, a PDF that can't be
+// written, the printer's pages and page ranges, the print preview dialog, and
+// the two commands of the "Fájl" menu.
 
+#include <QGraphicsView>
 #include <QImage>
+#include <QPageRanges>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,8 +19,10 @@
 #include "GuiTestSupport.h"
 #include "app/RegisterPrinting.h"
 #include "datafile/DataFileError.h"
+#include "dialogs/Prompts.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
+#include "tests/dialogs/ModalAnswer.h"
 
 using namespace valdorinka;
 using namespace valdorinka::test;
@@ -160,6 +167,26 @@ void CheckWholeDocument(const QString& pdf, const Grid& grid, int pages) {
     }
 }
 
+// Sees, anywhere in the program, the page view of a print preview painted.
+class PreviewPaintWatch : public QObject {
+  public:
+    PreviewPaintWatch() { QApplication::instance()->installEventFilter(this); }
+
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* view = qobject_cast<QGraphicsView*>(watched->parent());
+            if (view != nullptr && view->viewport() == watched &&
+                qobject_cast<QPrintPreviewWidget*>(view->parent()) != nullptr) {
+                painted = true;
+            }
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 class PrintingTest : public QObject {
@@ -168,6 +195,7 @@ class PrintingTest : public QObject {
   private slots:
     void pdfOf999Holdings();
     void columnsAligned();
+    void longTextsCutAtTheirColumn();
     void smallRegisters_data();
     void smallRegisters();
     void pdfExtension_data();
@@ -175,6 +203,8 @@ class PrintingTest : public QObject {
     void headingOfTheCurrentFile();
     void unwritablePdfIsReported();
     void printerDrawsTheSamePages();
+    void printerPageRange();
+    void previewOpensOnTheFirstPage();
     void pdfMenuItem();
     void printMenuItem();
 
@@ -274,6 +304,40 @@ void PrintingTest::columnsAligned() {
         }
     }
     QVERIFY(nameLeft.front() < faceRight.front());
+}
+
+// A text is printed whole while it fits its column and the half gap beside
+// it, and cut short with "…" when it doesn't, whatever its letters.
+void PrintingTest::longTextsCutAtTheirColumn() {
+    REQUIRE_POPPLER();
+    RegisterGrid grid = Holdings(4);
+    const std::string thirty = "Őszi kötvény űr ÁÉÍÓÖŐÚÜŰ 12345";
+    const std::string latin(60, 'x');
+    const std::string cyrillic = "Облигация государственная долгосрочная номер один";
+    for (const auto& [row, name] :
+         {std::pair{0, thirty}, std::pair{1, latin}, std::pair{2, cyrillic}}) {
+        grid.SetCell(ColName, row, name);
+    }
+    // A payout as wide as its column.
+    grid.SetCell(ColPayout, 3, FormatMoney(999'999'999'999));
+    const QString pdf = m_folder.filePath(QStringLiteral("long.pdf"));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
+    const QString text = PageText(pdf, 1);
+
+    QVERIFY(Lines(text).contains(RowLine(grid, 0)));
+    QVERIFY(Lines(text).contains(RowLine(grid, 3)));
+    for (const std::string& cut : {latin, cyrillic}) {
+        const QString whole = QString::fromStdString(cut);
+        QVERIFY2(!text.contains(whole), qPrintable(whole));
+        // Cut after at least the column's 30 characters, before the gap ends.
+        const QRegularExpressionMatch shown =
+            QRegularExpression(QRegularExpression::escape(whole.left(30)) +
+                               QStringLiteral("(\\S*)…"))
+                .match(text);
+        QVERIFY2(shown.hasMatch(), qPrintable(whole));
+        QVERIFY(whole.startsWith(whole.left(30) + shown.captured(1)));
+        QVERIFY(shown.captured(1).size() < 5);
+    }
 }
 
 void PrintingTest::smallRegisters_data() {
@@ -389,6 +453,93 @@ void PrintingTest::printerDrawsTheSamePages() {
     QVERIFY(pages > 1);
     CheckWholeDocument(printed, grid, pages);
     QVERIFY(Lines(PageText(printed, pages)).contains(QStringLiteral("Tételek száma: 120 db")));
+}
+
+// A printer's page range prints those pages alone, numbered in the whole
+// printout, the totals on the last.
+void PrintingTest::printerPageRange() {
+    REQUIRE_POPPLER();
+    const RegisterGrid grid = Holdings(120);
+    const QString whole = m_folder.filePath(QStringLiteral("whole.pdf"));
+    const QString part = m_folder.filePath(QStringLiteral("part.pdf"));
+    int pages = 0;
+    for (const QString& file : {whole, part}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(RegisterPageLayout());
+        printer.setOutputFileName(file);
+        if (file == part) {
+            QPageRanges ranges;
+            ranges.addPage(2);
+            ranges.addPage(pages);
+            printer.setPageRanges(ranges);
+        }
+        RegisterPrintout(grid, kHeading).Print(printer);
+        pages = PageCount(file);
+    }
+    QVERIFY(PageCount(whole) > 2);
+    QCOMPARE(PageCount(part), 2);
+    QCOMPARE(PageText(part, 1), PageText(whole, 2));
+    QCOMPARE(PageText(part, 2), PageText(whole, PageCount(whole)));
+    QVERIFY(Lines(PageText(part, 2)).contains(QStringLiteral("Tételek száma: 120 db")));
+}
+
+// The program's print preview opens on the first page alone, then holds
+// every page once its first view has been painted; printing from it prints
+// them all, and closing it reports that nothing was printed.
+void PrintingTest::previewOpensOnTheFirstPage() {
+    REQUIRE_POPPLER();
+    const RegisterGrid grid = Holdings(120);
+    const RegisterPrintout printout(grid, kHeading);
+    const QString reference = m_folder.filePath(QStringLiteral("reference.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(RegisterPageLayout());
+        printer.setOutputFileName(reference);
+        printout.Print(printer);
+    }
+    const int pages = PageCount(reference);
+    QVERIFY(pages > 2);
+
+    // Each drawing of the pages: the printer's range, and whether the
+    // preview's page view had been painted before it.
+    struct Drawing {
+        QPageRanges ranges;
+        bool afterFirstFrame;
+    };
+    std::vector<Drawing> drawings;
+    PreviewPaintWatch watch;
+    const QString printed = m_folder.filePath(QStringLiteral("from-preview.pdf"));
+    int pagesShown = 0;
+    const ModalAnswer<QPrintPreviewDialog> answer([&](QPrintPreviewDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Nyomtatási kép"));
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        QVERIFY(preview != nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return preview->pageCount() == pages; }, 10'000));
+        pagesShown = preview->pageCount();
+        dialog->printer()->setOutputFileName(printed);
+        preview->print();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    WidgetPrompts prompts(nullptr);
+    const bool result = prompts.ShowPrintPreview(RegisterPageLayout(), [&](QPrinter& printer) {
+        drawings.push_back({printer.pageRanges(), watch.painted});
+        printout.Print(printer);
+    });
+
+    QVERIFY(answer.answered());
+    QVERIFY(!result);
+    QCOMPARE(pagesShown, pages);
+    QCOMPARE(drawings.size(), std::size_t{3});  // the first view, all pages, the print
+    QCOMPARE(drawings[0].ranges.toRangeList().size(), 1);
+    QCOMPARE(drawings[0].ranges.firstPage(), 1);
+    QCOMPARE(drawings[0].ranges.lastPage(), 1);
+    QVERIFY(!drawings[0].afterFirstFrame);
+    for (std::size_t i = 1; i < drawings.size(); ++i) {
+        QVERIFY(drawings[i].ranges.isEmpty());
+        QVERIFY(drawings[i].afterFirstFrame);
+    }
+    QCOMPARE(PageCount(printed), pages);
+    CheckWholeDocument(printed, grid, pages);
 }
 
 void PrintingTest::pdfMenuItem() {
