@@ -3,7 +3,10 @@
 // own preview dialog. The clock starts at the menu item's trigger; it stops
 // when the preview's page view has painted for the first time ("painted")
 // and when the event that painted it, with the frame's flush to the window
-// system, has returned ("on screen"). The dialog is then closed. Also timed:
+// system, has returned ("on screen"), with the process's processor time up to
+// then ("processor", the rest being waits for the window system). The dialog
+// is then closed from the event loop, after whatever work the first frame
+// queued, timed as "closed" with the preview's page count then. Also timed:
 // RegisterPrintout::Print of all pages into a preview's printer, and the
 // preview's whole generation of its pages, outside the dialog.
 //
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "FullRegister.h"
@@ -37,6 +41,13 @@ using namespace valdorinka;
 
 double Milliseconds(qint64 nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
+}
+
+// The processor time of the whole process, in nanoseconds.
+qint64 ProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 struct Times {
@@ -75,21 +86,42 @@ class TimingApplication : public QApplication {
         m_shown = -1;
         m_pagesInView = 0;
         m_pageCount = 0;
+        m_pagesAtClose = 0;
+        m_closed = -1;
+        m_processorAtStart = ProcessorTime();
+        m_behindPainting = 0;
         m_timer.start();
     }
     qint64 Painted() const { return m_painted; }
     qint64 Shown() const { return m_shown; }
     int PagesInView() const { return m_pagesInView; }
     int PageCount() const { return m_pageCount; }
+    qint64 Processor() const { return m_processor; }
+    qint64 Closed() const { return m_closed; }
+    int PagesAtClose() const { return m_pagesAtClose; }
+    qint64 BehindPainting() const { return m_behindPainting; }
+    void SetBehind(QWidget* window) { m_behind = window; }
 
     bool notify(QObject* receiver, QEvent* event) override {
         QGraphicsView* view = nullptr;
         if (m_painted < 0 && event->type() == QEvent::Paint) {
             view = PreviewViewOf(receiver);
         }
+        // The main window's own painting while the preview opens, as the
+        // window system activates the dialog.
+        QElapsedTimer behind;
+        const bool painting = m_painted < 0 && event->type() == QEvent::Paint &&
+                              receiver->isWidgetType() &&
+                              static_cast<QWidget*>(receiver)->window() == m_behind;
+        if (painting) {
+            behind.start();
+        }
         ++m_depth;
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
+        if (painting) {
+            m_behindPainting += behind.nsecsElapsed();
+        }
         if (view != nullptr) {
             m_painted = m_timer.nsecsElapsed();
             m_pagesInView = static_cast<int>(view->items(view->viewport()->rect()).size());
@@ -100,8 +132,18 @@ class TimingApplication : public QApplication {
             // The outermost event has returned: the window's frame, painted
             // in it, has been flushed.
             m_shown = m_timer.nsecsElapsed();
+            m_processor = ProcessorTime() - m_processorAtStart;
             if (m_dialog != nullptr) {
-                QMetaObject::invokeMethod(m_dialog, &QDialog::reject, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, dialog = m_dialog] {
+                        m_closed = m_timer.nsecsElapsed();
+                        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+                            m_pagesAtClose = preview->pageCount();
+                        }
+                        dialog->reject();
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return handled;
@@ -113,6 +155,12 @@ class TimingApplication : public QApplication {
     qint64 m_shown = -1;
     int m_pagesInView = 0;
     int m_pageCount = 0;
+    int m_pagesAtClose = 0;
+    qint64 m_processor = 0;
+    qint64 m_processorAtStart = 0;
+    qint64 m_closed = -1;
+    qint64 m_behindPainting = 0;
+    QWidget* m_behind = nullptr;
     int m_depth = 0;
     QDialog* m_dialog = nullptr;
 };
@@ -143,6 +191,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     window.OpenFile(file);
     QApplication::processEvents();
+    application.SetBehind(&window);
     auto* print = window.findChild<QAction*>(QStringLiteral("Nyomtats1"));
     if (print == nullptr) {
         std::fprintf(stderr, "no Nyomtatás... item\n");
@@ -151,6 +200,9 @@ int main(int argc, char** argv) {
 
     Times painted;
     Times shown;
+    Times processor;
+    Times behind;
+    Times closed;
     double firstPainted = 0;
     double firstShown = 0;
     for (int run = 0; run < runs; ++run) {
@@ -163,11 +215,17 @@ int main(int argc, char** argv) {
         if (run == 0) {
             firstPainted = Milliseconds(application.Painted());
             firstShown = Milliseconds(application.Shown());
-            std::printf("999 holdings, %d pages, %d page(s) in the first frame, %d runs\n",
-                        application.PageCount(), application.PagesInView(), runs);
+            std::printf(
+                "999 holdings; in the first frame the preview holds %d page(s), %d in "
+                "view; %d pages when closed; %d runs\n",
+                application.PageCount(), application.PagesInView(), application.PagesAtClose(),
+                runs);
         } else {
             painted.values.push_back(Milliseconds(application.Painted()));
             shown.values.push_back(Milliseconds(application.Shown()));
+            processor.values.push_back(Milliseconds(application.Processor()));
+            closed.values.push_back(Milliseconds(application.Closed()));
+            behind.values.push_back(Milliseconds(application.BehindPainting()));
         }
         QApplication::processEvents();
     }
@@ -175,6 +233,9 @@ int main(int argc, char** argv) {
                 firstShown);
     painted.Print("preview painted");
     shown.Print("preview on screen");
+    processor.Print("processor time up to the screen");
+    behind.Print("of it, the main window's painting");
+    closed.Print("closed, every page drawn");
 
     // The pages alone, outside the dialog.
     const RegisterPrintout printout(holdings,
