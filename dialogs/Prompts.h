@@ -90,7 +90,9 @@ class Prompts {
     // The print preview over a printer set to `layout`, from which the user
     // prints through the print dialog: `paint` draws the pages on the printer
     // it is given, for the preview and again for the print. True when the
-    // pages went to a printer, false when the preview was closed.
+    // pages went to a printer, false when the preview was closed. When the
+    // printer has page ranges, `paint` draws only those pages (the preview
+    // asks for the first page alone before its first frame).
     virtual bool ShowPrintPreview(const QPageLayout& layout,
                                   const std::function<void(QPrinter&)>& paint) = 0;
 };
@@ -120,7 +122,9 @@ class WidgetPrompts : public Prompts {
     void OpenUrl(const QUrl& url) override;
     // "Exportálás PDF-be", in the folder of the last file chosen.
     std::optional<QString> AskPdfFileName() override;
-    // Qt's print preview, "Nyomtatási kép", on a high-resolution printer.
+    // Qt's print preview, "Nyomtatási kép", on a high-resolution printer; it
+    // opens on the first page and holds every page right after its first
+    // frame.
     bool ShowPrintPreview(const QPageLayout& layout,
                           const std::function<void(QPrinter&)>& paint) override;
 
