@@ -33,6 +33,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/RegisterPrinting.h"
+#include "bench/OpenedWindow.h"
 #include "datafile/DataFile.h"
 
 namespace {
@@ -172,25 +173,12 @@ int main(int argc, char** argv) {
     InitApplication(application);
     const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 21;
     const RegisterGrid holdings = bench::FullRegister();
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("befektetések.dat"));
-    {
-        FileState state;
-        state.CurrentFileName = QFile::encodeName(file).toStdString();
-        RegisterGrid copy = holdings;
-        if (SaveDataFile(state, copy, false, 2026) != SaveOutcome::Saved) {
-            std::fprintf(stderr, "the data file was not written\n");
-            return 1;
-        }
+    bench::OpenedWindow opened(holdings, QStringLiteral("befektetések.dat"));
+    if (!opened.Ready()) {
+        std::fprintf(stderr, "the data file was not written\n");
+        return 1;
     }
-    TForm1Options options;
-    options.settingsPath =
-        QFile::encodeName(folder.filePath(QStringLiteral("v.ini"))).toStdString();
-    TForm1 window(std::move(options));
-    window.show();
-    QApplication::processEvents();
-    window.OpenFile(file);
-    QApplication::processEvents();
+    TForm1& window = opened.Window();
     application.SetBehind(&window);
     auto* print = window.findChild<QAction*>(QStringLiteral("Nyomtats1"));
     if (print == nullptr) {
@@ -239,7 +227,7 @@ int main(int argc, char** argv) {
 
     // The pages alone, outside the dialog.
     const RegisterPrintout printout(holdings,
-                                    HeadingFor(file.toStdString(), EncodeDate(2026, 12, 23)));
+                                    HeadingFor("befektetések.dat", EncodeDate(2026, 12, 23)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(RegisterPageLayout());
     QPrintPreviewWidget preview(&printer);

@@ -23,6 +23,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/StringGrid.h"
+#include "bench/OpenedWindow.h"
 #include "datafile/DataFile.h"
 #include "register/CellFormat.h"
 #include "register/RegisterGrid.h"
@@ -71,25 +72,12 @@ struct Times {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     InitApplication(application);
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("holdings.dat"));
-    {
-        RegisterGrid holdings = Holdings();
-        FileState state;
-        state.CurrentFileName = QFile::encodeName(file).toStdString();
-        if (SaveDataFile(state, holdings, false, 2026) != SaveOutcome::Saved) {
-            std::fprintf(stderr, "the data file was not written\n");
-            return 1;
-        }
+    bench::OpenedWindow opened(Holdings(), QStringLiteral("holdings.dat"));
+    if (!opened.Ready()) {
+        std::fprintf(stderr, "the data file was not written\n");
+        return 1;
     }
-    TForm1Options options;
-    options.settingsPath =
-        QFile::encodeName(folder.filePath(QStringLiteral("v.ini"))).toStdString();
-    TForm1 window(std::move(options));
-    window.show();
-    QApplication::processEvents();
-    window.OpenFile(file);
-    QApplication::processEvents();
+    TForm1& window = opened.Window();
 
     const auto action = [&](const char* name) {
         return window.findChild<QAction*>(QString::fromLatin1(name));
