@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ApplicationIcon.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The application icon, held as a list of shapes on a 16 x 16 grid of units,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the register engine. BM_SortBaselinePreparsed/<column> is the
 // floor of BM_SortFullRegister/<column>: the same 498 501 exchange tests and
 // swaps over 999 doubles that were parsed beforehand, with nothing else.

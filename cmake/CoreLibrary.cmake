@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library for one core folder: every source of the folder, and its
 # headers found as "<folder>/Name.h" through an include root that holds this
 # folder alone. A library sees only its own folder and those of the libraries

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening that Debian builds its packages with (dpkg-buildflags with
 # hardening=+all): fortified string and memory functions, the strong stack
 # protector, a read-only relocation table bound at start, and position-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // TForm5, "Jelszóval védett fájl": asks for the password when a protected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // TForm7, today's yield dialog: "Mai hozam", what the running holdings earn

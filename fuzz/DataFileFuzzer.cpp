@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: ReadDataFile on arbitrary bytes (DataFileInput.h tells how an
 // input is read), SalvageDataFile on a file whose end it refuses as damaged,
 // then the saved copy of whatever was opened read back again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How an input of the data-file fuzz target is read: eight bytes of settings,

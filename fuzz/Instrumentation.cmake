@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz build compiles everything it builds (the core libraries and the
 # targets) with the sanitizers and the fuzzer's coverage instrumentation; the
 # normal builds stay uninstrumented. -O1 keeps the runs fast and the stacks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets: fuzz_make_seeds <corpus folder>
 // makes <folder>/fuzz_datafile and <folder>/fuzz_readers. The data files are
 // saved by the core itself, so the seeds follow the format as it is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the text readers and the typed-cell check on arbitrary text.
 // Each reader is held against its throwing or non-throwing twin, against an
 // independent reading where the standard library has one, and against the

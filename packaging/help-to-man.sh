@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns valdorinka-cli's help text (on standard input) into its manual page
 # (on standard output), so that the page says exactly what `--help` says.
 #

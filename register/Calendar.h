@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Dates as day numbers: whole days counted from 1899-12-30 (day 0) in the

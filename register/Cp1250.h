@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Windows-1250 (Central European) code page. Cell texts are held as UTF-8;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The register: 999 rows of holdings by 9 columns of texts. The texts are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Whole-row edits of the register. Columns 1 to 8 move; the row numbers stay.

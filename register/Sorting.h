@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Rendezés": reorders whole rows by one column. Text columns (1, 5, 6) sort

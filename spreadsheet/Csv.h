@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // CSV as spreadsheets exchange it: UTF-8 text, ";" between fields (or ","),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edges of saving and reading a data file on a real file system: a backup
 // copy that can't be replaced, files the user may not write, symbolic links,
 // owners, the longest names, and special files that must never be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves of a real process killed at random moments, and saves of several
 // processes to one file at once: the data file and its backup copy are always
 // a complete version, and no temporary file outlives the next save.

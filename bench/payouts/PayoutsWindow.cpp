@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from a click to the payouts window on screen, over 999 holdings:
 //   valdorinka_payouts_bench [rounds]
 // Two registers: one whose maturities spread over six years from a year

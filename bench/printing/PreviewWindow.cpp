@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from "Fájl" -> "Nyomtatás..." to the print preview's first frame,
 // in the main window holding 999 holdings (23 pages), through the program's
 // own preview dialog. The clock starts at the menu item's trigger; it stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time to make the PDF of a register of 999 holdings, as "Exportálás
 // PDF-be..." makes it: the totals computed, the pages drawn into memory, and
 // the file written and replaced. Run on the offscreen platform:

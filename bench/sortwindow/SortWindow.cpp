@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from a sort command to the sorted register on screen, for the
 // main window and for a bare Qt table that sorts itself. Built twice: with
 // VALDORINKA_SORT_APP it sorts the main window through its menu items;

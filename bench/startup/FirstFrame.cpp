@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a window and quits as soon as its first frame has been painted.
 // Built twice: with VALDORINKA_STARTUP_APP it is the program's own start
 // (the same steps as app/main.cpp); without, a bare Qt window holding a

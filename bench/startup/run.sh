@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time (hyperfine) and peak memory (/usr/bin/time) of the main window
 # against a bare Qt window holding a 999 x 9 table, measured in one run on the
 # same display. Each program quits right after its first frame is painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from "Visszavonás" or "Mégis" to the register on screen, in the
 // main window holding 999 holdings. The window opens a data file of them (so
 // that its history is fresh), then each of these steps is made, undone and

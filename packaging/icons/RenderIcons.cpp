@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application icon for the hicolor icon theme:
 //   valdorinka_render_icons FOLDER NAME SIZE...
 // gives FOLDER/<SIZE>x<SIZE>/apps/NAME.png for each SIZE and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save by the real valdorinka-cli (import) whose system calls fail: strace
 // makes one write, fsync, linkat or rename fail with EIO or kills the program
 // there; a file-size limit makes the write fail with EFBIG; a folder that can't

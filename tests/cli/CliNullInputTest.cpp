@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // valdorinka-cli with its standard input taken from the null device, which is
 // a character device but no terminal: there is no one to ask for a password.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // valdorinka-cli run as a program on small files: the whole standard output,
 // standard error and exit status of each step, and what is left on disk.
 

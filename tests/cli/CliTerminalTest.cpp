@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password prompt on a real terminal: valdorinka-cli runs on a
 // pseudo-terminal, and the test types at its prompt.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import's reading in-process: the cell forms that spreadsheets write, the
 // values that read two ways, the separators, and the files that are no CSV of
 // holdings, each refusal as the user reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV layer in-process: quoting both ways, the line numbers that messages
 // carry, the UTF-8 check and the formula guard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escaping of the companion's messages in-process: the edges of what a
 // terminal would act on, and of what is no UTF-8.
 

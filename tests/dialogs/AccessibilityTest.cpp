@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology sees of the secondary windows, the password
 // dialogs and the message boxes: the window's name, a Hungarian name on every
 // control that can take the focus, and Tab going through the controls in the

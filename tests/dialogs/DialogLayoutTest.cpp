@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every secondary window as its command opens it: caption, client size,
 // frame, place on the screen, and each control's place, text, alignment and
 // font; texts that fit their controls in the fonts of this machine; Esc; and

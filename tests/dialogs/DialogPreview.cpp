@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one dialog as the program would, over sample data, for a screenshot:
 //   valdorinka_dialog_preview <name>
 // Prints the dialog's client geometry ("geometry x y width height") once it

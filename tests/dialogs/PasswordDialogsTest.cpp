@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two password dialogs: what they give back, what they change in the
 // file state, their refusals, the length limit, the "*" echo and Enter, which
 // presses no button.

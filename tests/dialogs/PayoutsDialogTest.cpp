@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payouts window as its command opens it: the table and the chart for
 // each choice of months, the matured holdings first, a click that moves the
 // grid's cursor, the checks and errors before it opens, the keyboard; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The totals and today's yield as their commands show them: the checks before
 // the window opens, the filter of the one-day totals, a cell that can't be
 // read reported before the window opens with its value fields empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed texts: the usage text's structure, the changelog's lines, the
 // memo windows being read-only and opening at the top; the About box's link,
 // its "Másol" menu and the maker's details a caller gives.

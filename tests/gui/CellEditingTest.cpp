@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into the grid, keystroke by keystroke: when the editor opens and
 // closes, what reaches the cell and when the cell is checked.
 

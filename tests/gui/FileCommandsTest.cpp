@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands of the main window: New, Open, Save, Save As and Exit
 // from the menu, the shortcuts and the toolbar, with the caption, the Save
 // state and the password state they leave, their refusals and their errors;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user finds it: layout, menu, toolbar, header strip,
 // column widths, drawing, the commands wired to the core, and the prompts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window that open the secondary windows, the
 // password dialog and the settings menu: which window opens over the main
 // window with what, the refusals, and the settings as they are used, saved and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's items for the payouts: "Várható kifizetések..." opens its
 // window over the main window, counting the window's today; "Lejáró tételek
 // megnyitáskor" shows the holdings maturing soon after an open only while it

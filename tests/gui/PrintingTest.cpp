@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register on paper and in PDF: the PDF read back with poppler-utils
 // (page count, the text of the first and the last page, a page rendered),
 // the alignment of the columns, texts cut at their column, the registers with

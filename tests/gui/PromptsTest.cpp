@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the main window's prompts: the open and save file
 // dialogs, the message boxes, the colour dialog, the input box and the
 // password prompt, each found as the active modal widget and answered as a

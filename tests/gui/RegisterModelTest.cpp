@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table model over the register: the core's cells are its only store,
 // and every change of many rows is announced once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Exportálás..." and "Importálás..." of the "Fájl" menu: the export in the
 // form of the chosen file type, after the completeness check and a
 // recalculation, the current file left as it is; the import, which replaces

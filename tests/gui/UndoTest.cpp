@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Szerkesztés" → "Visszavonás" and "Mégis": every change of the register's
 // cells is a step that is undone and redone exactly, through the menu items
 // and their keys; the items name their step; open, new and import begin a

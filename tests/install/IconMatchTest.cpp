@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon that the desktop shows for the installed program is the window's
 // own: the icon theme's PNGs have the pixels of the window's icon at every
 // size that it offers, and the SVG describes the same drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the settings of a program file where "Beállítások mentése" saves the
 // window's: beside the program in a folder of its user's own, else in the
 // user's configuration folder, which is created when missing.

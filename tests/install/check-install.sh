@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One check of the installed tree, named by $1 (see CMakeLists.txt beside this
 # script, which passes the folders in the environment). "tree" installs into
 # the staging folder with DESTDIR and prefix /usr, as the Debian package does;

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A sheet typed in LibreOffice Calc, saved as CSV by Calc, imported by the companion.
 
     check_calc_import.py VALDORINKA_CLI

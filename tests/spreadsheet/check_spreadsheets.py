@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The companion's exports as spreadsheet programs read them.
 
     check_spreadsheets.py VALDORINKA_CLI openpyxl|calc

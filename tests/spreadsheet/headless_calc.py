@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """LibreOffice Calc headless, as the spreadsheet checks run it."""
 
 import os
