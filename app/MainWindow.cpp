@@ -887,7 +887,7 @@ void TForm1::RecordPendingEdit() {
         return;
     }
     // The cursor may have left the cell already; undo and redo go back to it.
-    const CellPos edited{change.cells.front().column, change.cells.front().row};
+    const CellPos edited = change.FirstChanged();
     change.cursorBefore = edited;
     change.cursorAfter = edited;
     PushStep(kCellEditStep, std::move(change));

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/History.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
 #include "register/Register.h"
 
 namespace valdorinka {
@@ -8,25 +13,188 @@ namespace {
 
 constexpr int kDataColumns = LastDataColumn - FirstDataColumn + 1;
 
+// One flag per row of the register.
+using RowFlags = std::vector<std::uint8_t>;
+
+bool SameRow(const RegisterSnapshot& recorded, int recordedRow, const Grid& grid, int row) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        if (recorded.Cell(column, recordedRow) != grid.Cell(column, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename CellOf>
+std::size_t RowHash(CellOf cell) {
+    std::size_t hash = 0;
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        const std::size_t text = std::hash<std::string_view>{}(cell(column));
+        hash ^= text + 0x9e3779b97f4a7c15U + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+}
+
+// The recorded rows among the changed ones, grouped by the hash of their
+// texts, each handed out once as the source of a moved row.
+class SourceRows {
+  public:
+    SourceRows(const RegisterSnapshot& recorded, const std::vector<int>& changedRows)
+        : recorded_(recorded) {
+        entries_.reserve(changedRows.size());
+        for (const int row : changedRows) {
+            entries_.push_back({RowHash([&](int column) -> std::string_view {
+                                    return recorded.Cell(column, row);
+                                }),
+                                row});
+        }
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return a.hash < b.hash || (a.hash == b.hash && a.row < b.row);
+        });
+        for (std::size_t i = 0; i < entries_.size();) {
+            std::size_t end = i + 1;
+            while (end < entries_.size() && entries_[end].hash == entries_[i].hash) {
+                ++end;
+            }
+            groups_.push_back({entries_[i].hash, i, end});
+            i = end;
+        }
+    }
+
+    // A recorded row not handed out yet whose texts equal those of `row` in
+    // `grid`, or -1. Rows of equal texts are handed out in row order.
+    int Take(const Grid& grid, int row) {
+        const std::size_t hash =
+            RowHash([&](int column) -> std::string_view { return grid.Cell(column, row); });
+        const auto group =
+            std::lower_bound(groups_.begin(), groups_.end(), hash,
+                             [](const Group& g, std::size_t h) { return g.hash < h; });
+        if (group == groups_.end() || group->hash != hash) {
+            return -1;
+        }
+        // Rows taken are swapped to the front of their group, so that a run
+        // of equal rows is handed out without a search.
+        for (std::size_t i = group->begin; i < group->end; ++i) {
+            if (SameRow(recorded_, entries_[i].row, grid, row)) {
+                std::swap(entries_[i], entries_[group->begin]);
+                return entries_[group->begin++].row;
+            }
+        }
+        return -1;
+    }
+
+  private:
+    struct Entry {
+        std::size_t hash;
+        int row;
+    };
+    struct Group {
+        std::size_t hash;
+        std::size_t begin;
+        std::size_t end;
+    };
+
+    const RegisterSnapshot& recorded_;
+    std::vector<Entry> entries_;
+    std::vector<Group> groups_;
+};
+
+// A text to write: read from the grid, or one of the change's cells.
+struct Write {
+    int column;
+    int row;
+    std::string text;
+};
+
 void Apply(Grid& grid, const RegisterChange& change, bool undo) {
+    RowFlags hasCells(RowCount, 0);
+    for (const CellChange& cell : change.cells) {
+        hasCells[static_cast<std::size_t>(cell.row)] = 1;
+    }
+    // Undo writes each move's `from` with the texts of its `row`, Redo the
+    // other way; a row with cells takes its texts from them instead.
+    struct Copy {
+        int to;
+        int from;
+    };
+    std::vector<Copy> copies;
+    copies.reserve(change.moves.size());
+    for (const RowMove& move : change.moves) {
+        const Copy copy = undo ? Copy{move.from, move.row} : Copy{move.row, move.from};
+        if (hasCells[static_cast<std::size_t>(copy.to)] == 0) {
+            copies.push_back(copy);
+        }
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.to < b.to; });
+
+    // Every source text is read before anything is written: the rows of a
+    // sort take their texts from one another.
+    std::vector<Write> reads;
+    reads.reserve(copies.size() * kDataColumns);
+    for (const Copy& copy : copies) {
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            const std::string& text = grid.Cell(column, copy.from);
+            if (text != grid.Cell(column, copy.to)) {
+                reads.push_back({column, copy.to, text});
+            }
+        }
+    }
+
     {
         const RowsChange bracket(grid);
-        for (const CellChange& cell : change.cells) {
-            grid.SetCell(cell.column, cell.row, undo ? cell.before : cell.after);
+        // The reads and the cells in row order; a row is in one of them only.
+        auto read = reads.begin();
+        auto cell = change.cells.begin();
+        while (read != reads.end() || cell != change.cells.end()) {
+            if (cell == change.cells.end() || (read != reads.end() && read->row < cell->row)) {
+                grid.SetCell(read->column, read->row, std::move(read->text));
+                ++read;
+            } else {
+                grid.SetCell(cell->column, cell->row, undo ? cell->before : cell->after);
+                ++cell;
+            }
         }
     }
     grid.SetCursor(undo ? change.cursorBefore : change.cursorAfter);
 }
 
+// Brings `recorded` in step with the rows that undoing (or redoing) `change`
+// wrote in `grid`.
+void CopyWrittenRows(RegisterSnapshot& recorded, const Grid& grid, const RegisterChange& change,
+                     bool undo) {
+    for (const CellChange& cell : change.cells) {
+        recorded.SetCell(cell.column, cell.row, grid.Cell(cell.column, cell.row));
+    }
+    for (const RowMove& move : change.moves) {
+        recorded.CopyRow(grid, undo ? move.from : move.row);
+    }
+}
+
 }  // namespace
+
+CellPos RegisterChange::FirstChanged() const noexcept {
+    CellPos first;
+    if (!cells.empty()) {
+        first = {cells.front().column, cells.front().row};
+    }
+    if (!moves.empty() && (cells.empty() || moves.front().row < first.row)) {
+        first = {FirstDataColumn, moves.front().row};
+    }
+    return first;
+}
 
 RegisterSnapshot::RegisterSnapshot() : texts_(static_cast<std::size_t>(RowCount) * kDataColumns) {}
 
 RegisterSnapshot::RegisterSnapshot(const Grid& grid) : RegisterSnapshot() {
     for (int row = 0; row < RowCount; ++row) {
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            texts_[Index(column, row)] = grid.Cell(column, row);
-        }
+        CopyRow(grid, row);
+    }
+}
+
+void RegisterSnapshot::CopyRow(const Grid& grid, int row) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        texts_[Index(column, row)] = grid.Cell(column, row);
     }
 }
 
@@ -63,27 +231,70 @@ void ChangeRecorder::Reset(const Grid& grid) {
 
 RegisterChange ChangeRecorder::Record(const Grid& grid, CellPos cursorBefore) {
     RegisterChange change;
-    change.cells = ChangedCells(recorded_, grid);
     change.cursorBefore = cursorBefore;
     change.cursorAfter = grid.Cursor();
-    for (const CellChange& cell : change.cells) {
-        recorded_.SetCell(cell.column, cell.row, cell.after);
+
+    std::vector<int> changedRows;
+    for (int row = 0; row < RowCount; ++row) {
+        if (!SameRow(recorded_, row, grid, row)) {
+            changedRows.push_back(row);
+        }
+    }
+    if (changedRows.empty()) {
+        return change;
+    }
+
+    // Each changed row whose texts a changed row held before is moved from
+    // there; no row is the source of two. A row that moved both ways needs no
+    // texts; the others keep theirs.
+    RowFlags isRow(RowCount, 0);
+    RowFlags isFrom(RowCount, 0);
+    SourceRows sources(recorded_, changedRows);
+    std::vector<RowMove> moves;
+    for (const int row : changedRows) {
+        const int from = sources.Take(grid, row);
+        if (from >= 0) {
+            moves.push_back({row, from});
+            isRow[static_cast<std::size_t>(row)] = 1;
+            isFrom[static_cast<std::size_t>(from)] = 1;
+        }
+    }
+    const auto keepsCells = [&](int row) {
+        const auto at = static_cast<std::size_t>(row);
+        return isRow[at] == 0 || isFrom[at] == 0;
+    };
+    for (const int row : changedRows) {
+        if (!keepsCells(row)) {
+            continue;
+        }
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            const std::string& now = grid.Cell(column, row);
+            const std::string& was = recorded_.Cell(column, row);
+            if (now != was) {
+                change.cells.push_back({column, row, was, now});
+            }
+        }
+    }
+    for (const RowMove& move : moves) {
+        if (!keepsCells(move.row) || !keepsCells(move.from)) {
+            change.moves.push_back(move);
+        }
+    }
+
+    for (const int row : changedRows) {
+        recorded_.CopyRow(grid, row);
     }
     return change;
 }
 
 void ChangeRecorder::Undo(Grid& grid, const RegisterChange& change) {
     UndoChange(grid, change);
-    for (const CellChange& cell : change.cells) {
-        recorded_.SetCell(cell.column, cell.row, cell.before);
-    }
+    CopyWrittenRows(recorded_, grid, change, true);
 }
 
 void ChangeRecorder::Redo(Grid& grid, const RegisterChange& change) {
     RedoChange(grid, change);
-    for (const CellChange& cell : change.cells) {
-        recorded_.SetCell(cell.column, cell.row, cell.after);
-    }
+    CopyWrittenRows(recorded_, grid, change, false);
 }
 
 }  // namespace valdorinka

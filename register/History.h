@@ -2,10 +2,15 @@
 #pragma once
 
 // What the undo history is made of: a copy of the register's texts as last
-// recorded, the cells that differ from it after a command, and the change
-// written back either way. A change is found by comparing the whole register,
-// so it holds whatever a command wrote, by whatever path, and also what a
-// command wrote before it failed.
+// recorded, what differs from it after a command, and the change written back
+// either way. A change is found by comparing the whole register, so it holds
+// whatever a command wrote, by whatever path, and also what a command wrote
+// before it failed.
+//
+// Rows that only changed places (a sort, a row deleted, inserted or
+// duplicated) are kept as moves: a row number and the row its texts came
+// from, without the texts, which are in the grid on either side of the step.
+// Only the texts that no other row holds are kept as cells.
 
 #include <string>
 #include <vector>
@@ -22,14 +27,32 @@ struct CellChange {
     friend bool operator==(const CellChange&, const CellChange&) = default;
 };
 
-// One step of the history: the changed cells in row order, columns in order
-// within a row, and the cursor before and after the step.
+// After the step, `row` holds the texts (columns 1 to 8) that `from` held
+// before it. Both rows changed in the step.
+struct RowMove {
+    int row = 0;
+    int from = 0;
+    friend bool operator==(const RowMove&, const RowMove&) = default;
+};
+
+// One step of the history and the cursor before and after it.
+//
+// Every row that changed is either moved both ways (it is the `row` of one
+// move and the `from` of another, so that both its texts stand in the grid on
+// the other side of the step) or has its changed cells in `cells`, with both
+// texts. A row appears at most once as a move's `row` and once as its `from`;
+// a move is kept while one of its rows is not in `cells`. `cells` is in row
+// order, columns in order within a row; `moves` in the order of `row`.
 struct RegisterChange {
     std::vector<CellChange> cells;
+    std::vector<RowMove> moves;
     CellPos cursorBefore;
     CellPos cursorAfter;
 
-    bool Empty() const noexcept { return cells.empty(); }
+    bool Empty() const noexcept { return cells.empty() && moves.empty(); }
+    // The first changed cell: the first of `cells` or, when a moved row comes
+    // before it, column 1 of that row. The default cell when Empty().
+    CellPos FirstChanged() const noexcept;
 };
 
 // The texts of columns 1 to 8 of every row.
@@ -43,6 +66,8 @@ class RegisterSnapshot {
     void SetCell(int column, int row, std::string text) {
         texts_[Index(column, row)] = std::move(text);
     }
+    // Copies the texts of `row` from `grid`.
+    void CopyRow(const Grid& grid, int row);
 
   private:
     static std::size_t Index(int column, int row) noexcept;
@@ -54,7 +79,9 @@ class RegisterSnapshot {
 std::vector<CellChange> ChangedCells(const RegisterSnapshot& before, const Grid& grid);
 
 // Writes the texts before the change (Undo) or after it (Redo) and puts the
-// cursor where it was before or after, in one bracket of RowsChange.
+// cursor where it was before or after, in one bracket of RowsChange. The grid
+// must hold the texts of the other side of the step, since moved rows take
+// their texts from it; every text is read before the first is written.
 void UndoChange(Grid& grid, const RegisterChange& change);
 void RedoChange(Grid& grid, const RegisterChange& change);
 

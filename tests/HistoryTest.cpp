@@ -218,5 +218,166 @@ TEST(History, FullRegisterSortsUndoneByteForByte) {
     EXPECT_TRUE(SameCells(last, grid));
 }
 
+// Holdings of 41 kinds over the first `rows` rows, every row of a kind equal
+// to the others in all eight columns, the kinds mixed.
+RegisterGrid RepeatedHoldings(int rows) {
+    RegisterGrid grid;
+    for (int row = 0; row < rows; ++row) {
+        const int kind = (row * 37) % 41;
+        PutHolding(grid, row,
+                   {"Kötvény " + std::to_string(kind), FormatMoney(10'000 + kind * 123'457),
+                    FormatInterest(static_cast<std::uint32_t>(kind * 31 % 1500)),
+                    FormatMonths(static_cast<std::uint32_t>(1 + kind % 60)),
+                    FormatDate(EncodeDate(2020 + kind % 5, 1 + kind % 12, 1 + kind % 28))});
+    }
+    Recalculate(grid, kTax, kYear);
+    return grid;
+}
+
+// How a change keeps its rows: each row at most once as a move's row and
+// once as its source, both changed, cells in row and column order; and the
+// number of rows whose texts it holds.
+std::size_t RowsWithTexts(const RegisterChange& change, const RegisterSnapshot& before,
+                          const RegisterSnapshot& after) {
+    std::vector<int> asRow(RowCount), asFrom(RowCount);
+    for (const RowMove& move : change.moves) {
+        ++asRow[static_cast<std::size_t>(move.row)];
+        ++asFrom[static_cast<std::size_t>(move.from)];
+        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+            EXPECT_EQ(after.Cell(column, move.row), before.Cell(column, move.from))
+                << "move " << move.from << " -> " << move.row;
+        }
+    }
+    for (int row = 0; row < RowCount; ++row) {
+        EXPECT_LE(asRow[static_cast<std::size_t>(row)], 1) << "row " << row;
+        EXPECT_LE(asFrom[static_cast<std::size_t>(row)], 1) << "row " << row;
+    }
+    std::size_t rows = 0;
+    for (std::size_t i = 0; i < change.cells.size(); ++i) {
+        const CellChange& cell = change.cells[i];
+        if (i == 0 || change.cells[i - 1].row != cell.row) {
+            ++rows;
+        }
+        if (i > 0) {
+            const CellChange& previous = change.cells[i - 1];
+            EXPECT_TRUE(previous.row < cell.row ||
+                        (previous.row == cell.row && previous.column < cell.column));
+        }
+    }
+    return rows;
+}
+
+// Steps of row moves on registers with many equal rows, each recorded; the
+// whole history is undone back to the start, redone to the end and undone
+// again, every stage byte for byte with its cursor. A step whose rows only
+// changed places holds no texts; a delete, an insert or a duplicate holds at
+// most the texts of the two rows at the ends of the shift, and an edit those
+// of the rows it touched.
+TEST(History, MovedRowsAreKeptWithoutTheirTextsAndRestoredExactly) {
+    struct Step {
+        const char* what;
+        int cursorRow;
+        std::function<void(RegisterGrid&)> command;
+        std::size_t rowsWithTexts;  // at most
+    };
+    const auto sort = [](int column) {
+        return [column](RegisterGrid& grid) { Rendez(grid, column, kTax, kYear); };
+    };
+    const auto edit = [](RegisterGrid& grid) {
+        grid.SetCell(ColName, grid.Cursor().row, "Szerkesztett");
+    };
+    const struct {
+        const char* what;
+        int filledRows;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"sorts of equal rows",
+         RowCount,
+         {{"by name", 0, sort(ColName), 0},
+          {"by face value", 3, sort(ColFaceValue), 0},
+          {"by start", 998, sort(ColStart), 0}}},
+        {"row operations on a full register",
+         RowCount,
+         {{"delete in the middle", 500, Sortrlse1Click, 2},
+          {"delete of the first row", 0, Sortrlse1Click, 2},
+          {"insert in the middle", 321, Sorbeszrsa1Click, 2},
+          {"duplicate", 40, Sorduplzsa1Click, 2},
+          {"delete of the last row", LastRow, Sortrlse1Click, 1}}},
+        {"row operations on a partly filled register",
+         600,
+         {{"insert", 10, Sorbeszrsa1Click, 0},
+          {"duplicate", 250, Sorduplzsa1Click, 2},
+          {"delete", 5, Sortrlse1Click, 2},
+          {"sort with the empty rows last", 0, sort(ColMonths), 0}}},
+        {"a sort after a cell edit",
+         RowCount,
+         {{"edit", 77, edit, 1}, {"sort", 77, sort(ColName), 0}}},
+        {"a cell edit and a sort in one step",
+         RowCount,
+         {{"edit, then sort", 77,
+           [&](RegisterGrid& grid) {
+               edit(grid);
+               Rendez(grid, ColName, kTax, kYear);
+           },
+           2},
+          {"sort back by face value", 5, sort(ColFaceValue), 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterGrid grid = RepeatedHoldings(c.filledRows);
+        ChangeRecorder recorder;
+        recorder.Reset(grid);
+        std::vector<RegisterSnapshot> stages{RegisterSnapshot(grid)};
+        std::vector<CellPos> cursors{grid.Cursor()};
+        std::vector<RegisterChange> changes;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            grid.SetCursor({ColMonths, step.cursorRow});
+            const CellPos cursorBefore = grid.Cursor();
+            step.command(grid);
+            changes.push_back(recorder.Record(grid, cursorBefore));
+            stages.emplace_back(grid);
+            cursors.push_back(grid.Cursor());
+            ASSERT_FALSE(changes.back().Empty());
+            EXPECT_LE(RowsWithTexts(changes.back(), stages[stages.size() - 2], stages.back()),
+                      step.rowsWithTexts);
+            EXPECT_EQ(changes.back().cursorBefore, cursorBefore);
+        }
+
+        const auto undoAll = [&] {
+            for (std::size_t i = changes.size(); i-- > 0;) {
+                recorder.Undo(grid, changes[i]);
+                EXPECT_TRUE(SameCells(stages[i], grid)) << "after undo of step " << i;
+                EXPECT_EQ(grid.Cursor(), (CellPos{ColMonths, c.steps[i].cursorRow}));
+            }
+        };
+        undoAll();
+        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            recorder.Redo(grid, changes[i]);
+            EXPECT_TRUE(SameCells(stages[i + 1], grid)) << "after redo of step " << i;
+            EXPECT_EQ(grid.Cursor(), cursors[i + 1]);
+        }
+        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+        undoAll();
+        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+    }
+}
+
+// The first changed cell of a step: the cell of an edit, the first moved row
+// of a sort when no cell comes before it.
+TEST(History, FirstChangedCellOfCellsAndMoves) {
+    RegisterGrid grid = RepeatedHoldings(RowCount);
+    ChangeRecorder recorder;
+    recorder.Reset(grid);
+    Rendez(grid, ColName, kTax, kYear);
+    const RegisterChange sorted = recorder.Record(grid, {});
+    ASSERT_TRUE(sorted.cells.empty());
+    EXPECT_EQ(sorted.FirstChanged(), (CellPos{FirstDataColumn, sorted.moves.front().row}));
+    grid.SetCell(ColMonths, sorted.moves.front().row + 1, "77");
+    EXPECT_EQ(recorder.Record(grid, {}).FirstChanged(),
+              (CellPos{ColMonths, sorted.moves.front().row + 1}));
+}
+
 }  // namespace
 }  // namespace valdorinka

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Benchmarks of the undo history on a full register of 999 holdings: the
+// record of a sort (the comparison with the recorded register and the change
+// it makes), and the undo and redo of that sort through the recorder.
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include "register/CellFormat.h"
+#include "register/History.h"
+#include "register/Recalculation.h"
+#include "register/Register.h"
+#include "register/RegisterGrid.h"
+#include "register/RowOperations.h"
+#include "register/Sorting.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr int kYear = 2026;
+constexpr std::uint8_t kTax = 15;
+
+// 999 holdings with long accented names, each row different, in an order
+// that every column's sort changes.
+const RegisterGrid& FullRegister() {
+    static const RegisterGrid grid = [] {
+        RegisterGrid g;
+        for (int row = 0; row < RowCount; ++row) {
+            const int mixed = (row * 677) % RowCount;
+            g.SetCell(ColName, row, "Kincstári betét Őszi " + std::to_string(mixed));
+            g.SetCell(ColFaceValue, row, FormatMoney(1'000'000'000 - mixed * 997'331));
+            g.SetCell(ColInterest, row, FormatInterest(static_cast<std::uint32_t>(mixed % 1300)));
+            g.SetCell(ColMonths, row, FormatMonths(static_cast<std::uint32_t>(1 + mixed % 180)));
+            g.SetCell(ColStart, row,
+                      FormatDate(EncodeDate(2001 + mixed % 25, 1 + (mixed / 7) % 12,
+                                            1 + (mixed / 3) % 28)));
+        }
+        Recalculate(g, kTax, kYear);
+        return g;
+    }();
+    return grid;
+}
+
+// The record after `command` on the full register: the comparison with the
+// recorded register and the change it makes. Dropping the change is not timed.
+template <typename Command>
+void TimeRecord(benchmark::State& state, Command command) {
+    std::optional<RegisterChange> change;
+    for (auto _ : state) {
+        state.PauseTiming();
+        change.reset();
+        RegisterGrid grid = FullRegister();
+        ChangeRecorder recorder;
+        recorder.Reset(grid);
+        command(grid);
+        state.ResumeTiming();
+        change = recorder.Record(grid, grid.Cursor());
+        benchmark::DoNotOptimize(change);
+    }
+}
+
+// The record after a sort by column `range(0)`.
+void BM_RecordSort(benchmark::State& state) {
+    const int column = static_cast<int>(state.range(0));
+    TimeRecord(state, [column](RegisterGrid& grid) { Rendez(grid, column, kTax, kYear); });
+}
+BENCHMARK(BM_RecordSort)->Arg(ColName)->Arg(ColFaceValue)->Unit(benchmark::kMicrosecond);
+
+// The undo, or the redo, of a sort by name, one after the other on one grid.
+void UndoOrRedoSort(benchmark::State& state, bool timeUndo) {
+    RegisterGrid grid = FullRegister();
+    ChangeRecorder recorder;
+    recorder.Reset(grid);
+    Rendez(grid, ColName, kTax, kYear);
+    const RegisterChange change = recorder.Record(grid, grid.Cursor());
+    for (auto _ : state) {
+        if (!timeUndo) {
+            state.PauseTiming();
+        }
+        recorder.Undo(grid, change);
+        if (timeUndo) {
+            state.PauseTiming();
+        } else {
+            state.ResumeTiming();
+        }
+        recorder.Redo(grid, change);
+        if (timeUndo) {
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(grid.Cell(ColName, 0).data());
+}
+
+void BM_UndoSort(benchmark::State& state) {
+    UndoOrRedoSort(state, true);
+}
+BENCHMARK(BM_UndoSort)->Unit(benchmark::kMicrosecond);
+
+void BM_RedoSort(benchmark::State& state) {
+    UndoOrRedoSort(state, false);
+}
+BENCHMARK(BM_RedoSort)->Unit(benchmark::kMicrosecond);
+
+// The record after "Sor törlése" on the first row: every row moves up.
+void BM_RecordDeleteFirstRow(benchmark::State& state) {
+    TimeRecord(state, [](RegisterGrid& grid) {
+        grid.SetCursor({ColName, 0});
+        Sortrlse1Click(grid);
+    });
+}
+BENCHMARK(BM_RecordDeleteFirstRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace valdorinka
