@@ -30,6 +30,7 @@
 #include "dialogs/DialogCommands.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/PayoutsDialog.h"
+#include "dialogs/Utf8Text.h"
 #include "register/Calendar.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
@@ -59,14 +60,9 @@ constexpr int kFrameMargin = 4;
 const char* const kTagProperty = "Tag";
 const QString kRefusedCellMessage = QStringLiteral("A cella tartalma nem módosítható!");
 const QString kEmptyImportQuestion =
-    QString::fromUtf8(kNoHolding.data(), static_cast<qsizetype>(kNoHolding.size())) +
-    QStringLiteral(" Kiüríti a nyilvántartást?");
+    FromUtf8(kNoHolding) + QStringLiteral(" Kiüríti a nyilvántartást?");
 // The lines of an import's notes that one message shows; the rest are counted.
 constexpr qsizetype kShownNoteLines = 20;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // File names between Qt and the core: the platform's own encoding of names.
 std::filesystem::path ToPath(const QString& name) {

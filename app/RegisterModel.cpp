@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "dialogs/Utf8Text.h"
+
 namespace valdorinka {
 namespace {
 
@@ -53,7 +55,7 @@ QVariant RegisterModel::RoleData(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole: {
             const std::string& text = m_cells.Cell(index.column(), index.row());
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            return FromUtf8(text);
         }
         case Qt::BackgroundRole:
             return color(fixed ? m_colors.fixedBackground : m_colors.background);
@@ -91,7 +93,7 @@ QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (orientation == Qt::Horizontal && IsDataColumn(section)) {
         const std::string_view title = ColumnTitle(section);
-        return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        return FromUtf8(title);
     }
     if (orientation == Qt::Vertical && section >= 0 && section < RowCount) {
         return section + 1;

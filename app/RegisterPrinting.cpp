@@ -16,6 +16,7 @@
 
 #include "datafile/DataFile.h"
 #include "dialogs/DialogLook.h"
+#include "dialogs/Utf8Text.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
 #include "register/Totals.h"
@@ -34,10 +35,6 @@ constexpr std::array<int, 8> kColumnChars = {30, 13, 6, 3, 10, 10, 15, 15};
 
 // The lines of the totals block, with the labels of the totals window.
 constexpr int kTotalsLines = 6;  // a blank line, the heading, four amounts
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QFont PrintFont(bool bold = false) {
     QFont font = CourierFont(bold);
@@ -180,11 +177,10 @@ void DrawRow(QPainter& painter, const QFontMetricsF& metrics, FitCheck& fits,
 
 void DrawTotals(QPainter& painter, const PageGeometry& page, const TotalsTexts& totals, qreal top) {
     const std::array<std::pair<QString, const std::string*>, 4> lines = {{
-        {QStringLiteral("Tételek száma:"), &totals.count},
-        {QStringLiteral("Összes alaptőke:"), &totals.faceValue},
-        // "Ősszes" with the long Ő, as the totals window writes it.
-        {QStringLiteral("Ősszes hozam:"), &totals.yield},
-        {QStringLiteral("Összes kifizetés:"), &totals.payout},
+        {FromUtf8(kTotalsCaptions[0]), &totals.count},
+        {FromUtf8(kTotalsCaptions[1]), &totals.faceValue},
+        {FromUtf8(kTotalsCaptions[2]), &totals.yield},
+        {FromUtf8(kTotalsCaptions[3]), &totals.payout},
     }};
     // The labels end where the face value column ends, the amounts stand
     // right-aligned under the payout column.

@@ -9,6 +9,7 @@
 #include "datafile/Password.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/PasswordEdit.h"
+#include "dialogs/Utf8Text.h"
 
 namespace valdorinka {
 
@@ -57,8 +58,7 @@ void TForm6::Button1Click() {
         accept();
         return;
     }
-    m_prompts.ShowMessage(
-        QString::fromUtf8(result.message.data(), static_cast<qsizetype>(result.message.size())));
+    m_prompts.ShowMessage(FromUtf8(result.message));
     m_entry->clear();
     m_repeated->clear();
     m_entry->setFocus();

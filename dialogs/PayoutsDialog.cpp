@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "dialogs/DialogLook.h"
+#include "dialogs/Utf8Text.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
 #include "register/Recalculation.h"
@@ -36,8 +37,7 @@ constexpr int kRowRole = Qt::UserRole;
 
 // The grid's title of a column, so that the windows name the columns alike.
 QString Title(int column) {
-    const std::string_view title = ColumnTitle(column);
-    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    return FromUtf8(ColumnTitle(column));
 }
 
 QString Money(std::int64_t forints) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/DialogLook.h"
+#include "dialogs/Utf8Text.h"
 #include "register/ConversionError.h"
 #include "register/Totals.h"
 
@@ -32,17 +33,16 @@ TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& pro
     m_heading = PlaceCourierLabel(this, "Label1", QRect(0, 8, 289, 17),
                                   Qt::AlignHCenter | Qt::AlignTop, {}, true);
     QLabel* countCaption = PlaceCourierLabel(this, "Label2", QRect(0, 32, 145, 17), kRight,
-                                             QStringLiteral("Tételek száma:"));
+                                             FromUtf8(kTotalsCaptions[0]));
     m_count = PlaceCourierLabel(this, "Label3", QRect(152, 32, 129, 17), kRight);
     QLabel* faceValueCaption = PlaceCourierLabel(this, "Label4", QRect(0, 56, 145, 17), kRight,
-                                                 QStringLiteral("Összes alaptőke:"));
+                                                 FromUtf8(kTotalsCaptions[1]));
     m_faceValue = PlaceCourierLabel(this, "Label5", QRect(152, 56, 129, 17), kRight);
-    // "Ősszes" with the long Ő: the caption as the window has always shown it.
     QLabel* yieldCaption = PlaceCourierLabel(this, "Label6", QRect(0, 80, 145, 17), kRight,
-                                             QStringLiteral("Ősszes hozam:"));
+                                             FromUtf8(kTotalsCaptions[2]));
     m_yield = PlaceCourierLabel(this, "Label7", QRect(152, 80, 129, 17), kRight);
     QLabel* payoutCaption = PlaceCourierLabel(this, "Label8", QRect(0, 104, 145, 17), kRight,
-                                              QStringLiteral("Összes kifizetés:"));
+                                              FromUtf8(kTotalsCaptions[3]));
     m_payout = PlaceCourierLabel(this, "Label9", QRect(152, 104, 129, 17), kRight);
     // Each caption labels its value for assistive technology, which then
     // reads the two together; nothing of it shows.

@@ -5,6 +5,7 @@
 // the yield that the running holdings earn today. Both read the cells as they
 // stand and never change the register.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ struct TotalsTexts {
     std::string yield;
     std::string payout;
 };
+
+// The captions of the four totals, in the order of TotalsTexts, as the totals
+// window and the printout show them; "Ősszes" with the long Ő is the caption
+// as the window has always shown it.
+inline constexpr std::array<std::string_view, 4> kTotalsCaptions = {
+    "Tételek száma:", "Összes alaptőke:", "Ősszes hozam:", "Összes kifizetés:"};
 
 // With an empty filter every row with a face value counts; otherwise every row
 // whose maturity text equals the filter exactly. A counted row whose face
