@@ -599,12 +599,11 @@ void TForm1::Exportls1Click() {
         if (!chosen) {
             return;
         }
-        // The computed columns are brought up to date as a sort does, after
-        // the completeness check, whose message has been shown when it refuses.
-        if (CheckRowsComplete(*m_grid) == RowsCheck::Refused) {
+        // The computed columns are brought up to date as a sort does.
+        if (CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
+            RowsCheck::Refused) {
             return;
         }
-        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
         WriteExportFile(WithExportExtension(ToPath(chosen->name), chosen->type), *m_grid,
                         chosen->type);
     });
@@ -613,10 +612,10 @@ void TForm1::Exportls1Click() {
 void TForm1::Nyomtats1Click() {
     // The computed columns are brought up to date as for an export.
     RunRecorded("Újraszámolás", [this] {
-        if (CheckRowsComplete(*m_grid) == RowsCheck::Refused) {
+        if (CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
+            RowsCheck::Refused) {
             return;
         }
-        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
         const RegisterPrintout printout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today()));
         m_prompts->ShowPrintPreview(RegisterPageLayout(),
                                     [&printout](QPrinter& printer) { printout.Print(printer); });
@@ -629,10 +628,10 @@ void TForm1::ExportlsPDFbe1Click() {
         if (!chosen) {
             return;
         }
-        if (CheckRowsComplete(*m_grid) == RowsCheck::Refused) {
+        if (CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
+            RowsCheck::Refused) {
             return;
         }
-        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
         WriteRegisterPdf(WithPdfExtension(ToPath(*chosen)),
                          RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
     });

@@ -134,10 +134,16 @@ void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
     }
 }
 
-void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
-    if (CheckRowsComplete(grid) == RowsCheck::Complete) {
-        Recalculate(grid, interestTaxPercent, currentYear);
+RowsCheck CheckAndRecalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
+    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+        return RowsCheck::Refused;
     }
+    Recalculate(grid, interestTaxPercent, currentYear);
+    return RowsCheck::Complete;
+}
+
+void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
+    static_cast<void>(CheckAndRecalculate(grid, interestTaxPercent, currentYear));
 }
 
 }  // namespace valdorinka

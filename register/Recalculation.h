@@ -28,6 +28,12 @@ enum class RowsCheck { Complete, Refused };
 // ConversionError at that step: the rows before keep their new texts.
 void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear);
 
+// The completeness check, then, when it passes, Recalculate: how every command
+// that reads the computed columns begins. Refused: the check has reported its
+// row and nothing was computed.
+[[nodiscard]] RowsCheck CheckAndRecalculate(Grid& grid, std::uint8_t interestTaxPercent,
+                                            int currentYear);
+
 // The yield after tax of one holding, in whole forints:
 // round(h * f * m * (100 - t) / 12 000 000), the quotient rounded first to a
 // 64-bit significand, then to a double, then to a whole number, each step to

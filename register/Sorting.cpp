@@ -255,10 +255,9 @@ void ExchangeSort(Grid& grid, int column) {
 }
 
 void Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+    if (CheckAndRecalculate(grid, interestTaxPercent, currentYear) == RowsCheck::Refused) {
         return;
     }
-    Recalculate(grid, interestTaxPercent, currentYear);
     ExchangeSort(grid, column);
     grid.SetCursor({ColName, 0});
     grid.SetTopRow(0);
