@@ -233,15 +233,10 @@ int RunSchedule(const Invocation& invocation, CommandContext& context) {
     if (!OpenDataFile(invocation.files[0], grid, context)) {
         return kExitFailed;
     }
-    int first = 0;
-    if (invocation.fromMonth) {
-        first = *invocation.fromMonth;
-    } else {
-        const std::chrono::year_month_day today = ToYmd(context.today);
-        first = static_cast<int>(today.year()) * 12 + static_cast<int>(unsigned(today.month())) - 1;
-    }
     const PayoutSchedule schedule =
-        ComputeSchedule(grid, first / 12, first % 12 + 1, invocation.months);
+        invocation.fromMonth ? ComputeSchedule(grid, *invocation.fromMonth / 12,
+                                               *invocation.fromMonth % 12 + 1, invocation.months)
+                             : ComputeScheduleFrom(grid, context.today, invocation.months);
 
     const bool plain = invocation.plain;
     const char separator = plain ? ',' : kCsvSeparator;
