@@ -26,15 +26,6 @@ using namespace valdorinka::test;
 
 namespace {
 
-const std::vector<Holding> kTwoHoldings = {
-    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
-    {"Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
-};
-
-QAction* Action(TForm1& form, const char* name) {
-    return form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 // Runs a command the way a user reaches it; false when it is disabled there.
 bool Run(WindowFixture& window, const QString& via, const char* action,
          const char* button = nullptr, QKeyCombination keys = {}) {
@@ -48,7 +39,7 @@ bool Run(WindowFixture& window, const QString& via, const char* action,
         return true;
     }
     if (via == QLatin1String("shortcut")) {
-        if (!Action(form, action)->isEnabled()) {
+        if (!Item(form, action)->isEnabled()) {
             return false;
         }
         // The offscreen platform has no window manager to give the window
@@ -60,7 +51,7 @@ bool Run(WindowFixture& window, const QString& via, const char* action,
         QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
         return true;
     }
-    QAction* item = Action(form, action);
+    QAction* item = Item(form, action);
     if (!item || !item->isEnabled()) {
         return false;
     }
@@ -89,7 +80,7 @@ struct FileShown {
 
 FileShown Shown(WindowFixture& window) {
     TForm1& form = window.Form();
-    return {form.windowTitle(), Files(form).CurrentFileName, Action(form, "Ments1")->isEnabled(),
+    return {form.windowTitle(), Files(form).CurrentFileName, Item(form, "Ments1")->isEnabled(),
             form.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled()};
 }
 
@@ -548,8 +539,8 @@ void FileCommandsTest::saveAndBackup() {
         QVERIFY(Run(window, QStringLiteral("menu"), "Igen1"));
     }
     QCOMPARE(UserSettings(form).BackupEnabled, backup);
-    QCOMPARE(Action(form, "Igen1")->isChecked(), backup);
-    QCOMPARE(Action(form, "Nem1")->isChecked(), !backup);
+    QCOMPARE(Item(form, "Igen1")->isChecked(), backup);
+    QCOMPARE(Item(form, "Nem1")->isChecked(), !backup);
     window.Prompts().openFileNames = {path};
     QVERIFY(Open(window));
     window.PutHolding(1, "Új", "8", "2,00", "2", "2024.02.01");

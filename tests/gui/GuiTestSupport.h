@@ -186,6 +186,12 @@ inline const std::string kNbsp = "\xC2\xA0";
 // The typed columns of one holding, in the normalised formats.
 using Holding = valdorinka::testing::Holding;
 
+// Alfa and Béta, the first two of kThreeHoldings.
+inline const std::vector<Holding> kTwoHoldings = {
+    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
+    {"Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
+};
+
 // Three holdings of 2023 and 2024: Alfa matures on 2025.01.15, Béta on
 // 2024.09.01, Gamma on 2025.05.10.
 inline const std::vector<Holding> kThreeHoldings = {

@@ -17,7 +17,8 @@ using namespace valdorinka::test;
 
 namespace {
 
-const std::vector<Holding> kTwoHoldings = {
+// Two holdings, the second named as a spreadsheet would read a formula.
+const std::vector<Holding> kFormulaHoldings = {
     {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
     {"=Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
 };
@@ -76,7 +77,7 @@ QString FileStateSeen(WindowFixture& window) {
 // password is given).
 bool OpenTwoHoldings(WindowFixture& window, const std::optional<std::string>& password = {}) {
     const QString file = window.FilePath(QStringLiteral("reg.dat"));
-    if (!WriteDataFile(file, kTwoHoldings, password)) {
+    if (!WriteDataFile(file, kFormulaHoldings, password)) {
         return false;
     }
     window.Prompts().openFileNames.push_back(file);
@@ -135,7 +136,7 @@ void SpreadsheetCommandsTest::exportForms() {
     QCOMPARE(window.Prompts().exportDialogs, 1);
     QCOMPARE(window.Prompts().errors, std::vector<QString>{});
     QCOMPARE(window.Prompts().messages, std::vector<QString>{});
-    std::vector<Holding> expected = kTwoHoldings;
+    std::vector<Holding> expected = kFormulaHoldings;
     expected[0].months = "24";
     const RegisterGrid reference = Recalculated(expected);
     // The window's register was recalculated for the export.
