@@ -8,11 +8,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,6 +79,16 @@ QString ShortMonthName(unsigned month) {
     static constexpr const char* kNames[] = {"jan.", "febr.", "márc.",  "ápr.", "máj.", "jún.",
                                              "júl.", "aug.",  "szept.", "okt.", "nov.", "dec."};
     return QString::fromUtf8(kNames[(month - 1) % 12]);
+}
+
+// `height`, or less where the screen has no room for it under a title bar, so
+// that the window's button stays on the screen; the tables scroll in what is
+// left to them.
+int ClientHeightOnScreen(const QWidget* parent, int height) {
+    constexpr int kTitleBar = 40;
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? std::min(height, screen->availableGeometry().height() - kTitleBar)
+                             : height;
 }
 
 // A step of 1, 2 or 5 times a power of ten that splits `top` in four or fewer.
@@ -173,7 +185,7 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
     if (content == Content::Everything) {
         setObjectName(QStringLiteral("PayoutsForm"));
         setWindowTitle(QStringLiteral("Várható kifizetések"));
-        SetUpFixedDialog(*this, QSize(640, 700));
+        SetUpFixedDialog(*this, QSize(640, ClientHeightOnScreen(parent, 700)));
 
         auto* choice = new QHBoxLayout;
         auto* label = new QLabel(QStringLiteral("&Időszak:"), this);
