@@ -63,7 +63,7 @@ PageGeometry Measure(const QFontMetricsF& metrics, qreal width, qreal height) {
     qreal columns = 0;
     for (int i = 0; i < 8; ++i) {
         const qreal title =
-            metrics.horizontalAdvance(QString::fromUtf8(ColumnTitles[static_cast<std::size_t>(i)]));
+            metrics.horizontalAdvance(FromUtf8(ColumnTitles[static_cast<std::size_t>(i)]));
         page.columnWidth[static_cast<std::size_t>(i)] =
             std::max(title, digit * kColumnChars[static_cast<std::size_t>(i)]);
         columns += page.columnWidth[static_cast<std::size_t>(i)];
@@ -101,7 +101,7 @@ void DrawTitles(QPainter& painter, const PageGeometry& page) {
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         const auto i = static_cast<std::size_t>(column - 1);
         painter.drawText(QRectF(page.left[i], page.tableTop, page.columnWidth[i], page.line),
-                         ColumnAlignment(column), QString::fromUtf8(ColumnTitle(column)));
+                         ColumnAlignment(column), FromUtf8(ColumnTitle(column)));
     }
     const qreal rule = page.tableTop + 1.25 * page.line;
     painter.drawLine(QPointF(0, rule), QPointF(page.width, rule));
