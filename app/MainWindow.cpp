@@ -617,8 +617,7 @@ void TForm1::Nyomtats1Click() {
             return;
         }
         const RegisterPrintout printout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today()));
-        m_prompts->ShowPrintPreview(RegisterPageLayout(),
-                                    [&printout](QPrinter& printer) { printout.Print(printer); });
+        m_prompts->ShowPrintPreview(RegisterPageLayout(), printout);
     });
 }
 

@@ -24,6 +24,8 @@
 namespace valdorinka {
 namespace {
 
+// The text's size on a page wide enough for the columns at it; a narrower
+// page (A4 portrait) gets the size at which they fit.
 constexpr qreal kPointSize = 9;
 // The PDF's dots per inch: the unit of its coordinates.
 constexpr int kPdfResolution = 300;
@@ -36,15 +38,16 @@ constexpr std::array<int, 8> kColumnChars = {30, 13, 6, 3, 10, 10, 15, 15};
 // The lines of the totals block, with the labels of the totals window.
 constexpr int kTotalsLines = 6;  // a blank line, the heading, four amounts
 
-QFont PrintFont(bool bold = false) {
+QFont PrintFont(bool bold, qreal pointSize) {
     QFont font = CourierFont(bold);
-    font.setPointSizeF(kPointSize);
+    font.setPointSizeF(pointSize);
     return font;
 }
 
 // Where everything goes on a page of the device's paint area.
 struct PageGeometry {
     qreal width = 0;
+    qreal needed = 0;     // the columns with the narrowest gaps
     qreal line = 0;       // the height of one line of text
     qreal gap = 0;        // between two columns
     qreal tableTop = 0;   // the column titles
@@ -69,6 +72,7 @@ PageGeometry Measure(const QFontMetricsF& metrics, qreal width, qreal height) {
         columns += page.columnWidth[static_cast<std::size_t>(i)];
     }
     // The room left over spreads between the columns.
+    page.needed = columns + 7 * digit;
     page.gap = std::max(digit, (width - columns) / 7);
     qreal x = 0;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -83,12 +87,42 @@ PageGeometry Measure(const QFontMetricsF& metrics, qreal width, qreal height) {
     return page;
 }
 
-void DrawHeading(QPainter& painter, const PageGeometry& page, const PrintHeading& heading) {
+// The two fonts as the painter draws them.
+struct PrintFonts {
+    QFont regular;
+    QFont bold;
+};
+
+// The fonts of `pointSize` on `layout` for `painter`, which may draw on
+// another device scaled to `layout` (the screen): then their size is in the
+// dots of `layout`.
+PrintFonts FontsFor(const QPainter& painter, const QPaintDevice& layout, qreal pointSize) {
+    const qreal scale = qreal(layout.logicalDpiY()) / qreal(painter.device()->logicalDpiY());
+    return {PrintFont(false, pointSize * scale), PrintFont(true, pointSize * scale)};
+}
+
+// kPointSize, or a smaller size at which the columns fit `device`'s width.
+qreal FittingPointSize(const QPaintDevice& device) {
+    qreal size = kPointSize;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const PageGeometry page = Measure(QFontMetricsF(PrintFont(false, size), &device),
+                                          device.width(), device.height());
+        if (page.needed <= device.width()) {
+            break;
+        }
+        // Text widths follow the size but for the rounding of its metrics.
+        size *= 0.99 * device.width() / page.needed;
+    }
+    return size;
+}
+
+void DrawHeading(QPainter& painter, const PrintFonts& fonts, const PageGeometry& page,
+                 const PrintHeading& heading) {
     const QRectF top(0, 0, page.width, page.line);
-    painter.setFont(PrintFont(true));
+    painter.setFont(fonts.bold);
     painter.drawText(top, Qt::AlignLeft | Qt::AlignTop,
                      heading.fileName.isEmpty() ? kUntitled : heading.fileName);
-    painter.setFont(PrintFont());
+    painter.setFont(fonts.regular);
     painter.drawText(top, Qt::AlignRight | Qt::AlignTop, heading.date);
 }
 
@@ -96,8 +130,8 @@ Qt::Alignment ColumnAlignment(int column) {
     return (column == ColName ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
 }
 
-void DrawTitles(QPainter& painter, const PageGeometry& page) {
-    painter.setFont(PrintFont(true));
+void DrawTitles(QPainter& painter, const PrintFonts& fonts, const PageGeometry& page) {
+    painter.setFont(fonts.bold);
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         const auto i = static_cast<std::size_t>(column - 1);
         painter.drawText(QRectF(page.left[i], page.tableTop, page.columnWidth[i], page.line),
@@ -175,7 +209,8 @@ void DrawRow(QPainter& painter, const QFontMetricsF& metrics, FitCheck& fits,
     }
 }
 
-void DrawTotals(QPainter& painter, const PageGeometry& page, const TotalsTexts& totals, qreal top) {
+void DrawTotals(QPainter& painter, const PrintFonts& fonts, const PageGeometry& page,
+                const TotalsTexts& totals, qreal top) {
     const std::array<std::pair<QString, const std::string*>, 4> lines = {{
         {FromUtf8(kTotalsCaptions[0]), &totals.count},
         {FromUtf8(kTotalsCaptions[1]), &totals.faceValue},
@@ -188,10 +223,10 @@ void DrawTotals(QPainter& painter, const PageGeometry& page, const TotalsTexts& 
     const qreal amountRight = page.width;
     const qreal amountLeft =
         page.left[ColFaceValue - 1] + page.columnWidth[ColFaceValue - 1] + page.gap;
-    painter.setFont(PrintFont(true));
+    painter.setFont(fonts.bold);
     painter.drawText(QRectF(0, top, labelRight, page.line), Qt::AlignLeft | Qt::AlignTop,
                      QStringLiteral("Összesítés"));
-    painter.setFont(PrintFont());
+    painter.setFont(fonts.regular);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const qreal y = top + static_cast<qreal>(i + 1) * page.line;
         painter.drawText(QRectF(0, y, labelRight, page.line), Qt::AlignRight | Qt::AlignTop,
@@ -201,8 +236,9 @@ void DrawTotals(QPainter& painter, const PageGeometry& page, const TotalsTexts& 
     }
 }
 
-void DrawPageNumber(QPainter& painter, const PageGeometry& page, int number, int count) {
-    painter.setFont(PrintFont());
+void DrawPageNumber(QPainter& painter, const PrintFonts& fonts, const PageGeometry& page,
+                    int number, int count) {
+    painter.setFont(fonts.regular);
     painter.drawText(QRectF(0, page.footerTop, page.width, page.line),
                      Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("%1 / %2").arg(number).arg(count));
@@ -239,27 +275,68 @@ RegisterPrintout::RegisterPrintout(const Grid& grid, PrintHeading heading)
       m_rows(PrintedRows(grid)),
       m_totals(FormatTotals(ComputeTotals(grid, {}))) {}
 
-int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const {
-    painter.setFont(PrintFont());
-    const QFontMetricsF metrics(painter.font(), &device);
-    const PageGeometry page = Measure(metrics, device.width(), device.height());
-
-    // The totals follow the last row on its page when they fit below it, else
-    // they open a page of their own, under the titles.
-    const auto rowCount = static_cast<int>(m_rows.size());
-    int pages = std::max(1, (rowCount + page.rowsPerPage - 1) / page.rowsPerPage);
-    const int onLastPage = rowCount - (pages - 1) * page.rowsPerPage;
-    if (rowCount > 0 && onLastPage + kTotalsLines > page.rowsPerPage) {
-        ++pages;
+// The printout laid out on one device: where everything goes on its pages, and
+// how many there are.
+class RegisterPrintout::Layout {
+  public:
+    Layout(const QPaintDevice& device, std::size_t rowCount)
+        : m_pointSize(FittingPointSize(device)),
+          m_metrics(PrintFont(false, m_pointSize), &device),
+          m_page(Measure(m_metrics, device.width(), device.height())),
+          m_fits(m_metrics) {
+        // The totals follow the last row on its page when they fit below it,
+        // else they open a page of their own, under the titles.
+        const auto rows = static_cast<int>(rowCount);
+        m_pageCount = std::max(1, (rows + m_page.rowsPerPage - 1) / m_page.rowsPerPage);
+        const int onLastPage = rows - (m_pageCount - 1) * m_page.rowsPerPage;
+        if (rows > 0 && onLastPage + kTotalsLines > m_page.rowsPerPage) {
+            ++m_pageCount;
+        }
     }
 
+    [[nodiscard]] int PageCount() const { return m_pageCount; }
+    [[nodiscard]] PrintFonts Fonts(const QPainter& painter, const QPaintDevice& device) const {
+        return FontsFor(painter, device, m_pointSize);
+    }
+
+    // Page `number`.
+    void Draw(QPainter& painter, const PrintFonts& fonts, const RegisterPrintout& printout,
+              int number) {
+        DrawHeading(painter, fonts, m_page, printout.m_heading);
+        DrawTitles(painter, fonts, m_page);
+        painter.setFont(fonts.regular);
+        const auto perPage = static_cast<std::size_t>(m_page.rowsPerPage);
+        const std::size_t begin = static_cast<std::size_t>(number - 1) * perPage;
+        const std::size_t end = std::min(printout.m_rows.size(), begin + perPage);
+        qreal top = m_page.rowsTop;
+        for (std::size_t next = begin; next < end; ++next) {
+            DrawRow(painter, m_metrics, m_fits, m_page, printout.m_grid, printout.m_rows[next],
+                    top);
+            top += m_page.line;
+        }
+        if (number == m_pageCount) {
+            DrawTotals(painter, fonts, m_page, printout.m_totals, top + m_page.line);
+        }
+        DrawPageNumber(painter, fonts, m_page, number, m_pageCount);
+    }
+
+  private:
+    qreal m_pointSize;
+    QFontMetricsF m_metrics;
+    PageGeometry m_page;
+    FitCheck m_fits;
+    int m_pageCount = 1;
+};
+
+int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const {
+    Layout layout(device, m_rows.size());
+    const PrintFonts fonts = layout.Fonts(painter, device);
     // Only the pages of the device's range are drawn (all of them when it
     // has none), numbered as in the whole printout.
     const QPageRanges ranges = device.pageRanges();
     painter.setPen(Qt::black);
-    FitCheck fits(metrics);
     bool first = true;
-    for (int number = 1; number <= pages; ++number) {
+    for (int number = 1; number <= layout.PageCount(); ++number) {
         if (!ranges.isEmpty() && !ranges.contains(number)) {
             continue;
         }
@@ -267,23 +344,22 @@ int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const 
             device.newPage();
         }
         first = false;
-        DrawHeading(painter, page, m_heading);
-        DrawTitles(painter, page);
-        painter.setFont(PrintFont());
-        const auto perPage = static_cast<std::size_t>(page.rowsPerPage);
-        const std::size_t begin = static_cast<std::size_t>(number - 1) * perPage;
-        const std::size_t end = std::min(m_rows.size(), begin + perPage);
-        qreal top = page.rowsTop;
-        for (std::size_t next = begin; next < end; ++next) {
-            DrawRow(painter, metrics, fits, page, m_grid, m_rows[next], top);
-            top += page.line;
-        }
-        if (number == pages) {
-            DrawTotals(painter, page, m_totals, top + page.line);
-        }
-        DrawPageNumber(painter, page, number, pages);
+        layout.Draw(painter, fonts, *this, number);
     }
-    return pages;
+    return layout.PageCount();
+}
+
+int RegisterPrintout::PageCount(const QPaintDevice& device) const {
+    return Layout(device, m_rows.size()).PageCount();
+}
+
+void RegisterPrintout::PaintPage(QPainter& painter, const QPaintDevice& layout, int number) const {
+    Layout pages(layout, m_rows.size());
+    if (number < 1 || number > pages.PageCount()) {
+        return;
+    }
+    painter.setPen(Qt::black);
+    pages.Draw(painter, pages.Fonts(painter, layout), *this, number);
 }
 
 void RegisterPrintout::Print(QPrinter& printer) const {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "dialogs/PrintPreview.h"
 #include "register/Calendar.h"
 #include "register/Grid.h"
 #include "register/Totals.h"
@@ -48,7 +49,7 @@ inline const QString kUntitled = QStringLiteral("Névtelen");
 
 // The pages of one printout of `grid`, which must not change while the
 // printout is in use (a preview redraws them when asked).
-class RegisterPrintout {
+class RegisterPrintout : public PagedDocument {
   public:
     // Computes the totals, so a cell that can't be read throws
     // ConversionError here, before any page is drawn.
@@ -61,13 +62,17 @@ class RegisterPrintout {
     // prints one page: the titles and the totals. Returns the number of
     // pages of the whole printout.
     int Paint(QPainter& painter, QPagedPaintDevice& device) const;
-    // The pages on `printer` (those of the range chosen in the print dialog),
-    // for the print preview and the print.
-    void Print(QPrinter& printer) const;
+    // The pages as laid out on `device`, for the print preview.
+    [[nodiscard]] int PageCount(const QPaintDevice& device) const override;
+    void PaintPage(QPainter& painter, const QPaintDevice& layout, int number) const override;
+    // The pages on `printer` (those of the range chosen in the print dialog).
+    void Print(QPrinter& printer) const override;
     // The PDF: A4 landscape, its fonts embedded.
     [[nodiscard]] QByteArray Pdf() const;
 
   private:
+    class Layout;
+
     const Grid& m_grid;
     PrintHeading m_heading;
     std::vector<int> m_rows;

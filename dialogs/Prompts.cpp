@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
-#include <QGraphicsView>
 #include <QHeaderView>
 #include <QIcon>
 #include <QIdentityProxyModel>
@@ -20,22 +19,27 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPageRanges>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
+#include "dialogs/PrintPreview.h"
 #include "register/ErrorReport.h"
 
 namespace valdorinka {
+
+WidgetPrompts::WidgetPrompts(QWidget* parent) : m_parent(parent) {}
+
+WidgetPrompts::~WidgetPrompts() {
+    if (m_preview != nullptr && m_preview->parentWidget() == nullptr) {
+        delete m_preview;
+    }
+}
 
 QWidget* WidgetPrompts::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -310,56 +314,15 @@ std::optional<QString> WidgetPrompts::AskPdfFileName() {
     return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
 }
 
-bool WidgetPrompts::ShowPrintPreview(const QPageLayout& layout,
-                                     const std::function<void(QPrinter&)>& paint) {
+bool WidgetPrompts::ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) {
+    // A new printer each time: nothing chosen in one preview carries over.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(layout);
-    QPrintPreviewDialog dialog(&printer, Owner());
-    dialog.setObjectName(QStringLiteral("PrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("Nyomtatási kép"));
-    // The preview draws all its pages before it opens, which on a long
-    // register takes several frames. So it opens on the first page alone and
-    // draws every page as soon as that first view is on screen. The
-    // printer's range is cleared right after that page: a print gets the
-    // pages that the print dialog asks for.
-    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-    auto* view = preview != nullptr ? preview->findChild<QGraphicsView*>() : nullptr;
-    bool firstView = view != nullptr;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint, &firstView](QPrinter* target) {
-                         if (!firstView) {
-                             paint(*target);
-                             return;
-                         }
-                         firstView = false;
-                         QPageRanges firstPage;
-                         firstPage.addPage(1);
-                         target->setPageRanges(firstPage);
-                         paint(*target);
-                         target->setPageRanges(QPageRanges());
-                     });
-    class AllPagesAfterFirstFrame : public QObject {
-      public:
-        explicit AllPagesAfterFirstFrame(QPrintPreviewWidget* preview) : m_preview(preview) {}
-
-      protected:
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                watched->removeEventFilter(this);
-                // Queued: the frame being painted is flushed first.
-                QTimer::singleShot(0, m_preview, &QPrintPreviewWidget::updatePreview);
-            }
-            return false;
-        }
-
-      private:
-        QPrintPreviewWidget* m_preview;
-    };
-    AllPagesAfterFirstFrame allPages(preview);
-    if (view != nullptr) {
-        view->viewport()->installEventFilter(&allPages);
+    if (m_preview == nullptr || m_preview->parentWidget() != Owner()) {
+        delete m_preview;
+        m_preview = new PrintPreviewDialog(Owner());
     }
-    return dialog.exec() == QDialog::Accepted;
+    return m_preview->Open(printer, document) == QDialog::Accepted;
 }
 
 }  // namespace valdorinka

@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,10 +22,12 @@
 #include "spreadsheet/RegisterExchange.h"
 
 class QPageLayout;
-class QPrinter;
 class QUrl;
 
 namespace valdorinka {
+
+class PagedDocument;
+class PrintPreviewDialog;
 
 // The filters of the file dialogs, as Qt name filters; the first entry of the
 // open dialog is preselected.
@@ -88,21 +89,20 @@ class Prompts {
     // an empty file name: the name as typed, no extension added, no question
     // about an existing file; nullopt on cancel.
     virtual std::optional<QString> AskPdfFileName() = 0;
-    // The print preview over a printer set to `layout`, from which the user
-    // prints through the print dialog: `paint` draws the pages on the printer
-    // it is given, for the preview and again for the print. True when the
-    // pages went to a printer, false when the preview was closed. When the
-    // printer has page ranges, `paint` draws only those pages (the preview
-    // asks for the first page alone before its first frame).
-    virtual bool ShowPrintPreview(const QPageLayout& layout,
-                                  const std::function<void(QPrinter&)>& paint) = 0;
+    // The print preview of `document` over a printer set to `layout`, from
+    // which the user prints through the print dialog. True when the pages
+    // went to a printer, false when the preview was closed.
+    virtual bool ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) = 0;
 };
 
 // The prompts as dialogs over `parent`; a message shown while another dialog
 // is open stands over that dialog.
 class WidgetPrompts : public Prompts {
   public:
-    explicit WidgetPrompts(QWidget* parent) : m_parent(parent) {}
+    explicit WidgetPrompts(QWidget* parent);
+    ~WidgetPrompts() override;
+    WidgetPrompts(const WidgetPrompts&) = delete;
+    WidgetPrompts& operator=(const WidgetPrompts&) = delete;
 
     void ShowMessage(const QString& text) override;
     void ShowError(const std::exception& error) override;
@@ -123,11 +123,9 @@ class WidgetPrompts : public Prompts {
     void OpenUrl(const QUrl& url) override;
     // "Exportálás PDF-be", in the folder of the last file chosen.
     std::optional<QString> AskPdfFileName() override;
-    // Qt's print preview, "Nyomtatási kép", on a high-resolution printer; it
-    // opens on the first page and holds every page right after its first
-    // frame.
-    bool ShowPrintPreview(const QPageLayout& layout,
-                          const std::function<void(QPrinter&)>& paint) override;
+    // "Nyomtatási kép" on a high-resolution printer, in the window kept from
+    // the preview before.
+    bool ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) override;
 
   private:
     QWidget* Owner() const;
@@ -138,6 +136,8 @@ class WidgetPrompts : public Prompts {
                                                        const QStringList& filters);
 
     QPointer<QWidget> m_parent;
+    // Over m_parent, which deletes it, or over nothing and deleted here.
+    QPointer<PrintPreviewDialog> m_preview;
     QString m_folder;
 };
 

@@ -7,9 +7,9 @@
 // system, has returned ("on screen"), with the process's processor time up to
 // then ("processor", the rest being waits for the window system). The dialog
 // is then closed from the event loop, after whatever work the first frame
-// queued, timed as "closed" with the preview's page count then. Also timed:
-// RegisterPrintout::Print of all pages into a preview's printer, and the
-// preview's whole generation of its pages, outside the dialog.
+// queued, timed as "closed". Also timed, outside the dialog: counting the
+// pages on the preview's printer, and drawing page 1 at the size of the
+// preview's first view.
 //
 //     QT_QPA_PLATFORM=offscreen valdorinka_print_preview_bench [runs]
 //
@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QGraphicsView>
-#include <QPrintPreviewWidget>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -36,6 +36,7 @@
 #include "app/RegisterPrinting.h"
 #include "bench/OpenedWindow.h"
 #include "datafile/DataFile.h"
+#include "dialogs/PrintPreview.h"
 
 namespace {
 
@@ -66,15 +67,10 @@ struct Times {
     }
 };
 
-// The page view of a print preview: the viewport of the graphics view inside
-// a QPrintPreviewWidget.
-QGraphicsView* PreviewViewOf(QObject* viewport) {
-    auto* view = qobject_cast<QGraphicsView*>(viewport->parent());
-    if (view == nullptr || view->viewport() != viewport ||
-        qobject_cast<QPrintPreviewWidget*>(view->parent()) == nullptr) {
-        return nullptr;
-    }
-    return view;
+// The page view of a print preview whose viewport is `viewport`.
+PrintPageView* PreviewViewOf(QObject* viewport) {
+    auto* view = qobject_cast<PrintPageView*>(viewport->parent());
+    return view != nullptr && view->viewport() == viewport ? view : nullptr;
 }
 
 // Watches every event for the first paint of a preview's page view while a
@@ -88,7 +84,6 @@ class TimingApplication : public QApplication {
         m_shown = -1;
         m_pagesInView = 0;
         m_pageCount = 0;
-        m_pagesAtClose = 0;
         m_closed = -1;
         m_processorAtStart = ProcessorTime();
         m_behindPainting = 0;
@@ -100,12 +95,12 @@ class TimingApplication : public QApplication {
     int PageCount() const { return m_pageCount; }
     qint64 Processor() const { return m_processor; }
     qint64 Closed() const { return m_closed; }
-    int PagesAtClose() const { return m_pagesAtClose; }
     qint64 BehindPainting() const { return m_behindPainting; }
     void SetBehind(QWidget* window) { m_behind = window; }
+    int ViewWidth() const { return m_viewWidth; }
 
     bool notify(QObject* receiver, QEvent* event) override {
-        QGraphicsView* view = nullptr;
+        PrintPageView* view = nullptr;
         if (m_painted < 0 && event->type() == QEvent::Paint) {
             view = PreviewViewOf(receiver);
         }
@@ -126,8 +121,9 @@ class TimingApplication : public QApplication {
         }
         if (view != nullptr) {
             m_painted = m_timer.nsecsElapsed();
-            m_pagesInView = static_cast<int>(view->items(view->viewport()->rect()).size());
-            m_pageCount = qobject_cast<QPrintPreviewWidget*>(view->parent())->pageCount();
+            m_pagesInView = static_cast<int>(view->PagesPainted().size());
+            m_pageCount = view->PageCount();
+            m_viewWidth = view->viewport()->width();
             m_dialog = qobject_cast<QDialog*>(view->window());
         }
         if (m_painted >= 0 && m_shown < 0 && m_depth == 0) {
@@ -140,9 +136,6 @@ class TimingApplication : public QApplication {
                     this,
                     [this, dialog = m_dialog] {
                         m_closed = m_timer.nsecsElapsed();
-                        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
-                            m_pagesAtClose = preview->pageCount();
-                        }
                         dialog->reject();
                     },
                     Qt::QueuedConnection);
@@ -157,12 +150,12 @@ class TimingApplication : public QApplication {
     qint64 m_shown = -1;
     int m_pagesInView = 0;
     int m_pageCount = 0;
-    int m_pagesAtClose = 0;
     qint64 m_processor = 0;
     qint64 m_processorAtStart = 0;
     qint64 m_closed = -1;
     qint64 m_behindPainting = 0;
     QWidget* m_behind = nullptr;
+    int m_viewWidth = 0;
     int m_depth = 0;
     QDialog* m_dialog = nullptr;
 };
@@ -204,11 +197,8 @@ int main(int argc, char** argv) {
         if (run == 0) {
             firstPainted = Milliseconds(application.Painted());
             firstShown = Milliseconds(application.Shown());
-            std::printf(
-                "999 holdings; in the first frame the preview holds %d page(s), %d in "
-                "view; %d pages when closed; %d runs\n",
-                application.PageCount(), application.PagesInView(), application.PagesAtClose(),
-                runs);
+            std::printf("999 holdings, %d pages; the first frame draws %d page(s); %d runs\n",
+                        application.PageCount(), application.PagesInView(), runs);
         } else {
             painted.values.push_back(Milliseconds(application.Painted()));
             shown.values.push_back(Milliseconds(application.Shown()));
@@ -224,30 +214,38 @@ int main(int argc, char** argv) {
     shown.Print("preview on screen");
     processor.Print("processor time up to the screen");
     behind.Print("of it, the main window's painting");
-    closed.Print("closed, every page drawn");
+    closed.Print("closed");
 
-    // The pages alone, outside the dialog.
+    // The pages alone, outside the dialog: on the preview's printer, page 1
+    // drawn as the first view shows it, its width that of the view.
     const RegisterPrintout printout(holdings,
                                     HeadingFor("befektetések.dat", EncodeDate(2026, 12, 23)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(RegisterPageLayout());
-    QPrintPreviewWidget preview(&printer);
-    Times printing;
-    Times generation;
-    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
-                     [&](QPrinter* target) {
-                         QElapsedTimer timer;
-                         timer.start();
-                         printout.Print(*target);
-                         printing.values.push_back(Milliseconds(timer.nsecsElapsed()));
-                     });
+    const QSizeF paper = printer.paperRect(QPrinter::DevicePixel).size();
+    const int width = application.ViewWidth() > 0 ? application.ViewWidth() : 960;
+    const qreal scale = width / paper.width();
+    QImage sheet(QSizeF(paper * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    Times counting;
+    Times drawing;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        preview.updatePreview();
-        generation.values.push_back(Milliseconds(timer.nsecsElapsed()));
+        const int pages = printout.PageCount(printer);
+        counting.values.push_back(Milliseconds(timer.nsecsElapsed()));
+        if (pages < 1) {
+            return 1;
+        }
+        sheet.fill(Qt::white);
+        timer.restart();
+        QPainter painter(&sheet);
+        painter.translate(printer.pageRect(QPrinter::DevicePixel).topLeft() * scale);
+        painter.scale(scale, scale);
+        printout.PaintPage(painter, printer, 1);
+        painter.end();
+        drawing.values.push_back(Milliseconds(timer.nsecsElapsed()));
     }
-    printing.Print("RegisterPrintout::Print, all pages");
-    generation.Print("the preview's generation of the pages");
+    counting.Print("counting the pages");
+    drawing.Print("drawing page 1 at the view's size");
     return 0;
 }

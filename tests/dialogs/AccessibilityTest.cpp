@@ -4,6 +4,7 @@
 // control that can take the focus, and Tab going through the controls in the
 // order of the layout, top to bottom and left to right.
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
@@ -44,13 +45,21 @@ void CollectFocusable(QAccessibleInterface* node, QStringList& unnamed, int dept
     }
 }
 
+// The control that `widget` takes the focus for: a spin box for its text
+// field.
+QWidget* ControlOf(QWidget* widget) {
+    auto* spinBox =
+        widget != nullptr ? qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) : nullptr;
+    return spinBox != nullptr ? spinBox : widget;
+}
+
 // The widgets that Tab reaches, from the first one after the dialog itself,
 // in the order of the focus chain.
 QList<QWidget*> TabChain(QDialog* dialog) {
     QList<QWidget*> chain;
     for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(dialog) &&
-            w->isEnabled() && !chain.contains(w)) {
+            w->isEnabled() && ControlOf(w) == w && !chain.contains(w)) {
             chain << w;
         }
     }
@@ -86,6 +95,13 @@ void AccessibilityTest::dialogs_data() {
                                                      u"Ok"_s, u"Nincs jelszó"_s, u"Mégse"_s};
     QTest::newRow("today's yield") << "Form7" << u"Mai hozam"_s << close;
     QTest::newRow("changelog") << "Form8" << u"Napló"_s << QStringList();
+    QTest::newRow("print preview")
+        << "PrintPreview" << u"Nyomtatási kép"_s
+        << QStringList{u"Nyomtatás..."_s,   u"Oldalbeállítás..."_s, u"Álló"_s,
+                       u"Fekvő"_s,          u"Teljes szélesség"_s,  u"Teljes oldal"_s,
+                       u"Kicsinyítés"_s,    u"Nagyítás mértéke"_s,  u"Nagyítás"_s,
+                       u"Bezár"_s,          u"Oldalak"_s,           u"Oldal"_s,
+                       u"Következő oldal"_s};
     QTest::newRow("message") << "message" << u"Valdorinka"_s << QStringList{u"OK"_s};
     QTest::newRow("question") << "question" << u"Valdorinka"_s << QStringList{u"Igen"_s, u"Nem"_s};
 }
@@ -129,11 +145,11 @@ void AccessibilityTest::dialogs() {
         }
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        const qsizetype start = chain.indexOf(dialog->focusWidget());
+        const qsizetype start = chain.indexOf(ControlOf(dialog->focusWidget()));
         QVERIFY2(start >= 0, "no control of the Tab order has the focus");
         for (qsizetype i = 1; i <= chain.size(); ++i) {
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
-            QCOMPARE(NameOf(dialog->focusWidget()), names[(start + i) % chain.size()]);
+            QCOMPARE(NameOf(ControlOf(dialog->focusWidget())), names[(start + i) % chain.size()]);
         }
     });
     QVERIFY(shown);

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPrinter>
 #include <QString>
 #include <functional>
 #include <string>
@@ -14,14 +17,27 @@
 #include "dialogs/DialogCommands.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
+#include "dialogs/PrintPreview.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
 namespace valdorinka::test {
 
+// Three pages, each with its number at the top.
+class NumberedPages : public PagedDocument {
+  public:
+    int PageCount(const QPaintDevice&) const override { return 3; }
+    void PaintPage(QPainter& painter, const QPaintDevice& layout, int number) const override {
+        painter.drawText(QRectF(0, 0, layout.width(), layout.height()), Qt::AlignTop,
+                         QString::number(number));
+    }
+    void Print(QPrinter&) const override {}
+};
+
 // Opens the window `id` (the form's object name; "Form2day" is the totals of
-// the day of the first row, "message" and "question" the two message boxes)
+// the day of the first row, "message" and "question" the two message boxes,
+// "PrintPreview" the print preview of three pages)
 // and runs `inspect` while it is shown; `inspect` closes it or leaves it to be
 // closed here. True when the window was shown.
 inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& inspect) {
@@ -53,6 +69,10 @@ inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)
         Maihozam1Click(nullptr, grid, prompts, Day(2024, 7, 1));
     } else if (id == u"Form8") {
         Napl1Click(nullptr);
+    } else if (id == u"PrintPreview") {
+        QPrinter printer;
+        const NumberedPages pages;
+        PrintPreviewDialog().Open(printer, pages);
     } else if (id == u"message") {
         ShowBox(nullptr, QMessageBox::Critical, QStringLiteral("Hibás jelszó!"));
     } else if (id == u"question") {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/PrintPreview.h"
 #include "dialogs/Prompts.h"
 #include "register/ErrorReport.h"
 
@@ -77,11 +78,10 @@ class RecordingPrompts : public Prompts {
         ++pdfDialogs;
         return Next(pdfFileNames);
     }
-    bool ShowPrintPreview(const QPageLayout& layout,
-                          const std::function<void(QPrinter&)>& paint) override {
+    bool ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) override {
         ++printPreviews;
         previewLayout = layout;
-        return printPreview ? printPreview(paint) : false;
+        return printPreview ? printPreview(document) : false;
     }
 
     struct TextAsked {
@@ -111,7 +111,7 @@ class RecordingPrompts : public Prompts {
     std::deque<std::optional<QString>> pdfFileNames;
     // Stands for the preview and the print dialog: given the painting, the
     // answer whether it printed. Unset, the preview is closed at once.
-    std::function<bool(const std::function<void(QPrinter&)>&)> printPreview;
+    std::function<bool(const PagedDocument&)> printPreview;
 
     int passwordPrompts = 0;
     int openDialogs = 0;

@@ -3,23 +3,29 @@
 // (page count, the text of the first and the last page, a page rendered),
 // the alignment of the columns, texts cut at their column, the registers with
 // one holding and none, the file name's extension, a PDF that can't be
-// written, the printer's pages and page ranges, the print preview dialog, and
-// the two commands of the "Fájl" menu.
+// written, the printer's pages and page ranges, a page drawn for the
+// preview, the print preview dialog, and the two commands of the "Fájl"
+// menu.
 
-#include <QGraphicsView>
 #include <QImage>
+#include <QLabel>
 #include <QPageRanges>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <map>
 
 #include "GuiTestSupport.h"
 #include "app/RegisterPrinting.h"
 #include "datafile/DataFileError.h"
+#include "dialogs/PrintPreview.h"
 #include "dialogs/Prompts.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
@@ -168,26 +174,6 @@ void CheckWholeDocument(const QString& pdf, const Grid& grid, int pages) {
     }
 }
 
-// Sees, anywhere in the program, the page view of a print preview painted.
-class PreviewPaintWatch : public QObject {
-  public:
-    PreviewPaintWatch() { QApplication::instance()->installEventFilter(this); }
-
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            auto* view = qobject_cast<QGraphicsView*>(watched->parent());
-            if (view != nullptr && view->viewport() == watched &&
-                qobject_cast<QPrintPreviewWidget*>(view->parent()) != nullptr) {
-                painted = true;
-            }
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 class PrintingTest : public QObject {
@@ -205,7 +191,9 @@ class PrintingTest : public QObject {
     void unwritablePdfIsReported();
     void printerDrawsTheSamePages();
     void printerPageRange();
-    void previewOpensOnTheFirstPage();
+    void portraitPageHoldsEveryColumn();
+    void pageDrawnOnAnotherDevice();
+    void previewDialog();
     void pdfMenuItem();
     void printMenuItem();
 
@@ -484,63 +472,182 @@ void PrintingTest::printerPageRange() {
     QVERIFY(Lines(PageText(part, 2)).contains(QStringLiteral("Tételek száma: 120 db")));
 }
 
-// The program's print preview opens on the first page alone, then holds
-// every page once its first view has been painted; printing from it prints
-// them all, and closing it reports that nothing was printed.
-void PrintingTest::previewOpensOnTheFirstPage() {
+// On A4 portrait the eight columns fit the page in a smaller type: no word
+// runs into the right margin, and every row is there whole.
+void PrintingTest::portraitPageHoldsEveryColumn() {
+    REQUIRE_POPPLER();
+    const RegisterGrid grid = Holdings(120);
+    const QString printed = m_folder.filePath(QStringLiteral("portrait-columns.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(RegisterPageLayout());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFileName(printed);
+    RegisterPrintout(grid, kHeading).Print(printer);
+
+    const QPageLayout layout = printer.pageLayout();
+    const double right =
+        layout.fullRect(QPageLayout::Point).width() - layout.margins(QPageLayout::Point).right();
+    const std::vector<Word> words = Words(printed);
+    QVERIFY(!words.empty());
+    for (const Word& word : words) {
+        QVERIFY2(word.xMax <= right + 0.5, qPrintable(word.text));
+    }
+    const int pages = PageCount(printed);
+    CheckWholeDocument(printed, grid, pages);
+}
+
+// A page drawn for the preview, on a device of another resolution scaled to
+// the printer's, lands where the printer puts it, word for word.
+void PrintingTest::pageDrawnOnAnotherDevice() {
     REQUIRE_POPPLER();
     const RegisterGrid grid = Holdings(120);
     const RegisterPrintout printout(grid, kHeading);
-    const QString reference = m_folder.filePath(QStringLiteral("reference.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(RegisterPageLayout());
-        printer.setOutputFileName(reference);
-        printout.Print(printer);
-    }
-    const int pages = PageCount(reference);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(RegisterPageLayout());
+    const int pages = printout.PageCount(printer);
     QVERIFY(pages > 2);
-
-    // Each drawing of the pages: the printer's range, and whether the
-    // preview's page view had been painted before it.
-    struct Drawing {
+    const QString printed = m_folder.filePath(QStringLiteral("pages-printed.pdf"));
+    {
+        QPrinter reference(QPrinter::HighResolution);
+        reference.setPageLayout(RegisterPageLayout());
+        reference.setOutputFileName(printed);
         QPageRanges ranges;
-        bool afterFirstFrame;
-    };
-    std::vector<Drawing> drawings;
-    PreviewPaintWatch watch;
+        ranges.addPage(1);
+        ranges.addPage(pages);
+        reference.setPageRanges(ranges);
+        printout.Print(reference);
+    }
+    const QString drawn = m_folder.filePath(QStringLiteral("pages-drawn.pdf"));
+    {
+        QPdfWriter writer(drawn);
+        writer.setPageLayout(RegisterPageLayout());
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        painter.scale(300.0 / printer.resolution(), 300.0 / printer.resolution());
+        printout.PaintPage(painter, printer, 1);
+        writer.newPage();
+        printout.PaintPage(painter, printer, pages);
+    }
+    QCOMPARE(PageCount(drawn), 2);
+
+    const std::vector<Word> expected = Words(printed);
+    const std::vector<Word> words = Words(drawn);
+    QVERIFY(expected.size() > 100);
+    QCOMPARE(words.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(words[i].text, expected[i].text);
+        QVERIFY2(std::abs(words[i].xMin - expected[i].xMin) < 0.5 &&
+                     std::abs(words[i].yMin - expected[i].yMin) < 0.5 &&
+                     std::abs(words[i].xMax - expected[i].xMax) < 0.5,
+                 qPrintable(words[i].text));
+    }
+    QVERIFY(Lines(PageText(drawn, 2)).contains(QStringLiteral("Tételek száma: 120 db")));
+}
+
+// The preview: the number of pages of the print, the first page drawn when
+// it opens and only the pages in view, going from page to page, zoom,
+// orientation, the print dialog, and the print of every page.
+void PrintingTest::previewDialog() {
+    REQUIRE_POPPLER();
+    const RegisterGrid grid = Holdings(120);
+    const RegisterPrintout printout(grid, kHeading);
+    QPrinter portrait(QPrinter::HighResolution);
+    portrait.setPageLayout(RegisterPageLayout());
+    portrait.setPageOrientation(QPageLayout::Portrait);
+    const QString portraitPdf = m_folder.filePath(QStringLiteral("portrait.pdf"));
+    portrait.setOutputFileName(portraitPdf);
+    printout.Print(portrait);
     const QString printed = m_folder.filePath(QStringLiteral("from-preview.pdf"));
-    int pagesShown = 0;
-    const ModalAnswer<QPrintPreviewDialog> answer([&](QPrintPreviewDialog* dialog) {
+    int pages = 0;
+
+    const ModalAnswer<PrintPreviewDialog> answer([&](PrintPreviewDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Nyomtatási kép"));
-        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-        QVERIFY(preview != nullptr);
-        QVERIFY(QTest::qWaitFor([&] { return preview->pageCount() == pages; }, 10'000));
-        pagesShown = preview->pageCount();
-        dialog->printer()->setOutputFileName(printed);
-        preview->print();
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        PrintPageView& view = dialog->Pages();
+        pages = view.PageCount();
+        QVERIFY(pages > 2);
+        QVERIFY(QTest::qWaitFor([&] { return !view.PagesPainted().empty(); }, 10'000));
+        QCOMPARE(view.PagesPainted().front(), 1);
+        QVERIFY(view.PagesPainted().size() < 3);
+        auto* page = dialog->findChild<QSpinBox*>(QStringLiteral("Page"));
+        auto* next = dialog->findChild<QToolButton*>(QStringLiteral("Next"));
+        auto* previous = dialog->findChild<QToolButton*>(QStringLiteral("Previous"));
+        QVERIFY(page != nullptr && next != nullptr && previous != nullptr);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
+                 QStringLiteral("/ %1").arg(pages));
+        QVERIFY(!previous->isEnabled());
+
+        // The keys and the page number.
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.CurrentPage(), pages);
+        QCOMPARE(page->value(), pages);
+        QVERIFY(!next->isEnabled());
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.CurrentPage(), 1);
+        page->setValue(2);
+        QCOMPARE(view.CurrentPage(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return view.PagesPainted().front() == 2; }, 10'000));
+        next->click();
+        QCOMPARE(view.CurrentPage(), 3);
+        QCOMPARE(page->value(), 3);
+
+        // Zoom: by a step, and the whole page in view.
+        const qreal fitted = view.Zoom();
+        dialog->findChild<QToolButton*>(QStringLiteral("ZoomIn"))->click();
+        QCOMPARE(view.FitMode(), PrintPageView::Fit::None);
+        QVERIFY(qAbs(view.Zoom() - fitted * 1.25) < 1e-9);
+        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("Zoom"))->value(),
+                 qRound(view.Zoom() * 100));
+        dialog->findChild<QToolButton*>(QStringLiteral("FitPage"))->click();
+        const QPrinter& printer = dialog->Printer();
+        const qreal sheetHeight = printer.paperRect(QPrinter::DevicePixel).height() * view.Zoom() *
+                                  view.viewport()->logicalDpiY() / printer.resolution();
+        QVERIFY(sheetHeight <= view.viewport()->height());
+        QCOMPARE(view.CurrentPage(), 3);
+
+        // Portrait: the pages of a portrait print; and back.
+        dialog->findChild<QToolButton*>(QStringLiteral("Portrait"))->click();
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(view.PageCount(), PageCount(portraitPdf));
+        dialog->findChild<QToolButton*>(QStringLiteral("Landscape"))->click();
+        QCOMPARE(view.PageCount(), pages);
+
+        // "Nyomtatás..." asks through the print dialog; cancelled, the
+        // preview stays.
+        bool asked = false;
+        const ModalAnswer<QPrintDialog> cancel([&](QPrintDialog* print) {
+            asked = true;
+            print->reject();
+        });
+        dialog->findChild<QToolButton*>(QStringLiteral("Print"))->click();
+        QVERIFY(asked);
+        QVERIFY(dialog->isVisible());
+
+        dialog->Printer().setOutputFileName(printed);
+        dialog->PrintPages();
     });
     WidgetPrompts prompts(nullptr);
-    const bool result = prompts.ShowPrintPreview(RegisterPageLayout(), [&](QPrinter& printer) {
-        drawings.push_back({printer.pageRanges(), watch.painted});
-        printout.Print(printer);
-    });
-
+    QVERIFY(prompts.ShowPrintPreview(RegisterPageLayout(), printout));
     QVERIFY(answer.answered());
-    QVERIFY(!result);
-    QCOMPARE(pagesShown, pages);
-    QCOMPARE(drawings.size(), std::size_t{3});  // the first view, all pages, the print
-    QCOMPARE(drawings[0].ranges.toRangeList().size(), 1);
-    QCOMPARE(drawings[0].ranges.firstPage(), 1);
-    QCOMPARE(drawings[0].ranges.lastPage(), 1);
-    QVERIFY(!drawings[0].afterFirstFrame);
-    for (std::size_t i = 1; i < drawings.size(); ++i) {
-        QVERIFY(drawings[i].ranges.isEmpty());
-        QVERIFY(drawings[i].afterFirstFrame);
-    }
     QCOMPARE(PageCount(printed), pages);
     CheckWholeDocument(printed, grid, pages);
+
+    // The window again, as a new preview: from page 1, fitted to the
+    // width, on a printer as the layout asks, the print's file not kept.
+    // Closed, nothing is printed.
+    const ModalAnswer<PrintPreviewDialog> close([&](PrintPreviewDialog* dialog) {
+        PrintPageView& view = dialog->Pages();
+        QCOMPARE(view.CurrentPage(), 1);
+        QCOMPARE(view.FitMode(), PrintPageView::Fit::Width);
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        QCOMPARE(dialog->Printer().pageLayout().orientation(), QPageLayout::Landscape);
+        QVERIFY(dialog->Printer().outputFileName().isEmpty());
+        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("Page"))->value(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !view.PagesPainted().empty(); }, 10'000));
+        QCOMPARE(view.PagesPainted().front(), 1);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!prompts.ShowPrintPreview(RegisterPageLayout(), printout));
+    QVERIFY(close.answered());
 }
 
 void PrintingTest::pdfMenuItem() {
@@ -598,11 +705,11 @@ void PrintingTest::printMenuItem() {
 
     // Printed: the preview's painting goes to the printer, here a PDF file.
     const QString printed = window.FilePath(QStringLiteral("nyomtatott.pdf"));
-    window.Prompts().printPreview = [&](const std::function<void(QPrinter&)>& paint) {
+    window.Prompts().printPreview = [&](const PagedDocument& document) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(window.Prompts().previewLayout);
         printer.setOutputFileName(printed);
-        paint(printer);
+        document.Print(printer);
         return true;
     };
     QVERIFY(Trigger(window.Form(), "Nyomtats1"));
