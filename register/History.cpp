@@ -99,6 +99,19 @@ class SourceRows {
     std::vector<Group> groups_;
 };
 
+// Appends the cells of `row` whose text in `grid` differs from `recorded`,
+// in column order.
+void AppendChangedCells(const RegisterSnapshot& recorded, const Grid& grid, int row,
+                        std::vector<CellChange>& changed) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        const std::string& now = grid.Cell(column, row);
+        const std::string& was = recorded.Cell(column, row);
+        if (now != was) {
+            changed.push_back({column, row, was, now});
+        }
+    }
+}
+
 // A text to write: read from the grid, or one of the change's cells.
 struct Write {
     int column;
@@ -206,13 +219,7 @@ std::size_t RegisterSnapshot::Index(int column, int row) noexcept {
 std::vector<CellChange> ChangedCells(const RegisterSnapshot& before, const Grid& grid) {
     std::vector<CellChange> changed;
     for (int row = 0; row < RowCount; ++row) {
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            const std::string& now = grid.Cell(column, row);
-            const std::string& was = before.Cell(column, row);
-            if (now != was) {
-                changed.push_back({column, row, was, now});
-            }
-        }
+        AppendChangedCells(before, grid, row, changed);
     }
     return changed;
 }
@@ -264,15 +271,8 @@ RegisterChange ChangeRecorder::Record(const Grid& grid, CellPos cursorBefore) {
         return isRow[at] == 0 || isFrom[at] == 0;
     };
     for (const int row : changedRows) {
-        if (!keepsCells(row)) {
-            continue;
-        }
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            const std::string& now = grid.Cell(column, row);
-            const std::string& was = recorded_.Cell(column, row);
-            if (now != was) {
-                change.cells.push_back({column, row, was, now});
-            }
+        if (keepsCells(row)) {
+            AppendChangedCells(recorded_, grid, row, change.cells);
         }
     }
     for (const RowMove& move : moves) {
