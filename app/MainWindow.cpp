@@ -502,11 +502,7 @@ void TForm1::SetSaveEnabled(bool enabled) {
 void TForm1::j1Click() {
     RunCommand([this] {
         ClearRegister(*m_grid);
-        setWindowTitle(kApplicationTitle);
-        m_files.CurrentFileName.clear();
-        SetSaveEnabled(false);
-        // The password text stays; it is not used while protection is off.
-        m_files.PasswordSet = false;
+        ShowNoFile();
     });
     ResetHistory();
 }
@@ -670,10 +666,7 @@ void TForm1::Importls1Click() {
         }
         AdoptRegister(*m_grid, imported);
         adopted = true;
-        setWindowTitle(kApplicationTitle);
-        m_files.CurrentFileName.clear();
-        SetSaveEnabled(false);
-        m_files.PasswordSet = false;
+        ShowNoFile();
         if (!lines.isEmpty()) {
             m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
         }
@@ -866,6 +859,11 @@ void TForm1::ShowFileView(const FileView& view) {
     m_files.PasswordSet = view.passwordSet;
     setWindowTitle(view.caption);
     SetSaveEnabled(view.saveEnabled);
+}
+
+void TForm1::ShowNoFile() {
+    // The password text stays; it is not used while protection is off.
+    ShowFileView(FileView{{}, false, kApplicationTitle, false});
 }
 
 void TForm1::RunRecorded(std::string_view step, const std::function<void()>& command) {

@@ -162,6 +162,9 @@ class TForm1 : public QMainWindow {
     };
     FileView CurrentFileView() const;
     void ShowFileView(const FileView& view);
+    // A register without a file, as New leaves it: the plain caption, Save
+    // disabled, password protection off.
+    void ShowNoFile();
 
     // Runs a command that may change the register's cells: a typed text still
     // pending becomes its own step first, then whatever `command` changed
