@@ -64,14 +64,21 @@ std::optional<std::string> WidgetPrompts::AskPassword() {
     return AskFilePassword(Owner());
 }
 
-std::optional<QString> WidgetPrompts::AskOpenFileName() {
-    const auto chosen = AskFileName(QStringLiteral("OpenDialog1"), {}, false, kOpenFileFilters);
+namespace {
+
+// The name of a file dialog's choice.
+std::optional<QString> NameOf(const std::optional<std::pair<QString, int>>& chosen) {
     return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
 }
 
+}  // namespace
+
+std::optional<QString> WidgetPrompts::AskOpenFileName() {
+    return NameOf(AskFileName(QStringLiteral("OpenDialog1"), {}, false, kOpenFileFilters));
+}
+
 std::optional<QString> WidgetPrompts::AskSaveFileName() {
-    const auto chosen = AskFileName(QStringLiteral("SaveDialog1"), {}, true, kSaveFileFilters);
-    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+    return NameOf(AskFileName(QStringLiteral("SaveDialog1"), {}, true, kSaveFileFilters));
 }
 
 std::optional<ExportFileChoice> WidgetPrompts::AskExportFileName() {
@@ -84,9 +91,8 @@ std::optional<ExportFileChoice> WidgetPrompts::AskExportFileName() {
 }
 
 std::optional<QString> WidgetPrompts::AskImportFileName() {
-    const auto chosen = AskFileName(QStringLiteral("ImportDialog"), QStringLiteral("Importálás"),
-                                    false, kImportFileFilters);
-    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+    return NameOf(AskFileName(QStringLiteral("ImportDialog"), QStringLiteral("Importálás"), false,
+                              kImportFileFilters));
 }
 
 bool WidgetPrompts::AskYesNo(const QString& text) {
@@ -309,9 +315,8 @@ void WidgetPrompts::OpenUrl(const QUrl& url) {
 }
 
 std::optional<QString> WidgetPrompts::AskPdfFileName() {
-    const auto chosen = AskFileName(QStringLiteral("PdfDialog"),
-                                    QStringLiteral("Exportálás PDF-be"), true, kPdfFileFilters);
-    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+    return NameOf(AskFileName(QStringLiteral("PdfDialog"), QStringLiteral("Exportálás PDF-be"),
+                              true, kPdfFileFilters));
 }
 
 bool WidgetPrompts::ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) {
