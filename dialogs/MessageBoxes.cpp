@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
+#include <initializer_list>
 #include <utility>
 
 namespace valdorinka {
@@ -43,33 +44,35 @@ void FitCaption(QMessageBox& box) {
     buttons->setMinimumWidth(CaptionWidth(box.windowTitle()) - frame);
 }
 
+// The captions of `box`'s buttons, without the pictures that some styles
+// give them; its text plain, since messages may quote cell texts, which must
+// never be read as markup; and the box as wide as its caption needs.
+void FinishBox(QMessageBox& box,
+               std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> buttons) {
+    for (const auto& [button, caption] : buttons) {
+        box.button(button)->setText(caption);
+        box.button(button)->setIcon(QIcon());
+    }
+    box.setTextFormat(Qt::PlainText);
+    FitCaption(box);
+}
+
 }  // namespace
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok, parent);
-    // The button reads "OK" whatever the translation says, and shows no
-    // picture, which some styles give it.
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setIcon(QIcon());
-    // Messages may quote cell texts, which must never be read as markup.
-    box.setTextFormat(Qt::PlainText);
-    FitCaption(box);
+    // The button reads "OK" whatever the translation says.
+    FinishBox(box, {{QMessageBox::Ok, QStringLiteral("OK")}});
     box.exec();
 }
 
 bool AskYesNoBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    for (const auto& [button, caption] : {std::pair(QMessageBox::Yes, QStringLiteral("Igen")),
-                                          std::pair(QMessageBox::No, QStringLiteral("Nem"))}) {
-        box.button(button)->setText(caption);
-        box.button(button)->setIcon(QIcon());
-    }
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    FitCaption(box);
+    FinishBox(box, {{QMessageBox::Yes, QStringLiteral("Igen")},
+                    {QMessageBox::No, QStringLiteral("Nem")}});
     return box.exec() == QMessageBox::Yes;
 }
 
