@@ -234,10 +234,7 @@ PayoutsDialog::PayoutsDialog(Grid& grid, DayNumber today, Content content, QWidg
         m_table = MakeTable(this, "Schedule", QStringLiteral("Kifizetések havonta"),
                             m_scheduleModel, {7, 7, 17, 17, 17});
         layout->addWidget(m_table, 1);
-        for (const auto signal : {&QTableView::clicked, &QTableView::activated}) {
-            connect(m_table, signal, this,
-                    [this](const QModelIndex& index) { SelectRow(index.data(kRowRole).toInt()); });
-        }
+        SelectOnClick(m_table);
         connect(m_months, &QComboBox::currentIndexChanged, this,
                 [this](int index) { ShowMonths(m_months->itemData(index).toInt()); });
     } else {
@@ -293,11 +290,15 @@ QTableView* PayoutsDialog::BuildMaturingList() {
     QTableView* list =
         MakeTable(this, "Maturing", QStringLiteral("Lejárt és 30 napon belül lejáró tételek"),
                   model, {m_months != nullptr ? 30 : 18, 10, 17});
+    SelectOnClick(list);
+    return list;
+}
+
+void PayoutsDialog::SelectOnClick(QTableView* table) {
     for (const auto signal : {&QTableView::clicked, &QTableView::activated}) {
-        connect(list, signal, this,
+        connect(table, signal, this,
                 [this](const QModelIndex& index) { SelectRow(index.data(kRowRole).toInt()); });
     }
-    return list;
 }
 
 void PayoutsDialog::ShowMonths(int months) {

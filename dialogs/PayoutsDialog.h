@@ -57,6 +57,8 @@ class PayoutsDialog : public QDialog {
     QChart* BuildChart();
     void ShowChart();
     void SelectRow(int row);
+    // A click on a line of `table`, or Enter on it, selects the line's row.
+    void SelectOnClick(QTableView* table);
 
     Grid& m_grid;
     PayoutSchedule m_schedule;
