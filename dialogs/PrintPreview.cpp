@@ -62,9 +62,14 @@ qreal PrintPageView::Scale() const {
     return m_printer != nullptr ? m_zoom * viewport()->logicalDpiX() / m_printer->resolution() : 0;
 }
 
-QSizeF PrintPageView::SheetOnScreen() const {
-    return m_printer != nullptr ? m_printer->paperRect(QPrinter::DevicePixel).size() * Scale()
+QSizeF PrintPageView::PaperOnScreen() const {
+    return m_printer != nullptr ? m_printer->paperRect(QPrinter::DevicePixel).size() *
+                                      (qreal(viewport()->logicalDpiX()) / m_printer->resolution())
                                 : QSizeF();
+}
+
+QSizeF PrintPageView::SheetOnScreen() const {
+    return PaperOnScreen() * m_zoom;
 }
 
 qreal PrintPageView::ContentHeight() const {
@@ -104,12 +109,8 @@ void PrintPageView::SetZoomValue(qreal zoom) {
 }
 
 void PrintPageView::FitZoom() {
-    if (m_fit == Fit::None || m_printer == nullptr) {
-        return;
-    }
-    const QSizeF paper = m_printer->paperRect(QPrinter::DevicePixel).size() *
-                         (qreal(viewport()->logicalDpiX()) / m_printer->resolution());
-    if (paper.isEmpty()) {
+    const QSizeF paper = PaperOnScreen();
+    if (m_fit == Fit::None || paper.isEmpty()) {
         return;
     }
     qreal zoom = (viewport()->width() - 2 * kMargin) / paper.width();
@@ -128,10 +129,6 @@ void PrintPageView::UpdateScrollBars() {
     horizontalScrollBar()->setPageStep(width);
     horizontalScrollBar()->setRange(
         0, std::max(0, int(std::ceil(sheet.width() + 2 * kMargin)) - width));
-}
-
-int PrintPageView::CurrentPage() const {
-    return m_current;
 }
 
 void PrintPageView::NoteCurrentPage() {
@@ -167,8 +164,7 @@ void PrintPageView::ShowPage(int number) {
     }
 }
 
-void PrintPageView::SetFit(Fit fit) {
-    m_fit = fit;
+void PrintPageView::Refit() {
     const int page = m_current;
     FitZoom();
     UpdateScrollBars();
@@ -176,6 +172,11 @@ void PrintPageView::SetFit(Fit fit) {
     if (m_fit != Fit::None) {
         ShowPage(page);
     }
+}
+
+void PrintPageView::SetFit(Fit fit) {
+    m_fit = fit;
+    Refit();
 }
 
 void PrintPageView::SetZoom(qreal zoom) {
@@ -277,12 +278,7 @@ void PrintPageView::showEvent(QShowEvent* event) {
 
 void PrintPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const int page = m_current;
-    FitZoom();
-    UpdateScrollBars();
-    if (m_fit != Fit::None) {
-        ShowPage(page);
-    }
+    Refit();
 }
 
 void PrintPageView::scrollContentsBy(int, int) {
@@ -474,23 +470,20 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent) : QDialog(parent) {
 }
 
 int PrintPreviewDialog::Open(QPrinter& printer, const PagedDocument& document) {
-    m_printer = &printer;
-    m_document = &document;
-    m_pages->SetDocument(m_printer, m_document);
+    m_pages->SetDocument(&printer, &document);
     ShowControls();
     m_pages->setFocus();
     const int result = exec();
     m_pages->SetDocument(nullptr, nullptr);
-    m_printer = nullptr;
-    m_document = nullptr;
     return result;
 }
 
 void PrintPreviewDialog::ShowControls() {
     const QSignalBlocker zoomBlocker(m_zoom);
     const QSignalBlocker pageBlocker(m_page);
+    const QPrinter* printer = m_pages->Printer();
     const bool landscape =
-        m_printer != nullptr && m_printer->pageLayout().orientation() == QPageLayout::Landscape;
+        printer != nullptr && printer->pageLayout().orientation() == QPageLayout::Landscape;
     m_landscape->setChecked(landscape);
     m_portrait->setChecked(!landscape);
     m_fitWidth->setChecked(m_pages->FitMode() == PrintPageView::Fit::Width);
@@ -506,7 +499,7 @@ void PrintPreviewDialog::ShowControls() {
 }
 
 void PrintPreviewDialog::AskAndPrint() {
-    QPrintDialog dialog(m_printer, this);
+    QPrintDialog dialog(m_pages->Printer(), this);
     dialog.setMinMax(1, m_pages->PageCount());
     if (dialog.exec() != QDialog::Accepted) {
         return;
@@ -515,12 +508,12 @@ void PrintPreviewDialog::AskAndPrint() {
 }
 
 void PrintPreviewDialog::PrintPages() {
-    m_document->Print(*m_printer);
+    m_pages->Document()->Print(*m_pages->Printer());
     accept();
 }
 
 void PrintPreviewDialog::AskPageSetup() {
-    QPageSetupDialog dialog(m_printer, this);
+    QPageSetupDialog dialog(m_pages->Printer(), this);
     if (dialog.exec() == QDialog::Accepted) {
         m_pages->Relayout();
         ShowControls();
@@ -528,7 +521,8 @@ void PrintPreviewDialog::AskPageSetup() {
 }
 
 void PrintPreviewDialog::SetLandscape(bool landscape) {
-    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_pages->Printer()->setPageOrientation(landscape ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait);
     m_pages->Relayout();
     ShowControls();
 }

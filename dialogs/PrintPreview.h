@@ -56,9 +56,11 @@ class PrintPageView : public QAbstractScrollArea {
     // to the width; both must stay until another is set (none: nullptr).
     void SetDocument(QPrinter* printer, const PagedDocument* document);
 
+    [[nodiscard]] QPrinter* Printer() const { return m_printer; }
+    [[nodiscard]] const PagedDocument* Document() const { return m_document; }
     [[nodiscard]] int PageCount() const { return m_pageCount; }
     // The page at the middle of the view, from 1.
-    [[nodiscard]] int CurrentPage() const;
+    [[nodiscard]] int CurrentPage() const { return m_current; }
     // Scrolls page `number` (kept within the pages) to the top of the view.
     void ShowPage(int number);
     [[nodiscard]] Fit FitMode() const { return m_fit; }
@@ -91,6 +93,8 @@ class PrintPageView : public QAbstractScrollArea {
   private:
     // Screen pixels per printer pixel.
     [[nodiscard]] qreal Scale() const;
+    // The paper on the screen at its own size, and at the zoom.
+    [[nodiscard]] QSizeF PaperOnScreen() const;
     [[nodiscard]] QSizeF SheetOnScreen() const;
     // Page `index` (from 0) on the viewport, scrolled, on whole pixels.
     [[nodiscard]] QRect SheetRect(int index) const;
@@ -103,6 +107,9 @@ class PrintPageView : public QAbstractScrollArea {
     void SetZoomValue(qreal zoom);
     [[nodiscard]] qreal ContentHeight() const;
     void FitZoom();
+    // FitZoom and the scroll bars for the view's size, the current page kept
+    // in view while the zoom fits.
+    void Refit();
     void UpdateScrollBars();
     void NoteCurrentPage();
 
@@ -136,7 +143,7 @@ class PrintPreviewDialog : public QDialog {
 
     [[nodiscard]] PrintPageView& Pages() { return *m_pages; }
     // While open.
-    [[nodiscard]] QPrinter& Printer() { return *m_printer; }
+    [[nodiscard]] QPrinter& Printer() { return *m_pages->Printer(); }
     // Prints the document on the printer as it is set up, then closes with
     // Accepted.
     void PrintPages();
@@ -148,8 +155,7 @@ class PrintPreviewDialog : public QDialog {
     void SetLandscape(bool landscape);
     void ShowControls();
 
-    QPrinter* m_printer = nullptr;
-    const PagedDocument* m_document = nullptr;
+    // Shows the document on the printer while the dialog is open.
     PrintPageView* m_pages = nullptr;
     QToolButton* m_portrait = nullptr;
     QToolButton* m_landscape = nullptr;
