@@ -328,7 +328,7 @@ class RegisterPrintout::Layout {
     int m_pageCount = 1;
 };
 
-int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const {
+void RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const {
     Layout layout(device, m_rows.size());
     const PrintFonts fonts = layout.Fonts(painter, device);
     // Only the pages of the device's range are drawn (all of them when it
@@ -346,7 +346,6 @@ int RegisterPrintout::Paint(QPainter& painter, QPagedPaintDevice& device) const 
         first = false;
         layout.Draw(painter, fonts, *this, number);
     }
-    return layout.PageCount();
 }
 
 int RegisterPrintout::PageCount(const QPaintDevice& device) const {

@@ -55,14 +55,8 @@ class RegisterPrintout : public PagedDocument {
     // ConversionError here, before any page is drawn.
     RegisterPrintout(const Grid& grid, PrintHeading heading);
 
-    // Draws the pages on `device` with `painter` (active on it), with
-    // newPage() between them, in the device's paint area: those in the
-    // device's page ranges, or all when it has none (a printout's page
-    // numbers "n / m" count all pages either way). A register without rows
-    // prints one page: the titles and the totals. Returns the number of
-    // pages of the whole printout.
-    int Paint(QPainter& painter, QPagedPaintDevice& device) const;
-    // The pages as laid out on `device`, for the print preview.
+    // The pages as laid out on `device`, for the print preview. A register
+    // without rows prints one page: the titles and the totals.
     [[nodiscard]] int PageCount(const QPaintDevice& device) const override;
     void PaintPage(QPainter& painter, const QPaintDevice& layout, int number) const override;
     // The pages on `printer` (those of the range chosen in the print dialog).
@@ -72,6 +66,12 @@ class RegisterPrintout : public PagedDocument {
 
   private:
     class Layout;
+
+    // Draws the pages on `device` with `painter` (active on it), with
+    // newPage() between them, in the device's paint area: those in the
+    // device's page ranges, or all when it has none (a printout's page
+    // numbers "n / m" count all pages either way).
+    void Paint(QPainter& painter, QPagedPaintDevice& device) const;
 
     const Grid& m_grid;
     PrintHeading m_heading;
