@@ -9,14 +9,22 @@
 
 namespace valdorinka {
 
+std::optional<int> FirstGapOfRow(const Grid& grid, int row) {
+    std::optional<int> empty;
+    bool filled = false;
+    for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+        if (grid.Cell(column, row).empty()) {
+            empty = empty.value_or(column);
+        } else {
+            filled = true;
+        }
+    }
+    return filled ? empty : std::nullopt;
+}
+
 std::optional<int> FirstIncompleteRow(const Grid& grid) {
     for (int row = 0; row < RowCount; ++row) {
-        bool anyEmpty = false;
-        bool anyFilled = false;
-        for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
-            (grid.Cell(column, row).empty() ? anyEmpty : anyFilled) = true;
-        }
-        if (anyEmpty && anyFilled) {
+        if (FirstGapOfRow(grid, row)) {
             return row;
         }
     }

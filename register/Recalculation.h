@@ -11,6 +11,10 @@
 
 namespace valdorinka {
 
+// The first of columns 1 to 5 of `row` that is empty while another one is
+// filled; nullopt when the row is empty or complete.
+[[nodiscard]] std::optional<int> FirstGapOfRow(const Grid& grid, int row);
+
 // The first partly filled row (some of columns 1 to 5 empty, some not), from
 // the top; nullopt when every row is empty or complete.
 [[nodiscard]] std::optional<int> FirstIncompleteRow(const Grid& grid);

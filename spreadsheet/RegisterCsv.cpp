@@ -9,6 +9,7 @@
 #include "register/CellCheck.h"
 #include "register/CellFormat.h"
 #include "register/Cp1250.h"
+#include "register/Recalculation.h"
 #include "register/Register.h"
 #include "register/Utf8.h"
 #include "spreadsheet/Csv.h"
@@ -77,21 +78,10 @@ bool AllFieldsEmpty(const CsvRecord& record) {
                        [](const std::string& field) { return field.empty(); });
 }
 
-// The bytes of the UTF-8 sequence that `lead` begins; 0 for no lead byte.
-std::size_t SequenceLength(unsigned char lead) noexcept {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-}
-
 // A sequence that the end of the text cuts short: the file was cut.
 bool CutAtTheEnd(std::string_view text, std::size_t at) noexcept {
-    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-    if (length == 0 || text.size() - at >= length) {
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[at]));
+    if (length < 2 || text.size() - at >= length) {
         return false;
     }
     for (std::size_t i = at + 1; i < text.size(); ++i) {
@@ -198,20 +188,6 @@ std::string TooFewFields(const CsvRecord& record, char separator) {
     return QuotedForMessage(read) + ": A sorban " + std::to_string(record.fields.size()) +
            " mező áll (elválasztó: " + SeparatorName(separator) +
            "), de legalább 5 kell: Megnevezés, Névérték, Kamat, Hó, Indul!";
-}
-
-// The first typed cell of `row` that is empty while another one is filled.
-std::optional<int> FirstGapOfRow(const Grid& grid, int row) {
-    std::optional<int> empty;
-    bool filled = false;
-    for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
-        if (grid.Cell(column, row).empty()) {
-            empty = empty.value_or(column);
-        } else {
-            filled = true;
-        }
-    }
-    return filled ? empty : std::nullopt;
 }
 
 }  // namespace
