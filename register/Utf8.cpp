@@ -11,32 +11,34 @@ bool SkipUtf8Bom(std::string_view& text) noexcept {
     return true;
 }
 
+std::size_t Utf8SequenceLength(unsigned char lead) noexcept {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
 Utf8Sequence DecodeUtf8(std::string_view text, std::size_t at) noexcept {
     const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 1) {
         return {lead, 1};
     }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;  // the smallest code point of this length: below it is overlong
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        least = 0x10000;
-    } else {
+    // The lead byte's bits, and the smallest code point of this length:
+    // below it the form is overlong.
+    constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length == 0 || text.size() - at < length) {
         return {};
     }
-    if (text.size() - at < length) {
-        return {};
-    }
+    char32_t code = lead & kLeadBits[length];
+    const char32_t least = kLeast[length];
     for (std::size_t k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(text[at + k]);
         if ((next & 0xC0u) != 0x80u) {

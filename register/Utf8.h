@@ -21,6 +21,10 @@ struct Utf8Sequence {
     std::size_t length = 0;  // 1 to 4; 0 when no valid sequence begins there
 };
 
+// The bytes of the sequence that `lead` begins as the decoder reads it: 1 for
+// ASCII, 2 to 4 for C2..F4, 0 for a continuation byte, C0, C1 or F5..FF.
+std::size_t Utf8SequenceLength(unsigned char lead) noexcept;
+
 // The sequence that begins at text[at] (at < text.size()). Invalid (length 0):
 // a continuation byte, C0, C1 or F5..FF in lead position, a sequence cut short,
 // an overlong form, a surrogate, a code point past U+10FFFF.
