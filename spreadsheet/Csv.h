@@ -45,8 +45,8 @@ std::size_t LineOfOffset(std::string_view text, std::size_t at) noexcept;
 // begins.
 class CsvSyntaxError : public std::runtime_error {
   public:
-    CsvSyntaxError(std::size_t line, const std::string& message, std::size_t field = 0,
-                   std::size_t fieldBegin = 0)
+    CsvSyntaxError(std::size_t line, const std::string& message, std::size_t field,
+                   std::size_t fieldBegin)
         : std::runtime_error(message), line_(line), field_(field), fieldBegin_(fieldBegin) {}
     std::size_t line() const noexcept { return line_; }
     std::size_t field() const noexcept { return field_; }

@@ -138,14 +138,14 @@ CellCheckResult CheckFaceValue(std::string_view text, int currentYear) {
 }
 
 CellCheckResult CheckInterest(std::string_view text, int currentYear) {
-    // An interest is at most 100, so a "1,000" or "12.500" that would be a
-    // thousand or more as an amount can only mean a decimal: the cell
-    // editor's reading takes it as such.
-    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "%"));
     CellCheckResult checked = CheckTypedCell(ColInterest, text, currentYear);
     if (!checked.refused) {
         return checked;
     }
+    // An interest is at most 100, so a "1,000" or "12.500" that would be a
+    // thousand or more as an amount can only mean a decimal: the cell
+    // editor's reading takes it as such.
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "%"));
     if (number.shape == SpreadsheetNumber::Shape::NotANumber) {
         return Refused(text, kNoInterest);
     }

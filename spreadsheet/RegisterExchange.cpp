@@ -64,6 +64,10 @@ std::filesystem::path WithExportExtension(const std::filesystem::path& name, Exp
     return extended;
 }
 
+namespace {
+
+// The bytes of the export of `grid`. Throws SpreadsheetError with kNoWorkbooks
+// for a workbook in a build without one.
 std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form) {
     if (form == ExportForm::Workbook) {
 #ifdef VALDORINKA_HAVE_XLSX
@@ -77,6 +81,8 @@ std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form) {
     return {csv.begin(), csv.end()};
 }
 
+}  // namespace
+
 void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form) {
     ReplaceFileOrThrow(path, ExportBytes(grid, form));
 }
@@ -88,9 +94,9 @@ CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownN
         throw DataFileError(kReadFailed, file, error);
     }
     CsvImport result;
-    const std::string csv(bytes.begin(), bytes.end());
     const std::optional<CsvNote> refusal = ReadRegisterCsv(
-        csv, grid, currentYear,
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), grid,
+        currentYear,
         [&](const CsvNote& note) { result.notes.push_back(NoteLine(shownName, note)); });
     if (refusal) {
         result.refusal = NoteLine(shownName, *refusal);

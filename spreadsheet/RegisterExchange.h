@@ -33,12 +33,9 @@ inline constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem
 [[nodiscard]] std::filesystem::path WithExportExtension(const std::filesystem::path& name,
                                                         ExportForm form);
 
-// The bytes of the export of `grid`. Throws SpreadsheetError with kNoWorkbooks
-// for a workbook in a build without one.
-[[nodiscard]] std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form);
-
 // Writes the export of `grid` to `path`, replaced as a save replaces a data
-// file; a failure is thrown and leaves any previous file whole.
+// file; a failure is thrown and leaves any previous file whole. A workbook in
+// a build without one throws SpreadsheetError with kNoWorkbooks.
 void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form);
 
 // A CSV file read for an import.
