@@ -72,6 +72,48 @@ bool IsWithin(const fs::path& folder, const fs::path& top) {
     return true;
 }
 
+// The folder of the user's settings files of this program (ending in
+// "valdorinka"); empty when the environment names none.
+fs::path UserSettingsFolder(const SettingsPlaceFacts& facts) {
+#ifdef _WIN32
+    if (const std::optional<fs::path> appData = AbsoluteVariable(facts, "APPDATA")) {
+        return *appData / kFolderName;
+    }
+#else
+    if (const std::optional<fs::path> config = AbsoluteVariable(facts, "XDG_CONFIG_HOME")) {
+        return *config / kFolderName;
+    }
+    if (const std::optional<fs::path> home = AbsoluteVariable(facts, "HOME")) {
+        return *home / ".config" / kFolderName;
+    }
+#endif
+    return {};
+}
+
+// Whether `folder` is one of the system's program folders or lies in one.
+bool IsSystemProgramFolder(const fs::path& folder, const SettingsPlaceFacts& facts) {
+#ifdef _WIN32
+    constexpr std::array<const char*, 4> kSystemFolders = {"ProgramFiles", "ProgramFiles(x86)",
+                                                           "ProgramW6432", "SystemRoot"};
+    for (const char* name : kSystemFolders) {
+        const std::optional<fs::path> top = AbsoluteVariable(facts, name);
+        if (top && IsWithin(folder, *top)) {
+            return true;
+        }
+    }
+    return false;
+#else
+    (void)facts;
+    constexpr std::array<std::string_view, 4> kSystemFolders = {"/usr", "/bin", "/sbin", "/opt"};
+    for (const std::string_view top : kSystemFolders) {
+        if (IsWithin(folder, fs::path(top))) {
+            return true;
+        }
+    }
+    return false;
+#endif
+}
+
 }  // namespace
 
 SettingsPlaceFacts SystemSettingsPlaceFacts() {
@@ -97,45 +139,6 @@ SettingsPlaceFacts SystemSettingsPlaceFacts() {
 #endif
     };
     return facts;
-}
-
-fs::path UserSettingsFolder(const SettingsPlaceFacts& facts) {
-#ifdef _WIN32
-    if (const std::optional<fs::path> appData = AbsoluteVariable(facts, "APPDATA")) {
-        return *appData / kFolderName;
-    }
-#else
-    if (const std::optional<fs::path> config = AbsoluteVariable(facts, "XDG_CONFIG_HOME")) {
-        return *config / kFolderName;
-    }
-    if (const std::optional<fs::path> home = AbsoluteVariable(facts, "HOME")) {
-        return *home / ".config" / kFolderName;
-    }
-#endif
-    return {};
-}
-
-bool IsSystemProgramFolder(const fs::path& folder, const SettingsPlaceFacts& facts) {
-#ifdef _WIN32
-    constexpr std::array<const char*, 4> kSystemFolders = {"ProgramFiles", "ProgramFiles(x86)",
-                                                           "ProgramW6432", "SystemRoot"};
-    for (const char* name : kSystemFolders) {
-        const std::optional<fs::path> top = AbsoluteVariable(facts, name);
-        if (top && IsWithin(folder, *top)) {
-            return true;
-        }
-    }
-    return false;
-#else
-    (void)facts;
-    constexpr std::array<std::string_view, 4> kSystemFolders = {"/usr", "/bin", "/sbin", "/opt"};
-    for (const std::string_view top : kSystemFolders) {
-        if (IsWithin(folder, fs::path(top))) {
-            return true;
-        }
-    }
-    return false;
-#endif
 }
 
 fs::path SettingsPathForProgram(const fs::path& executablePath, const SettingsPlaceFacts& facts) {

@@ -37,16 +37,11 @@ struct SettingsPlaceFacts {
 // whether its user may write to a folder.
 SettingsPlaceFacts SystemSettingsPlaceFacts();
 
-// The folder of the user's settings files of this program (ending in
-// "valdorinka"); empty when the environment names none.
-std::filesystem::path UserSettingsFolder(const SettingsPlaceFacts& facts);
-
-// Whether `folder` is one of the system's program folders or lies in one.
-bool IsSystemProgramFolder(const std::filesystem::path& folder, const SettingsPlaceFacts& facts);
-
 // The settings file that the program file `executablePath` reads and writes:
 // SettingsPathFor(executablePath) where the program's folder is its user's
-// own, else a file of that name in UserSettingsFolder.
+// own (writable, and not one of the system's program folders), else a file
+// of that name in the user's settings folder of this program (ending in
+// "valdorinka"), when the environment names one.
 std::filesystem::path SettingsPathForProgram(const std::filesystem::path& executablePath,
                                              const SettingsPlaceFacts& facts);
 std::filesystem::path SettingsPathForProgram(const std::filesystem::path& executablePath);
