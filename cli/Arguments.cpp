@@ -87,8 +87,8 @@ std::uint8_t ReadTax(const std::string& value) {
     return static_cast<std::uint8_t>(percent);
 }
 
-// A month as year * 12 + month - 1, from "2027.03" (or "2027-03").
-int ReadMonth(const std::string& value) {
+// A month from "2027.03" (or "2027-03").
+YearMonth ReadMonth(const std::string& value) {
     const std::size_t dot = value.find_first_of(".-");
     std::int32_t year = 0;
     std::int32_t month = 0;
@@ -97,7 +97,7 @@ int ReadMonth(const std::string& value) {
         month > 12 || value.substr(0, dot).size() != 4) {
         throw UsageError("A(z) --from értéke éééé.hh alakú hónap legyen (például 2027.03)!");
     }
-    return year * 12 + month - 1;
+    return {year, static_cast<unsigned>(month)};
 }
 
 int ReadMonthCount(const std::string& value) {

@@ -13,6 +13,12 @@ namespace valdorinka {
 
 enum class CliCommand { Help, Export, Import, Totals, Schedule };
 
+// A month of a year: 2027 and 3 for March 2027.
+struct YearMonth {
+    int year = 0;
+    unsigned month = 0;  // 1 to 12
+};
+
 struct Invocation {
     CliCommand command = CliCommand::Help;
     std::vector<std::string> files;                  // export, totals: FILE; import: CSV, FILE
@@ -22,12 +28,12 @@ struct Invocation {
     std::optional<std::int32_t> today;               // a day number
     bool passwordFromStdin = false;
     bool noBackup = false;
-    bool salvage = false;          // export: the complete records of a damaged file
-    bool allowEmpty = false;       // import: a CSV without any holding writes an empty register
-    bool plain = false;            // export: the CSV for scripts (bare numbers, ISO dates)
-    std::string output;            // export: the file to write (".xlsx": a workbook); empty: stdout
-    std::optional<int> fromMonth;  // schedule: the first month as year * 12 + month - 1
-    int months = 12;               // schedule: how many months
+    bool salvage = false;     // export: the complete records of a damaged file
+    bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
+    bool plain = false;       // export: the CSV for scripts (bare numbers, ISO dates)
+    std::string output;       // export: the file to write (".xlsx": a workbook); empty: stdout
+    std::optional<YearMonth> fromMonth;  // schedule: the first month
+    int months = 12;                     // schedule: how many months
 };
 
 // A command line that can't be run as it is; the message says why.

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "datafile/DataFile.h"
 #include "register/Calendar.h"
@@ -234,8 +232,8 @@ int RunSchedule(const Invocation& invocation, CommandContext& context) {
         return kExitFailed;
     }
     const PayoutSchedule schedule =
-        invocation.fromMonth ? ComputeSchedule(grid, *invocation.fromMonth / 12,
-                                               *invocation.fromMonth % 12 + 1, invocation.months)
+        invocation.fromMonth ? ComputeSchedule(grid, invocation.fromMonth->year,
+                                               invocation.fromMonth->month, invocation.months)
                              : ComputeScheduleFrom(grid, context.today, invocation.months);
 
     const bool plain = invocation.plain;
