@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window as a user has it when a window benchmark starts: shown, with
-// a data file of the given holdings opened, its settings a missing file in a
-// temporary folder.
+// The main window as a user has it when a window benchmark starts: shown,
+// with a data file of the given holdings opened or with nothing opened, its
+// settings a missing file in a temporary folder.
 
 #include <QApplication>
 #include <QFile>
@@ -19,6 +19,9 @@ namespace valdorinka::bench {
 
 class OpenedWindow {
   public:
+    // The window with an empty register, as the program starts.
+    OpenedWindow() { Show(); }
+
     // Writes `holdings` to `fileName` in the temporary folder and opens it.
     OpenedWindow(const RegisterGrid& holdings, const QString& fileName) {
         const QString file = m_folder.filePath(fileName);
@@ -28,12 +31,7 @@ class OpenedWindow {
         if (SaveDataFile(state, copy, false, 2026) != SaveOutcome::Saved) {
             return;
         }
-        TForm1Options options;
-        options.settingsPath =
-            QFile::encodeName(m_folder.filePath(QStringLiteral("v.ini"))).toStdString();
-        m_window = std::make_unique<TForm1>(std::move(options));
-        m_window->show();
-        QApplication::processEvents();
+        Show();
         m_window->OpenFile(file);
         QApplication::processEvents();
     }
@@ -43,6 +41,15 @@ class OpenedWindow {
     TForm1& Window() { return *m_window; }
 
   private:
+    void Show() {
+        TForm1Options options;
+        options.settingsPath =
+            QFile::encodeName(m_folder.filePath(QStringLiteral("v.ini"))).toStdString();
+        m_window = std::make_unique<TForm1>(std::move(options));
+        m_window->show();
+        QApplication::processEvents();
+    }
+
     QTemporaryDir m_folder;
     std::unique_ptr<TForm1> m_window;
 };

@@ -16,16 +16,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "app/MainWindow.h"
+#include "bench/OpenedWindow.h"
+#include "bench/Timing.h"
 #include "dialogs/PayoutsDialog.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
@@ -58,39 +56,26 @@ RegisterGrid Holdings(DayNumber firstStart, int spreadDays, unsigned maxMonths) 
     return grid;
 }
 
-double Ms(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Max(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
-
 void Measure(const char* title, RegisterGrid& grid, DayNumber today, int rounds) {
-    std::vector<double> reads;
-    std::vector<double> builds;
-    std::vector<double> opens;
-    std::vector<double> changes;
+    bench::Times reads;
+    bench::Times builds;
+    bench::Times opens;
+    bench::Times changes;
     std::size_t maturing = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         maturing = ComputeMaturingSoon(grid, today).size();
         static_cast<void>(ComputeScheduleFrom(grid, today, 60));
-        reads.push_back(Ms(timer));
+        reads.Add(bench::Milliseconds(timer));
 
         timer.restart();
         {
             PayoutsDialog dialog(grid, today);
-            builds.push_back(Ms(timer));
+            builds.Add(bench::Milliseconds(timer));
             dialog.show();
             dialog.repaint();
-            opens.push_back(Ms(timer));
+            opens.Add(bench::Milliseconds(timer));
             QApplication::processEvents();
 
             auto* months = dialog.findChild<QComboBox*>(QStringLiteral("Months"));
@@ -98,7 +83,7 @@ void Measure(const char* title, RegisterGrid& grid, DayNumber today, int rounds)
                 timer.restart();
                 months->setCurrentIndex(choice);
                 dialog.repaint();
-                changes.push_back(Ms(timer));
+                changes.Add(bench::Milliseconds(timer));
                 QApplication::processEvents();
             }
         }
@@ -108,8 +93,8 @@ void Measure(const char* title, RegisterGrid& grid, DayNumber today, int rounds)
         "%s (%zu maturing within 30 days): open to first paint median %.2f ms, max %.2f ms, "
         "the first open %.2f ms (reading the cells %.2f ms, building the window %.2f ms); a "
         "change of months median %.2f ms, max %.2f ms (%d opens, %zu changes)\n",
-        title, maturing, Median(opens), Max(opens), opens.front(), Median(reads), Median(builds),
-        Median(changes), Max(changes), rounds, changes.size());
+        title, maturing, opens.Median(), opens.Max(), opens.First(), reads.Median(),
+        builds.Median(), changes.Median(), changes.Max(), rounds, changes.Count());
 }
 
 }  // namespace
@@ -119,15 +104,9 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const DayNumber today = EncodeDate(2026, 12, 23);
 
-    // The main window as it is by the time its menu is used, with the
-    // settings of a missing file in the temporary folder.
-    const QTemporaryDir folder;
-    TForm1Options options;
-    options.settingsPath =
-        QFile::encodeName(folder.filePath(QStringLiteral("valdorinka.ini"))).toStdString();
-    TForm1 form(std::move(options));
-    form.show();
-    form.repaint();
+    // The main window as it is by the time its menu is used.
+    bench::OpenedWindow opened;
+    opened.Window().repaint();
     QApplication::processEvents();
 
     RegisterGrid spread = Holdings(today - 730, 730, 60);

@@ -23,28 +23,23 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 #include "FullRegister.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/RegisterPrinting.h"
 #include "bench/OpenedWindow.h"
-#include "datafile/DataFile.h"
+#include "bench/Timing.h"
 #include "dialogs/PrintPreview.h"
 
 namespace {
 
 using namespace valdorinka;
-
-double Milliseconds(qint64 nanoseconds) {
-    return static_cast<double>(nanoseconds) / 1e6;
-}
+using bench::Milliseconds;
 
 // The processor time of the whole process, in nanoseconds.
 qint64 ProcessorTime() {
@@ -53,19 +48,10 @@ qint64 ProcessorTime() {
     return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-struct Times {
-    std::vector<double> values;
-    void Print(const char* what) const {
-        if (values.empty()) {
-            std::printf("%-40s none\n", what);
-            return;
-        }
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("%-40s median %7.2f ms, max %7.2f ms (%zu)\n", what, sorted[sorted.size() / 2],
-                    sorted.back(), sorted.size());
-    }
-};
+// A line of figures as this benchmark lays them out.
+void Print(const bench::Times& times, const char* what) {
+    times.Print(what, 40, 7);
+}
 
 // The page view of a print preview whose viewport is `viewport`.
 PrintPageView* PreviewViewOf(QObject* viewport) {
@@ -180,11 +166,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Times painted;
-    Times shown;
-    Times processor;
-    Times behind;
-    Times closed;
+    bench::Times painted;
+    bench::Times shown;
+    bench::Times processor;
+    bench::Times behind;
+    bench::Times closed;
     double firstPainted = 0;
     double firstShown = 0;
     for (int run = 0; run < runs; ++run) {
@@ -200,21 +186,21 @@ int main(int argc, char** argv) {
             std::printf("999 holdings, %d pages; the first frame draws %d page(s); %d runs\n",
                         application.PageCount(), application.PagesInView(), runs);
         } else {
-            painted.values.push_back(Milliseconds(application.Painted()));
-            shown.values.push_back(Milliseconds(application.Shown()));
-            processor.values.push_back(Milliseconds(application.Processor()));
-            closed.values.push_back(Milliseconds(application.Closed()));
-            behind.values.push_back(Milliseconds(application.BehindPainting()));
+            painted.Add(Milliseconds(application.Painted()));
+            shown.Add(Milliseconds(application.Shown()));
+            processor.Add(Milliseconds(application.Processor()));
+            closed.Add(Milliseconds(application.Closed()));
+            behind.Add(Milliseconds(application.BehindPainting()));
         }
         QApplication::processEvents();
     }
     std::printf("%-40s %7.2f ms, on screen %7.2f ms\n", "first run: preview painted", firstPainted,
                 firstShown);
-    painted.Print("preview painted");
-    shown.Print("preview on screen");
-    processor.Print("processor time up to the screen");
-    behind.Print("of it, the main window's painting");
-    closed.Print("closed");
+    Print(painted, "preview painted");
+    Print(shown, "preview on screen");
+    Print(processor, "processor time up to the screen");
+    Print(behind, "of it, the main window's painting");
+    Print(closed, "closed");
 
     // The pages alone, outside the dialog: on the preview's printer, page 1
     // drawn as the first view shows it, its width that of the view.
@@ -226,13 +212,13 @@ int main(int argc, char** argv) {
     const int width = application.ViewWidth() > 0 ? application.ViewWidth() : 960;
     const qreal scale = width / paper.width();
     QImage sheet(QSizeF(paper * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    Times counting;
-    Times drawing;
+    bench::Times counting;
+    bench::Times drawing;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         const int pages = printout.PageCount(printer);
-        counting.values.push_back(Milliseconds(timer.nsecsElapsed()));
+        counting.Add(Milliseconds(timer));
         if (pages < 1) {
             return 1;
         }
@@ -243,9 +229,9 @@ int main(int argc, char** argv) {
         painter.scale(scale, scale);
         printout.PaintPage(painter, printer, 1);
         painter.end();
-        drawing.values.push_back(Milliseconds(timer.nsecsElapsed()));
+        drawing.Add(Milliseconds(timer));
     }
-    counting.Print("counting the pages");
-    drawing.Print("drawing page 1 at the view's size");
+    Print(counting, "counting the pages");
+    Print(drawing, "drawing page 1 at the view's size");
     return 0;
 }

@@ -16,25 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "FullRegister.h"
 #include "app/RegisterPrinting.h"
-
-namespace {
+#include "bench/Timing.h"
 
 using namespace valdorinka;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-}  // namespace
+using bench::Milliseconds;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -45,27 +33,23 @@ int main(int argc, char** argv) {
     const std::filesystem::path file =
         std::filesystem::path(folder.path().toStdString()) / "lista.pdf";
 
-    std::vector<double> rendered;
-    std::vector<double> written;
+    bench::Times rendered;
+    bench::Times written;
     qsizetype bytes = 0;
-    double first = 0;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         bytes = RegisterPrintout(grid, heading).Pdf().size();
-        rendered.push_back(Milliseconds(timer));
-        if (run == 0) {
-            first = rendered.back();
-        }
+        rendered.Add(Milliseconds(timer));
         timer.restart();
         WriteRegisterPdf(file, RegisterPrintout(grid, heading));
-        written.push_back(Milliseconds(timer));
+        written.Add(Milliseconds(timer));
     }
     std::printf("999 holdings, %d runs; PDF %lld bytes\n", runs, static_cast<long long>(bytes));
-    std::printf("first rendering:           %8.1f ms\n", first);
-    std::printf("rendering in memory:       median %8.1f ms, slowest %8.1f ms\n", Median(rendered),
-                *std::max_element(rendered.begin(), rendered.end()));
-    std::printf("export to a file:          median %8.1f ms, slowest %8.1f ms\n", Median(written),
-                *std::max_element(written.begin(), written.end()));
+    std::printf("first rendering:           %8.1f ms\n", rendered.First());
+    std::printf("rendering in memory:       median %8.1f ms, slowest %8.1f ms\n", rendered.Median(),
+                rendered.Max());
+    std::printf("export to a file:          median %8.1f ms, slowest %8.1f ms\n", written.Median(),
+                written.Max());
     return 0;
 }

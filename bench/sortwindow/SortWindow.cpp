@@ -14,12 +14,11 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTableWidget>
-#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <vector>
 
+#include "bench/Timing.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
@@ -54,11 +53,6 @@ RegisterGrid VariedRegister() {
     }
     Recalculate(grid, 15, 2026);
     return grid;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -101,26 +95,26 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
 
-    std::vector<double> commands;  // the command alone, before the repaint
-    std::vector<double> repaints;  // the repaint alone
-    std::vector<double> times;
+    bench::Times commands;  // the command alone, before the repaint
+    bench::Times repaints;  // the repaint alone
+    bench::Times times;
     for (int round = 0; round < kRounds; ++round) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             QElapsedTimer timer;
             timer.start();
             sortBy(column);
-            const double sorted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            const double sorted = bench::Milliseconds(timer);
             window.repaint();
-            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            commands.push_back(sorted);
-            repaints.push_back(times.back() - sorted);
+            const double shown = bench::Milliseconds(timer);
+            times.Add(shown);
+            commands.Add(sorted);
+            repaints.Add(shown - sorted);
             QApplication::processEvents();
         }
     }
     std::printf(
         "on screen: median %.2f ms, min %.2f ms; the command alone: median %.2f ms; the repaint "
         "alone: median %.2f ms (%zu sorts)\n",
-        Median(times), *std::min_element(times.begin(), times.end()), Median(commands),
-        Median(repaints), times.size());
+        times.Median(), times.Min(), commands.Median(), repaints.Median(), times.Count());
     return 0;
 }

@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -25,7 +23,7 @@
 #include "app/MainWindow.h"
 #include "app/StringGrid.h"
 #include "bench/OpenedWindow.h"
-#include "datafile/DataFile.h"
+#include "bench/Timing.h"
 #include "register/CellFormat.h"
 #include "register/RegisterGrid.h"
 
@@ -53,20 +51,13 @@ RegisterGrid Holdings() {
     return grid;
 }
 
-struct Times {
-    std::vector<double> values;
-    void Add(double ms) { values.push_back(ms); }
-    double Median() const {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-    double Max() const { return *std::max_element(values.begin(), values.end()); }
-    void Print(const char* what) const {
-        std::printf("%-34s median %6.2f ms, max %6.2f ms (%zu)\n", what, Median(), Max(),
-                    values.size());
-    }
-};
+using bench::Milliseconds;
+using bench::Times;
+
+// A line of figures as this benchmark lays them out.
+void Print(const Times& times, const char* what) {
+    times.Print(what, 34, 6);
+}
 
 }  // namespace
 
@@ -83,39 +74,43 @@ int main(int argc, char** argv) {
     const auto action = [&](const char* name) {
         return window.findChild<QAction*>(QString::fromLatin1(name));
     };
+    QAction* undo = action("Visszavons1");
+    QAction* redo = action("Mgis1");
+    QAction* deleteRow = action("Sortrlse1");
+    QAction* clearRow = action("Sortartalmnaktrlse1");
+    QAction* sorts[] = {action("Megnevezs1"), action("Nvrtk1"),   action("Kamat1"),
+                        action("H1"),         action("Indul1"),   action("Lejr1"),
+                        action("Hozam1"),     action("Kifizets1")};
+
     const auto timed = [&](QAction* item, Times* alone) {
         QElapsedTimer timer;
         timer.start();
         item->trigger();
-        const double done = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const double done = Milliseconds(timer);
         window.repaint();
-        const double shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const double shown = Milliseconds(timer);
         if (alone) {
             alone->Add(done);
         }
         QApplication::processEvents();
         return shown;
     };
-    QAction* undo = action("Visszavons1");
-    QAction* redo = action("Mgis1");
 
     Times sortUndo, sortRedo, sortCommand, deleteUndo, deleteRedo, deleteCommand, clearUndo,
         clearRedo, unchanged, undoAlone;
-    const char* sorts[] = {"Megnevezs1", "Nvrtk1", "Kamat1", "H1",
-                           "Indul1",     "Lejr1",  "Hozam1", "Kifizets1"};
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {
-        for (const char* sort : sorts) {
-            sortCommand.Add(timed(action(sort), nullptr));
+        for (QAction* sort : sorts) {
+            sortCommand.Add(timed(sort, nullptr));
             sortUndo.Add(timed(undo, &undoAlone));
             sortRedo.Add(timed(redo, nullptr));
         }
         window.StringGrid1()->SetCurrent({ColName, 0});
-        deleteCommand.Add(timed(action("Sortrlse1"), nullptr));
+        deleteCommand.Add(timed(deleteRow, nullptr));
         deleteUndo.Add(timed(undo, nullptr));
         deleteRedo.Add(timed(redo, nullptr));
         window.StringGrid1()->SetCurrent({ColName, 500});
-        timed(action("Sortartalmnaktrlse1"), nullptr);
+        timed(clearRow, nullptr);
         clearUndo.Add(timed(undo, nullptr));
         clearRedo.Add(timed(redo, nullptr));
         // Row 998 is empty after the delete: clearing it changes nothing,
@@ -123,18 +118,18 @@ int main(int argc, char** argv) {
         window.StringGrid1()->SetCurrent({ColName, LastRow});
         QElapsedTimer timer;
         timer.start();
-        action("Sortartalmnaktrlse1")->trigger();
-        unchanged.Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        clearRow->trigger();
+        unchanged.Add(Milliseconds(timer));
     }
-    sortUndo.Print("undo of a sort, on screen");
-    sortRedo.Print("redo of a sort, on screen");
-    undoAlone.Print("undo of a sort, before the repaint");
-    sortCommand.Print("a sort with its record, on screen");
-    deleteUndo.Print("undo of a row delete, on screen");
-    deleteRedo.Print("redo of a row delete, on screen");
-    deleteCommand.Print("a row delete with its record");
-    clearUndo.Print("undo of a row clear, on screen");
-    clearRedo.Print("redo of a row clear, on screen");
-    unchanged.Print("a command that changes nothing");
+    Print(sortUndo, "undo of a sort, on screen");
+    Print(sortRedo, "redo of a sort, on screen");
+    Print(undoAlone, "undo of a sort, before the repaint");
+    Print(sortCommand, "a sort with its record, on screen");
+    Print(deleteUndo, "undo of a row delete, on screen");
+    Print(deleteRedo, "redo of a row delete, on screen");
+    Print(deleteCommand, "a row delete with its record");
+    Print(clearUndo, "undo of a row clear, on screen");
+    Print(clearRedo, "redo of a row clear, on screen");
+    Print(unchanged, "a command that changes nothing");
     return 0;
 }
