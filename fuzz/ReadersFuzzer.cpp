@@ -5,6 +5,7 @@
 // formatter of its values.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -274,9 +275,14 @@ void CheckNameResult(std::string_view typed, const CellCheckResult& result) {
     FUZZ_CHECK(result.message.empty() || CharCount(typed) > MaxNameLength);
 }
 
-void CheckTypedCells(std::string_view text, int currentYear) {
+// The cell check of one text in columns 0 to ColCount, by column.
+using TypedCells = std::array<CellCheckResult, ColCount + 1>;
+
+TypedCells CheckTypedCells(std::string_view text, int currentYear) {
+    TypedCells results;
     for (int column = 0; column <= ColCount; ++column) {
-        const CellCheckResult result = CheckTypedCell(column, text, currentYear);
+        results[column] = CheckTypedCell(column, text, currentYear);
+        const CellCheckResult& result = results[column];
         if (text.empty() || column < FirstTypedColumn || column > LastTypedColumn) {
             FUZZ_CHECK(!result.refused && !result.rewrite && result.message.empty());
             FUZZ_CHECK(result.text == text);
@@ -339,6 +345,7 @@ void CheckTypedCells(std::string_view text, int currentYear) {
             }
         }
     }
+    return results;
 }
 
 void CheckCodePage(std::string_view text) {
@@ -391,18 +398,17 @@ void CheckCodePage(std::string_view text) {
 // A number as a spreadsheet writes it: a read number is digits alone.
 void CheckSpreadsheetNumber(std::string_view text) {
     const SpreadsheetNumber number = ReadSpreadsheetNumber(text);
-    const auto allDigits = [](const std::string& part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
     if (number.shape == SpreadsheetNumber::Shape::Number) {
         FUZZ_CHECK(!number.digits.empty() || !number.fraction.empty());
-        FUZZ_CHECK(allDigits(number.digits) && allDigits(number.fraction));
+        FUZZ_CHECK(std::all_of(number.digits.begin(), number.digits.end(), IsDigit));
+        FUZZ_CHECK(std::all_of(number.fraction.begin(), number.fraction.end(), IsDigit));
     }
 }
 
 // A cell of an import: what it accepts the cell check accepts as it stands,
-// and what the cell check itself takes unchanged is taken the same way.
-void CheckImportedCells(std::string_view text, int currentYear) {
+// and what the cell check itself takes unchanged (`typed`, its results for
+// this text) is taken the same way.
+void CheckImportedCells(std::string_view text, int currentYear, const TypedCells& typed) {
     for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
         const CellCheckResult imported = CheckImportedCell(column, text, currentYear);
         if (imported.refused) {
@@ -415,8 +421,8 @@ void CheckImportedCells(std::string_view text, int currentYear) {
         const std::string cell = imported.rewrite ? imported.text : std::string(text);
         const CellCheckResult again = CheckTypedCell(column, cell, currentYear);
         FUZZ_CHECK(!again.refused && again.text == cell);
-        const CellCheckResult typed = CheckTypedCell(column, text, currentYear);
-        if (!typed.refused && !typed.rewrite && column != ColFaceValue && column != ColMonths) {
+        if (!typed[column].refused && !typed[column].rewrite && column != ColFaceValue &&
+            column != ColMonths) {
             FUZZ_CHECK(cell == std::string(text));
         }
     }
@@ -466,8 +472,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCodePage(text);
     for (const int year : kCurrentYears) {
         CheckDateReading(text, year);
-        CheckTypedCells(text, year);
-        CheckImportedCells(text, year);
+        const TypedCells typed = CheckTypedCells(text, year);
+        CheckImportedCells(text, year, typed);
     }
     CheckSpreadsheetNumber(text);
     CheckCsvReading(text, 2025);
