@@ -17,10 +17,4 @@ function(valdorinka_core_library name)
     endif()
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${arg_LINKS})
-
-    # In the fuzz build the compiler reads the coverage ignore list, so a
-    # change to it must rebuild every object.
-    if(VALDORINKA_FUZZ_IGNORELIST)
-        set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${VALDORINKA_FUZZ_IGNORELIST})
-    endif()
 endfunction()
