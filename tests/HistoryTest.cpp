@@ -77,12 +77,8 @@ TEST(History, EachCommandIsUndoneAndRedoneExactly) {
         {"recalculation", 0, [](RegisterGrid& grid) { jraszmols1Click(grid, kTax, kYear); }, 6},
         {"replacement of the register", 0,
          [](RegisterGrid& grid) {
-             RegisterGrid imported;
-             PutHolding(imported, 0, {"Új", "1" NB "000", "1,00", "1", "2025.01.01"});
              ClearRegister(grid);
-             for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
-                 grid.SetCell(column, 0, imported.Cell(column, 0));
-             }
+             PutHolding(grid, 0, {"Új", "1" NB "000", "1,00", "1", "2025.01.01"});
          },
          0},
     };
@@ -373,6 +369,7 @@ TEST(History, FirstChangedCellOfCellsAndMoves) {
     Rendez(grid, ColName, kTax, kYear);
     const RegisterChange sorted = recorder.Record(grid, {});
     ASSERT_TRUE(sorted.cells.empty());
+    ASSERT_FALSE(sorted.moves.empty());
     EXPECT_EQ(sorted.FirstChanged(), (CellPos{FirstDataColumn, sorted.moves.front().row}));
     grid.SetCell(ColMonths, sorted.moves.front().row + 1, "77");
     EXPECT_EQ(recorder.Record(grid, {}).FirstChanged(),

@@ -4,6 +4,7 @@
 // Small helpers for tests that fill a register.
 
 #include <string>
+#include <vector>
 
 #include "register/ConversionError.h"
 #include "register/Register.h"
@@ -28,6 +29,13 @@ inline void PutHolding(Grid& grid, int row, const Holding& h) {
     grid.SetCell(ColInterest, row, h.interest);
     grid.SetCell(ColMonths, row, h.months);
     grid.SetCell(ColStart, row, h.start);
+}
+
+// The holdings in rows 0, 1, ...
+inline void PutHoldings(Grid& grid, const std::vector<Holding>& holdings) {
+    for (std::size_t i = 0; i < holdings.size(); ++i) {
+        PutHolding(grid, static_cast<int>(i), holdings[i]);
+    }
 }
 
 inline std::string Names(const Grid& grid, int rows) {

@@ -368,9 +368,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 void WriteDataFile(const fs::path& path, const std::vector<Holding>& holdings,
                    const std::optional<std::string>& password) {
     RegisterGrid grid;
-    for (std::size_t i = 0; i < holdings.size(); ++i) {
-        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
-    }
+    valdorinka::testing::PutHoldings(grid, holdings);
     FileState state;
     state.CurrentFileName = path;
     if (password) {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "RegisterFixtures.h"
 #include "register/Register.h"
 #include "register/RegisterGrid.h"
 #include "spreadsheet/ImportedCell.h"
 #include "spreadsheet/RegisterCsv.h"
 
-#define NB "\xC2\xA0"
 #define NNB "\xE2\x80\xAF"
 
 namespace valdorinka {

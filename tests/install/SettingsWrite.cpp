@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "settings/Settings.h"
+#include "settings/SettingsCommands.h"
 #include "settings/SettingsLocation.h"
 
 int main(int argc, char** argv) {
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path path =
             valdorinka::SettingsPathForProgram(std::filesystem::path(argv[1]));
-        valdorinka::CreateSettingsFolder(path);
-        valdorinka::WriteSettings(path, settings);
+        valdorinka::Belltsokmentse1Click(settings, path);
         std::printf("%s\n", path.string().c_str());
     } catch (const valdorinka::SettingsWriteError& error) {
         std::printf("%s\n", error.what());
