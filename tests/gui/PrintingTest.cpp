@@ -58,6 +58,27 @@ RegisterGrid Holdings(int count) {
     return grid;
 }
 
+// Prints `printout` into the PDF file `pdf` on a high-resolution printer with
+// the register's page layout turned to `orientation`; only `pages` when any
+// are given. The layout the printer printed with.
+QPageLayout PrintToPdf(const RegisterPrintout& printout, const QString& pdf,
+                       QPageLayout::Orientation orientation = QPageLayout::Landscape,
+                       const std::vector<int>& pages = {}) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(RegisterPageLayout());
+    printer.setPageOrientation(orientation);
+    printer.setOutputFileName(pdf);
+    if (!pages.empty()) {
+        QPageRanges ranges;
+        for (const int page : pages) {
+            ranges.addPage(page);
+        }
+        printer.setPageRanges(ranges);
+    }
+    printout.Print(printer);
+    return printer.pageLayout();
+}
+
 bool HavePoppler() {
     for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -262,9 +283,7 @@ void PrintingTest::columnsAligned() {
         {"Béta", FormatMoney(45'678), "12,25", "120", "2024.03.01"},
         {"Gamma", FormatMoney(12'345'671), "0,75", "36", "2023.05.10"},
     };
-    for (std::size_t i = 0; i < holdings.size(); ++i) {
-        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
-    }
+    valdorinka::testing::PutHoldings(grid, holdings);
     Recalculate(grid, 15, 2026);
     const QString pdf = m_folder.filePath(QStringLiteral("aligned.pdf"));
     WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
@@ -334,8 +353,9 @@ void PrintingTest::smallRegisters_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("count");
-    QTest::newRow("one holding") << 1 << kHeading.fileName << kHeading.fileName
-                                 << QStringLiteral("1 db");
+    // Holdings(1) and a holding in row 5: the empty rows between are not printed.
+    QTest::newRow("two holdings, empty rows between")
+        << 1 << kHeading.fileName << kHeading.fileName << QStringLiteral("2 db");
     // No file yet, and nothing to list: the titles and the totals alone.
     QTest::newRow("empty, untitled")
         << 0 << QString() << QStringLiteral("Névtelen") << QStringLiteral("0 db");
@@ -350,13 +370,10 @@ void PrintingTest::smallRegisters() {
     RegisterGrid grid = Holdings(holdings);
     // A row left empty between holdings is not printed.
     if (holdings > 0) {
-        grid.SetCell(ColName, 5, "Zeta");
-        grid.SetCell(ColFaceValue, 5, FormatMoney(500));
-        grid.SetCell(ColInterest, 5, FormatInterest(100));
-        grid.SetCell(ColMonths, 5, FormatMonths(1));
-        grid.SetCell(ColStart, 5, "2026.01.01");
+        valdorinka::testing::PutHolding(
+            grid, 5,
+            {"Zeta", FormatMoney(500), FormatInterest(100), FormatMonths(1), "2026.01.01"});
         Recalculate(grid, 15, 2026);
-        count = QStringLiteral("2 db");
     }
     const QString pdf = m_folder.filePath(QStringLiteral("small.pdf"));
     WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, {fileName, kHeading.date}));
@@ -432,11 +449,8 @@ void PrintingTest::unwritablePdfIsReported() {
 void PrintingTest::printerDrawsTheSamePages() {
     REQUIRE_POPPLER();
     const RegisterGrid grid = Holdings(120);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(RegisterPageLayout());
     const QString printed = m_folder.filePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFileName(printed);
-    RegisterPrintout(grid, kHeading).Print(printer);
+    PrintToPdf(RegisterPrintout(grid, kHeading), printed);
 
     const int pages = PageCount(printed);
     QVERIFY(pages > 1);
@@ -449,26 +463,16 @@ void PrintingTest::printerDrawsTheSamePages() {
 void PrintingTest::printerPageRange() {
     REQUIRE_POPPLER();
     const RegisterGrid grid = Holdings(120);
+    const RegisterPrintout printout(grid, kHeading);
     const QString whole = m_folder.filePath(QStringLiteral("whole.pdf"));
+    PrintToPdf(printout, whole);
+    const int pages = PageCount(whole);
+    QVERIFY(pages > 2);
     const QString part = m_folder.filePath(QStringLiteral("part.pdf"));
-    int pages = 0;
-    for (const QString& file : {whole, part}) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(RegisterPageLayout());
-        printer.setOutputFileName(file);
-        if (file == part) {
-            QPageRanges ranges;
-            ranges.addPage(2);
-            ranges.addPage(pages);
-            printer.setPageRanges(ranges);
-        }
-        RegisterPrintout(grid, kHeading).Print(printer);
-        pages = PageCount(file);
-    }
-    QVERIFY(PageCount(whole) > 2);
+    PrintToPdf(printout, part, QPageLayout::Landscape, {2, pages});
     QCOMPARE(PageCount(part), 2);
     QCOMPARE(PageText(part, 1), PageText(whole, 2));
-    QCOMPARE(PageText(part, 2), PageText(whole, PageCount(whole)));
+    QCOMPARE(PageText(part, 2), PageText(whole, pages));
     QVERIFY(Lines(PageText(part, 2)).contains(QStringLiteral("Tételek száma: 120 db")));
 }
 
@@ -478,13 +482,9 @@ void PrintingTest::portraitPageHoldsEveryColumn() {
     REQUIRE_POPPLER();
     const RegisterGrid grid = Holdings(120);
     const QString printed = m_folder.filePath(QStringLiteral("portrait-columns.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(RegisterPageLayout());
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setOutputFileName(printed);
-    RegisterPrintout(grid, kHeading).Print(printer);
+    const QPageLayout layout =
+        PrintToPdf(RegisterPrintout(grid, kHeading), printed, QPageLayout::Portrait);
 
-    const QPageLayout layout = printer.pageLayout();
     const double right =
         layout.fullRect(QPageLayout::Point).width() - layout.margins(QPageLayout::Point).right();
     const std::vector<Word> words = Words(printed);
@@ -507,16 +507,7 @@ void PrintingTest::pageDrawnOnAnotherDevice() {
     const int pages = printout.PageCount(printer);
     QVERIFY(pages > 2);
     const QString printed = m_folder.filePath(QStringLiteral("pages-printed.pdf"));
-    {
-        QPrinter reference(QPrinter::HighResolution);
-        reference.setPageLayout(RegisterPageLayout());
-        reference.setOutputFileName(printed);
-        QPageRanges ranges;
-        ranges.addPage(1);
-        ranges.addPage(pages);
-        reference.setPageRanges(ranges);
-        printout.Print(reference);
-    }
+    PrintToPdf(printout, printed, QPageLayout::Landscape, {1, pages});
     const QString drawn = m_folder.filePath(QStringLiteral("pages-drawn.pdf"));
     {
         QPdfWriter writer(drawn);
@@ -551,12 +542,8 @@ void PrintingTest::previewDialog() {
     REQUIRE_POPPLER();
     const RegisterGrid grid = Holdings(120);
     const RegisterPrintout printout(grid, kHeading);
-    QPrinter portrait(QPrinter::HighResolution);
-    portrait.setPageLayout(RegisterPageLayout());
-    portrait.setPageOrientation(QPageLayout::Portrait);
     const QString portraitPdf = m_folder.filePath(QStringLiteral("portrait.pdf"));
-    portrait.setOutputFileName(portraitPdf);
-    printout.Print(portrait);
+    PrintToPdf(printout, portraitPdf, QPageLayout::Portrait);
     const QString printed = m_folder.filePath(QStringLiteral("from-preview.pdf"));
     int pages = 0;
 
