@@ -51,12 +51,7 @@ bool Run(WindowFixture& window, const QString& via, const char* action,
         QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
         return true;
     }
-    QAction* item = Item(form, action);
-    if (!item || !item->isEnabled()) {
-        return false;
-    }
-    item->trigger();
-    return true;
+    return Trigger(form, action);
 }
 
 bool Open(WindowFixture& window, const QString& via = QStringLiteral("menu")) {
@@ -281,8 +276,6 @@ void FileCommandsTest::openChangesNothing_data() {
     QTest::addColumn<QString>("error");  // %1: the chosen file's path
     QByteArray lowerMagic("valdorinka");
     lowerMagic.append(31, '\0');
-    QByteArray otherMagic("VALDORINKB");
-    otherMagic.append(31, '\0');
     const QString truncated =
         QStringLiteral("A fájl nem olvasható: %1: a fájl végén 41 bájtnál rövidebb darab áll.");
     const QString salvageable = QStringLiteral(
@@ -298,7 +291,7 @@ void FileCommandsTest::openChangesNothing_data() {
                               << "folder" << QByteArray() << QString() << 0 << QStringList()
                               << QString();
     QTest::newRow("wrong magic") << "other.dat"
-                                 << "bytes" << otherMagic << QString() << 0
+                                 << "bytes" << kOtherMagic << QString() << 0
                                  << QStringList{"Érvénytelen fájl!"} << QString();
     QTest::newRow("magic in lower case")
         << "lower.dat"
@@ -347,7 +340,7 @@ void FileCommandsTest::openChangesNothing() {
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == QLatin1String("bytes")) {
-        WriteBytes(path, std::vector<char>(bytes.begin(), bytes.end()));
+        WriteFile(path, bytes);
     } else if (kind == QLatin1String("protected")) {
         QVERIFY(WriteDataFile(path, kTwoHoldings, "titok"));
     } else if (kind == QLatin1String("fifo")) {

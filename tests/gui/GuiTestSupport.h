@@ -186,12 +186,6 @@ inline const std::string kNbsp = "\xC2\xA0";
 // The typed columns of one holding, in the normalised formats.
 using Holding = valdorinka::testing::Holding;
 
-// Alfa and Béta, the first two of kThreeHoldings.
-inline const std::vector<Holding> kTwoHoldings = {
-    {"Alfa", "1" + kNbsp + "000" + kNbsp + "000", "5,25", "12", "2024.01.15"},
-    {"Béta", "250" + kNbsp + "000", "3,00", "6", "2024.03.01"},
-};
-
 // Three holdings of 2023 and 2024: Alfa matures on 2025.01.15, Béta on
 // 2024.09.01, Gamma on 2025.05.10.
 inline const std::vector<Holding> kThreeHoldings = {
@@ -200,14 +194,19 @@ inline const std::vector<Holding> kThreeHoldings = {
     {"Gamma", "300" + kNbsp + "000", "4,00", "24", "2023.05.10"},
 };
 
+// Alfa and Béta, the first two of kThreeHoldings.
+inline const std::vector<Holding> kTwoHoldings(kThreeHoldings.begin(), kThreeHoldings.begin() + 2);
+
+// A file of a data file's header length whose magic differs in its last
+// letter: no data file of this program.
+inline const QByteArray kOtherMagic = QByteArray("VALDORINKB").append(31, '\0');
+
 // A data file written by the core: the holdings in rows 0, 1, ...; protected
 // when a password is given. False when the core refused to write it.
 inline bool WriteDataFile(const QString& file, const std::vector<Holding>& holdings,
                           const std::optional<std::string>& password = std::nullopt) {
     RegisterGrid grid;
-    for (std::size_t i = 0; i < holdings.size(); ++i) {
-        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
-    }
+    valdorinka::testing::PutHoldings(grid, holdings);
     FileState state;
     state.CurrentFileName = ToPath(file);
     state.PasswordSet = password.has_value();
@@ -227,6 +226,43 @@ inline std::vector<char> ReadBytes(const QString& file) {
 inline void WriteBytes(const QString& file, const std::vector<char>& bytes) {
     std::ofstream out(ToPath(file), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteFile(const QString& file, const QByteArray& bytes) {
+    WriteBytes(file, std::vector<char>(bytes.begin(), bytes.end()));
+}
+
+// Writes `reg.dat` in the window's folder with `holdings` (protected when a
+// password is given) and queues its name, and the password, for the prompts
+// of the next "Megnyitás..."; false when the core refused to write it.
+inline bool QueueDataFile(WindowFixture& window, const std::vector<Holding>& holdings,
+                          const std::optional<std::string>& password = std::nullopt) {
+    const QString file = window.FilePath(QStringLiteral("reg.dat"));
+    if (!WriteDataFile(file, holdings, password)) {
+        return false;
+    }
+    window.Prompts().openFileNames.push_back(file);
+    if (password) {
+        window.Prompts().passwords.push_back(password);
+    }
+    return true;
+}
+
+// The same, then "Megnyitás..." opens it; false when the file was not written
+// or the item is disabled.
+inline bool OpenDataFile(WindowFixture& window, const std::vector<Holding>& holdings,
+                         const std::optional<std::string>& password = std::nullopt) {
+    return QueueDataFile(window, holdings, password) && Trigger(window.Form(), "Megnyits1");
+}
+
+// What the window shows of the current file and its protection: the caption,
+// whether Save is enabled, the file's name, and the password state.
+inline QString FileSeen(TForm1& form) {
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(form.windowTitle())
+        .arg(Item(form, "Ments1")->isEnabled() ? "Save" : "no Save")
+        .arg(QString::fromStdString(Files(form).CurrentFileName.filename().string()))
+        .arg(Files(form).PasswordSet ? "protected" : "open");
 }
 
 // The names of the holdings that a data file holds, read by the core; the

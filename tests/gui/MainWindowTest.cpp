@@ -94,7 +94,7 @@ void MainWindowTest::startState() {
     QVERIFY(!Files(form).PasswordSet);
     QVERIFY(Files(form).CurrentFileName.empty());
     QCOMPARE(UserSettings(form), Settings{});
-    QVERIFY(form.findChild<QAction*>(QStringLiteral("Igen1"))->isChecked());
+    QVERIFY(Item(form, "Igen1")->isChecked());
 }
 
 void MainWindowTest::settingsAreReadAtStart() {
@@ -104,15 +104,13 @@ void MainWindowTest::settingsAreReadAtStart() {
         std::ofstream ini(QFile::encodeName(path).toStdString());
         ini << "[Settings]\nBackGroundColor=255\nFontColor=16711680\nKamatado=15\nBackup=0\n";
     }
-    TForm1Options options;
-    options.prompts = std::make_unique<RecordingPrompts>();
-    options.settingsPath = QFile::encodeName(path).toStdString();
-    TForm1 form(std::move(options));
+    WindowFixture window(ToPath(path));
+    TForm1& form = window.Form();
 
     QCOMPARE(UserSettings(form).InterestTaxPercent, std::uint8_t{15});
     QVERIFY(!UserSettings(form).BackupEnabled);
-    QVERIFY(form.findChild<QAction*>(QStringLiteral("Nem1"))->isChecked());
-    QVERIFY(!form.findChild<QAction*>(QStringLiteral("Igen1"))->isChecked());
+    QVERIFY(Item(form, "Nem1")->isChecked());
+    QVERIFY(!Item(form, "Igen1")->isChecked());
     QCOMPARE(form.StringGrid1()->BackgroundColor(), QColor(255, 0, 0));
     QCOMPARE(form.StringGrid1()->FontColor(), QColor(0, 0, 255));
 }
@@ -127,16 +125,13 @@ void MainWindowTest::anOversizedSettingsFileGivesTheDefaults() {
         ini << "[Settings]\nKamatado=15\nBackup=0\n";
     }
     std::filesystem::resize_file(QFile::encodeName(path).toStdString(), 2 * 1024 * 1024);
-    auto prompts = std::make_unique<RecordingPrompts>();
-    RecordingPrompts& recorded = *prompts;
-    TForm1Options options;
-    options.prompts = std::move(prompts);
-    options.settingsPath = QFile::encodeName(path).toStdString();
-    TForm1 form(std::move(options));
+    WindowFixture window(ToPath(path));
+    TForm1& form = window.Form();
+    const std::vector<QString>& messages = window.Prompts().messages;
 
     QCOMPARE(UserSettings(form).InterestTaxPercent, Settings{}.InterestTaxPercent);
     QVERIFY(UserSettings(form).BackupEnabled);
-    QCOMPARE(QStringList(recorded.messages.begin(), recorded.messages.end()),
+    QCOMPARE(QStringList(messages.begin(), messages.end()),
              QStringList{QStringLiteral("A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért "
                                         "az alapbeállítások érvényesek: ") +
                          path});
@@ -295,7 +290,7 @@ void MainWindowTest::toolBar1() {
     QCOMPARE(lines, expected);
     // A toolbar button and its menu item run one action.
     auto* save = window.Form().findChild<QToolButton*>(QStringLiteral("ToolButton2"));
-    QCOMPARE(save->defaultAction(), window.Form().findChild<QAction*>(QStringLiteral("Ments1")));
+    QCOMPARE(save->defaultAction(), Item(window.Form(), "Ments1"));
 }
 
 namespace {
@@ -557,7 +552,7 @@ void MainWindowTest::sortFromHeaderButtonAndMenu() {
 
     WindowFixture other;
     fill(other);
-    QAction* indul = other.Form().findChild<QAction*>(QStringLiteral("Indul1"));
+    QAction* indul = Item(other.Form(), "Indul1");
     QVERIFY(indul->isEnabled());
     indul->trigger();
     QCOMPARE(names(other), byHeader);
@@ -595,7 +590,7 @@ void MainWindowTest::recalculationAndErrorReport() {
     // The program goes on: with the cell mended the command runs through.
     window.SetCell(4, 1, "12");
     UserSettings(window.Form()).InterestTaxPercent = 15;
-    window.Form().findChild<QAction*>(QStringLiteral("jraszmols1"))->trigger();
+    Item(window.Form(), "jraszmols1")->trigger();
     QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
     QCOMPARE(window.Cell(7, 0), "4" + kNbsp + "462");
     QCOMPARE(window.Cell(8, 1), "201" + kNbsp + "700");

@@ -33,10 +33,6 @@ QString Total(const QString& digits) {
     return Money(digits) + QStringLiteral(" Ft");
 }
 
-QAction* Action(TForm1& form, const QString& name) {
-    return form.findChild<QAction*>(name);
-}
-
 // A toolbar button by its name, else the menu item; false when disabled.
 bool Run(TForm1& form, const QString& name) {
     if (auto* button = form.findChild<QToolButton*>(name)) {
@@ -46,12 +42,7 @@ bool Run(TForm1& form, const QString& name) {
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
     }
-    QAction* item = Action(form, name);
-    if (!item || !item->isEnabled()) {
-        return false;
-    }
-    item->trigger();
-    return true;
+    return Trigger(form, qPrintable(name));
 }
 
 // Three holdings; A and C mature on 2025.01.15, B on 2024.09.01.
@@ -470,8 +461,8 @@ void MenuCommandsTest::settingsSavedAndReadBack() {
     WindowFixture next(path);
     QVERIFY(next.Ready());
     QCOMPARE(UserSettings(next.Form()), saved);
-    QCOMPARE(Action(next.Form(), QStringLiteral("Nem1"))->isChecked(), changed);
-    QCOMPARE(Action(next.Form(), QStringLiteral("Igen1"))->isChecked(), !changed);
+    QCOMPARE(Item(next.Form(), "Nem1")->isChecked(), changed);
+    QCOMPARE(Item(next.Form(), "Igen1")->isChecked(), !changed);
     if (changed) {
         QCOMPARE(next.Grid1().FontColor(), QColor(255, 0, 0));
     }

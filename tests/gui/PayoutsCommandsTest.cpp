@@ -46,10 +46,7 @@ void PayoutsCommandsTest::payoutsWindowOpensOverTheWindow() {
     WindowFixture window({}, [] { return EncodeDate(2024, 10, 1); });
     QVERIFY(window.Ready());
     TForm1& form = window.Form();
-    const QString file = window.FilePath(QStringLiteral("reg.dat"));
-    QVERIFY(WriteDataFile(file, kThreeHoldings));
-    window.Prompts().openFileNames.push_back(file);
-    QVERIFY(Trigger(form, "Megnyits1"));
+    QVERIFY(OpenDataFile(window, kThreeHoldings));
 
     QString firstLine;
     ModalAnswer<QDialog> answer([&](QDialog* dialog) {
@@ -102,9 +99,7 @@ void PayoutsCommandsTest::maturingListAfterAnOpen() {
         QVERIFY(Trigger(form, "Lejrttelek1"));
         QVERIFY(Item(form, "Lejrttelek1")->isChecked());
     }
-    const QString file = window.FilePath(QStringLiteral("reg.dat"));
-    QVERIFY(WriteDataFile(file, kThreeHoldings));
-    window.Prompts().openFileNames.push_back(file);
+    QVERIFY(QueueDataFile(window, kThreeHoldings));
     QCOMPARE(DialogsShownBy(form, [&] { Trigger(form, "Megnyits1"); }), shown);
     QCOMPARE(window.Cell(ColName, 2), std::string("Gamma"));
     QVERIFY(window.Prompts().errors.empty());

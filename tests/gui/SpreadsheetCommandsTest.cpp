@@ -30,31 +30,25 @@ const QByteArray kGammaCsv = QByteArrayLiteral(
     "Gamma;300\xC2\xA0"
     "000;4,00;24;2023.05.10;;;\n");
 
-void WriteText(const QString& file, const QByteArray& text) {
-    WriteBytes(file, std::vector<char>(text.begin(), text.end()));
-}
-
 // The register of `holdings`, recalculated as the window does with the
 // default settings.
 RegisterGrid Recalculated(const std::vector<Holding>& holdings) {
     RegisterGrid grid;
-    for (std::size_t i = 0; i < holdings.size(); ++i) {
-        valdorinka::testing::PutHolding(grid, static_cast<int>(i), holdings[i]);
-    }
+    valdorinka::testing::PutHoldings(grid, holdings);
     Recalculate(grid, Settings{}.InterestTaxPercent, TForm1::CurrentYear());
     return grid;
 }
 
-// Every cell of columns 1 to 8, rows joined by "/", cells by "|", up to the
-// last row with text.
-QString Cells(WindowFixture& window) {
+// Every cell of columns 1 to 8 of the rows with text, rows joined by "/",
+// cells by "|".
+QString Cells(const Grid& grid) {
     QStringList rows;
     for (int row = 0; row < RowCount; ++row) {
         QStringList cells;
         bool any = false;
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            cells << window.CellQ(column, row);
-            any = any || !window.Cell(column, row).empty();
+            cells << QString::fromStdString(grid.Cell(column, row));
+            any = any || !grid.Cell(column, row).empty();
         }
         if (any) {
             rows << cells.join(QLatin1Char('|'));
@@ -63,28 +57,10 @@ QString Cells(WindowFixture& window) {
     return rows.join(QLatin1Char('/'));
 }
 
-// What the window shows of the current file and its protection.
-QString FileStateSeen(WindowFixture& window) {
-    TForm1& form = window.Form();
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(form.windowTitle())
-        .arg(form.findChild<QAction*>(QStringLiteral("Ments1"))->isEnabled() ? "Save" : "no Save")
-        .arg(QString::fromStdString(Files(form).CurrentFileName.filename().string()))
-        .arg(Files(form).PasswordSet ? "protected" : "open");
-}
-
 // A window that has opened `reg.dat` (the two holdings; protected when a
 // password is given).
 bool OpenTwoHoldings(WindowFixture& window, const std::optional<std::string>& password = {}) {
-    const QString file = window.FilePath(QStringLiteral("reg.dat"));
-    if (!WriteDataFile(file, kFormulaHoldings, password)) {
-        return false;
-    }
-    window.Prompts().openFileNames.push_back(file);
-    if (password) {
-        window.Prompts().passwords.push_back(password);
-    }
-    return Trigger(window.Form(), "Megnyits1") && window.Cell(ColName, 1) == "=Béta";
+    return OpenDataFile(window, kFormulaHoldings, password) && window.Cell(ColName, 1) == "=Béta";
 }
 
 }  // namespace
@@ -128,7 +104,7 @@ void SpreadsheetCommandsTest::exportForms() {
     const std::vector<char> dataFile = ReadBytes(window.FilePath(QStringLiteral("reg.dat")));
     // Typed since the open, so the computed columns are out of date.
     window.SetCell(ColMonths, 0, "24");
-    const QString before = FileStateSeen(window);
+    const QString before = FileSeen(window.Form());
 
     window.Prompts().exportFileNames.push_back(ExportFileChoice{window.FilePath(typed), form});
     QVERIFY(Trigger(window.Form(), "Exportls1"));
@@ -172,7 +148,7 @@ void SpreadsheetCommandsTest::exportForms() {
         QCOMPARE(std::string(bytes.begin(), bytes.end()), csv);
     }
     // The export is no save: the current file and its state stay.
-    QCOMPARE(FileStateSeen(window), before);
+    QCOMPARE(FileSeen(window.Form()), before);
     QCOMPARE(ReadBytes(window.FilePath(QStringLiteral("reg.dat"))), dataFile);
 }
 
@@ -212,11 +188,12 @@ void SpreadsheetCommandsTest::importReplacesTheRegister() {
     WindowFixture window;
     QVERIFY(window.Ready());
     QVERIFY(OpenTwoHoldings(window, "titok"));
-    QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|protected"));
+    QCOMPARE(FileSeen(window.Form()),
+             QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|protected"));
     window.PlaceCursor(ColStart, 1);
     // The second name is longer than a cell holds: a note, and the import goes on.
     const QString csv = window.FilePath(QStringLiteral("holdings.csv"));
-    WriteText(csv, kGammaCsv + "Delta-" + QByteArray(40, 'x') + ";100000;2,5;3;2024.02.01\n");
+    WriteFile(csv, kGammaCsv + "Delta-" + QByteArray(40, 'x') + ";100000;2,5;3;2024.02.01\n");
 
     window.Prompts().importFileNames.push_back(csv);
     QVERIFY(Trigger(window.Form(), "Importls1"));
@@ -231,19 +208,11 @@ void SpreadsheetCommandsTest::importReplacesTheRegister() {
         {"Gamma", "300" + kNbsp + "000", "4,00", "24", "2023.05.10"},
         {"Delta-" + std::string(24, 'x'), "100" + kNbsp + "000", "2,50", "3", "2024.02.01"},
     });
-    QString expected;
-    for (int row = 0; row < 2; ++row) {
-        QStringList cells;
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            cells << QString::fromStdString(reference.Cell(column, row));
-        }
-        expected += (row ? "/" : "") + cells.join(QLatin1Char('|'));
-    }
     // Both old holdings are gone, the new ones are recalculated.
-    QCOMPARE(Cells(window), expected);
+    QCOMPARE(Cells(CoreGrid(window.Form())), Cells(reference));
     QCOMPARE(window.Current(), (CellPos{ColName, 0}));
     // A new register: no file name, so Save can't overwrite reg.dat with it.
-    QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka|no Save||open"));
+    QCOMPARE(FileSeen(window.Form()), QStringLiteral("Valdorinka|no Save||open"));
 }
 
 // Many notes make one message of bounded height: the first 20 lines, then
@@ -256,7 +225,7 @@ void SpreadsheetCommandsTest::importNotesAreShownInOneMessage() {
         csv += QByteArray::number(i) + QByteArray(40, 'x') + ";100000;2,5;3;2024.02.01\n";
     }
     const QString file = window.FilePath(QStringLiteral("long.csv"));
-    WriteText(file, csv);
+    WriteFile(file, csv);
     window.Prompts().importFileNames.push_back(file);
     QVERIFY(Trigger(window.Form(), "Importls1"));
     QCOMPARE(int(window.Prompts().messages.size()), 1);
@@ -288,10 +257,10 @@ void SpreadsheetCommandsTest::importRefused() {
     WindowFixture window;
     QVERIFY(window.Ready());
     QVERIFY(OpenTwoHoldings(window));
-    const QString before = Cells(window);
+    const QString before = Cells(CoreGrid(window.Form()));
     const QString file = window.FilePath(QStringLiteral("bad.csv"));
     if (!csv.isNull()) {
-        WriteText(file, csv);
+        WriteFile(file, csv);
     }
     window.Prompts().importFileNames.push_back(file);
     QVERIFY(Trigger(window.Form(), "Importls1"));
@@ -308,8 +277,8 @@ void SpreadsheetCommandsTest::importRefused() {
         QVERIFY(shown.size() > message.size() || message.endsWith(QLatin1Char('!')));
     }
     QCOMPARE(window.Prompts().questions, std::vector<QString>{});
-    QCOMPARE(Cells(window), before);
-    QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|open"));
+    QCOMPARE(Cells(CoreGrid(window.Form())), before);
+    QCOMPARE(FileSeen(window.Form()), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|open"));
 }
 
 void SpreadsheetCommandsTest::importWithoutHoldingsAsks_data() {
@@ -324,10 +293,10 @@ void SpreadsheetCommandsTest::importWithoutHoldingsAsks() {
     WindowFixture window;
     QVERIFY(window.Ready());
     QVERIFY(OpenTwoHoldings(window));
-    const QString before = Cells(window);
+    const QString before = Cells(CoreGrid(window.Form()));
     const QString file = window.FilePath(QStringLiteral("empty.csv"));
     // The title line alone, as an export of an empty register writes it.
-    WriteText(file, kGammaCsv.left(kGammaCsv.indexOf('\n') + 1));
+    WriteFile(file, kGammaCsv.left(kGammaCsv.indexOf('\n') + 1));
     window.Prompts().importFileNames.push_back(file);
     window.Prompts().yesNoAnswers.push_back(answer);
     QVERIFY(Trigger(window.Form(), "Importls1"));
@@ -336,11 +305,11 @@ void SpreadsheetCommandsTest::importWithoutHoldingsAsks() {
                  "A CSV fájl egyetlen tételt sem tartalmaz. Kiüríti a nyilvántartást?")});
     QCOMPARE(window.Prompts().messages, std::vector<QString>{});
     if (answer.value_or(false)) {
-        QCOMPARE(Cells(window), QString());
-        QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka|no Save||open"));
+        QCOMPARE(Cells(CoreGrid(window.Form())), QString());
+        QCOMPARE(FileSeen(window.Form()), QStringLiteral("Valdorinka|no Save||open"));
     } else {
-        QCOMPARE(Cells(window), before);
-        QCOMPARE(FileStateSeen(window), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|open"));
+        QCOMPARE(Cells(CoreGrid(window.Form())), before);
+        QCOMPARE(FileSeen(window.Form()), QStringLiteral("Valdorinka - reg.dat|Save|reg.dat|open"));
     }
 }
 

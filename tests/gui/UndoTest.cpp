@@ -31,10 +31,7 @@ QString UndoItems(TForm1& form) {
 // A window that has opened `reg.dat` with the three holdings, so that its
 // history is fresh.
 bool OpenThreeHoldings(WindowFixture& window) {
-    const QString file = window.FilePath(QStringLiteral("reg.dat"));
-    window.Prompts().openFileNames.push_back(file);
-    return WriteDataFile(file, kThreeHoldings) && Trigger(window.Form(), "Megnyits1") &&
-           window.Cell(ColName, 2) == "Gamma";
+    return OpenDataFile(window, kThreeHoldings) && window.Cell(ColName, 2) == "Gamma";
 }
 
 // The cells that differ from `expected`, for a message; empty when none.
@@ -49,14 +46,6 @@ QString Differences(const RegisterSnapshot& expected, WindowFixture& window) {
                      .arg(QString::fromStdString(cell.after));
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-QString FileSeen(TForm1& form) {
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(form.windowTitle())
-        .arg(Item(form, "Ments1")->isEnabled() ? "Save" : "no Save")
-        .arg(QString::fromStdString(Files(form).CurrentFileName.filename().string()))
-        .arg(Files(form).PasswordSet ? "protected" : "open");
 }
 
 }  // namespace
@@ -313,7 +302,7 @@ void UndoTest::importIsUndoneWithItsFile() {
         "Megnevez\xC3\xA9s;N\xC3\xA9v\xC3\xA9rt\xC3\xA9k;Kamat;H\xC3\xB3;Indul;Lej\xC3\xA1r;Hozam;"
         "Kifizet\xC3\xA9s\n"
         "Omega;1000;1,00;3;2025.02.01;;;\n");
-    WriteBytes(csv, std::vector<char>(text.begin(), text.end()));
+    WriteFile(csv, text);
     window.Prompts().importFileNames.push_back(csv);
     QVERIFY(Trigger(form, "Importls1"));
     QCOMPARE(window.Prompts().errors, std::vector<QString>{});
@@ -344,9 +333,7 @@ void UndoTest::openAndNewStartAFreshHistory() {
 
     // A refused open (not a data file) keeps the history.
     const QString notData = window.FilePath(QStringLiteral("not.dat"));
-    QByteArray otherMagic("VALDORINKB");
-    otherMagic.append(31, '\0');
-    WriteBytes(notData, std::vector<char>(otherMagic.begin(), otherMagic.end()));
+    WriteFile(notData, kOtherMagic);
     window.Prompts().openFileNames.push_back(notData);
     QVERIFY(Trigger(form, "Megnyits1"));
     QCOMPARE(window.Prompts().messages, std::vector<QString>{QStringLiteral("Érvénytelen fájl!")});
