@@ -15,18 +15,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
-#include <functional>
 #include <stdexcept>
 
-#include "datafile/FileState.h"
-#include "dialogs/DialogCommands.h"
 #include "dialogs/MessageBoxes.h"
-#include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/Prompts.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/dialogs/OpenWindow.h"
-#include "tests/dialogs/RecordingPrompts.h"
-#include "tests/dialogs/SampleRegister.h"
 
 using namespace valdorinka;
 using valdorinka::test::ModalAnswer;
