@@ -9,6 +9,7 @@
 #include "register/ConversionError.h"
 #include "register/ErrorReport.h"
 #include "register/Register.h"
+#include "settings/Settings.h"
 
 namespace valdorinka {
 namespace {
@@ -81,8 +82,8 @@ std::uint8_t ReadTax(const std::string& value) {
     } catch (const ConversionError& error) {
         throw UsageError(ErrorReportText(error));
     }
-    if (percent < 0 || percent > 50) {
-        throw UsageError("Helyes érték csak a 0..50 tartományban!");
+    if (!IsInterestTaxPercent(percent)) {
+        throw UsageError(std::string(kInterestTaxRangeMessage));
     }
     return static_cast<std::uint8_t>(percent);
 }

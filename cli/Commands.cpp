@@ -247,11 +247,10 @@ int RunSchedule(const Invocation& invocation, CommandContext& context) {
             amount(values.yield), amount(values.payout)};
         return CsvRecordLine(fields, separator);
     };
-    std::string csv = CsvRecordLine(
-        std::array<std::string, 5>{"Hónap", "Tételek", "Névérték", "Hozam", "Kifizetés"},
-        separator);
+    const std::vector<std::string> titles(kScheduleTitles.begin(), kScheduleTitles.end());
+    std::string csv = CsvRecordLine(titles, separator);
     if (schedule.matured) {
-        csv += line("Lejárt", *schedule.matured);
+        csv += line(std::string(kMaturedLineName), *schedule.matured);
     }
     for (const ScheduleLine& month : schedule.months) {
         csv += line(ScheduleMonthText(month, plain ? '-' : '.'), month);

@@ -4,10 +4,12 @@
 // When the money comes back: the holdings' payouts by the month of their
 // maturity, for a run of months from a first one.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "register/Calendar.h"
@@ -27,6 +29,13 @@ struct ScheduleLine {
     // The topmost row of the line's holdings; -1 when it has none.
     int firstRow = -1;
 };
+
+// The schedule's column titles, as the payouts window and the companion show
+// them, and the name of the line of the holdings that matured before the
+// first month.
+inline constexpr std::array<std::string_view, 5> kScheduleTitles = {"Hónap", "Tételek", "Névérték",
+                                                                    "Hozam", "Kifizetés"};
+inline constexpr std::string_view kMaturedLineName = "Lejárt";
 
 struct PayoutSchedule {
     // The holdings that matured before the first month; nullopt when none did.

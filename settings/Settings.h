@@ -43,6 +43,15 @@ inline constexpr Color kSystemWindowColor = SystemColor(5);
 inline constexpr Color kSystemWindowTextColor = SystemColor(8);
 static_assert(kSystemWindowColor == -2147483643 && kSystemWindowTextColor == -2147483640);
 
+// The interest tax rates that "Kamatadó..." and the companion's --tax take,
+// and the refusal of any other.
+inline constexpr int kMaxInterestTaxPercent = 50;
+inline constexpr std::string_view kInterestTaxRangeMessage =
+    "Helyes érték csak a 0..50 tartományban!";
+constexpr bool IsInterestTaxPercent(std::int64_t percent) noexcept {
+    return percent >= 0 && percent <= kMaxInterestTaxPercent;
+}
+
 struct Settings {
     Color BackgroundColor = kSystemWindowColor;  // the grid's background
     Color FontColor = kSystemWindowTextColor;    // the grid's text

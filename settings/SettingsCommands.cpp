@@ -15,8 +15,8 @@ void Kamatad1Click(Grid& grid, Settings& settings, std::optional<std::string_vie
                    int currentYear) {
     const std::string text = answer ? std::string(*answer) : KamatadoInputText(settings);
     const std::int32_t rate = ReadInteger(text);
-    if (rate < 0 || rate > 50) {
-        grid.ShowMessage("Helyes érték csak a 0..50 tartományban!");
+    if (!IsInterestTaxPercent(rate)) {
+        grid.ShowMessage(std::string(kInterestTaxRangeMessage));
         return;
     }
     settings.InterestTaxPercent = static_cast<std::uint8_t>(rate);
