@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "cli/Commands.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
 #include "register/ErrorReport.h"
@@ -14,66 +15,72 @@
 namespace valdorinka {
 namespace {
 
-enum class Option {
-    Sort,
-    Date,
-    Today,
-    Tax,
-    PasswordStdin,
-    NoBackup,
-    Salvage,
-    AllowEmpty,
-    Plain,
-    Output,
-    From,
-    Months,
-};
-
-struct CommandDefinition {
-    std::string_view name;
-    CliCommand command;
-    std::string_view files;  // the file names, as the usage line shows them
-    std::size_t fileCount;
-};
-
-constexpr std::array<CommandDefinition, 4> kCommands = {{
-    {"export", CliCommand::Export, "FÁJL", 1},
-    {"import", CliCommand::Import, "CSV FÁJL", 2},
-    {"totals", CliCommand::Totals, "FÁJL", 1},
-    {"schedule", CliCommand::Schedule, "FÁJL", 1},
-}};
-
-struct OptionDefinition {
-    std::string_view name;
-    Option option;
-    std::string_view value;       // the value's placeholder in the usage line; empty: no value
-    std::array<bool, 4> allowed;  // export, import, totals, schedule
-};
-
-// In the order of the usage lines.
+// In the order of the help's list; a command's usage line names its options
+// in its own order.
 constexpr std::array<OptionDefinition, 12> kOptions = {{
-    {"--sort", Option::Sort, "OSZLOP", {true, false, false, false}},
-    {"--date", Option::Date, "DÁTUM", {false, false, true, false}},
-    {"--today", Option::Today, "DÁTUM", {false, false, true, false}},
-    {"--from", Option::From, "ÉÉÉÉ.HH", {false, false, false, true}},
-    {"--months", Option::Months, "N", {false, false, false, true}},
-    {"--tax", Option::Tax, "N", {true, false, true, true}},
-    {"--password-stdin", Option::PasswordStdin, "", {true, true, true, true}},
-    {"--no-backup", Option::NoBackup, "", {false, true, false, false}},
-    {"--salvage", Option::Salvage, "", {true, false, false, false}},
-    {"--allow-empty", Option::AllowEmpty, "", {false, true, false, false}},
-    {"--plain", Option::Plain, "", {true, false, false, true}},
-    {"--output", Option::Output, "KIMENET", {true, false, false, false}},
+    {"--sort", Option::Sort, "OSZLOP",
+     "Rendezés az OSZLOP (1..8) szerint, ahogy a \"Rendezés\" menü:\n"
+     "1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,\n"
+     "7 Hozam, 8 Kifizetés. A szöveg- és dátumoszlopok növekvő, a\n"
+     "számoszlopok csökkenő sorrendbe kerülnek."},
+    {"--tax", Option::Tax, "N",
+     "A kamatadó mértéke százalékban, 0..50. Nélküle a program\n"
+     "beállításfájljának (valdorinka.ini a valdorinka-cli\n"
+     "mappájában, telepített programnál a ~/.config/valdorinka\n"
+     "mappában) Kamatado értéke, ha nincs ilyen fájl: 0."},
+    {"--date", Option::Date, "DÁTUM",
+     "Csak a DÁTUM (éééé.hh.nn) napján lejáró tételek összesítése."},
+    {"--today", Option::Today, "DÁTUM", "A mai hozam ehhez a naphoz; nélküle a mai nap."},
+    {"--password-stdin", Option::PasswordStdin, "",
+     "A jelszó a szabványos bemenet első sora (a sorvég nélkül).\n"
+     "Importnál az új fájl ezzel a jelszóval védett lesz (1..8\n"
+     "karakter)."},
+    {"--no-backup", Option::NoBackup, "",
+     "Import esetén nem készül .bak biztonsági másolat, akármit\n"
+     "mond a beállításfájl Backup értéke."},
+    {"--salvage", Option::Salvage, "",
+     "Export esetén a sérült fájl minden ép tételét kiírja, és a\n"
+     "szabványos hibakimeneten megmondja, hány bájt nem\n"
+     "olvasható a fájl végén; ilyenkor a kilépési kód 1. Ép\n"
+     "fájlnál ugyanaz, mint a kapcsoló nélkül."},
+    {"--allow-empty", Option::AllowEmpty, "",
+     "Import esetén a tétel nélküli CSV fájl is beolvasható: üres\n"
+     "nyilvántartást ment a FÁJL helyére."},
+    {"--from", Option::From, "ÉÉÉÉ.HH",
+     "A schedule első hónapja (például 2027.03); alapesetben a\n"
+     "mostani hónap."},
+    {"--months", Option::Months, "N", "A schedule hónapjainak száma (1..600); alapesetben 12."},
+    {"--plain", Option::Plain, "",
+     "Export és schedule esetén a CSV a programoknak szóló,\n"
+     "egyszerű alakban készül: a mezőket \",\" választja el, a\n"
+     "számok ezres csoportok nélkül, tizedesponttal, a dátumok\n"
+     "éééé-hh-nn, a hónapok éééé-hh alakban állnak."},
+    {"--output", Option::Output, "KIMENET",
+     "Export esetén a kimenet nem a szabványos kimenetre, hanem a\n"
+     "KIMENET fájlba kerül, amelyet úgy cserél le, mint egy\n"
+     "adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő\n"
+     "munkafüzet (Excel, LibreOffice Calc) készül: a számok\n"
+     "számként, a dátumok dátumként, alatta összesítő sor."},
 }};
 
-constexpr std::size_t CommandIndex(CliCommand command) {
-    return static_cast<std::size_t>(command) - static_cast<std::size_t>(CliCommand::Export);
+// An option's row is found by its enumerator.
+static_assert([] {
+    for (std::size_t i = 0; i < kOptions.size(); ++i) {
+        if (kOptions[i].option != static_cast<Option>(i)) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+const OptionDefinition& DefinitionOf(Option option) {
+    return kOptions[static_cast<std::size_t>(option)];
 }
 
-// kCommands and the `allowed` columns are both indexed by CommandIndex.
-static_assert(std::all_of(kCommands.begin(), kCommands.end(), [](const CommandDefinition& c) {
-    return &kCommands[CommandIndex(c.command)] == &c;
-}));
+bool Takes(const CommandDefinition& command, Option option) {
+    return std::find(command.options.begin(), command.options.end(), option) !=
+           command.options.end();
+}
 
 std::uint8_t ReadTax(const std::string& value) {
     std::int32_t percent = 0;
@@ -129,19 +136,24 @@ DayNumber ReadDay(const std::string& value, int currentYear) {
 
 Invocation ParseArguments(const std::vector<std::string>& args, int currentYear) {
     if (args.empty()) {
-        throw UsageError("Hiányzik a parancs (export, import, totals vagy help).");
+        std::string names;
+        for (const CommandDefinition* command : Commands()) {
+            names += command->name;
+            names += ", ";
+        }
+        throw UsageError("Hiányzik a parancs (" + names.substr(0, names.size() - 2) +
+                         " vagy help).");
     }
     Invocation invocation;
     const std::string& name = args.front();
     if (name == "help" || name == "--help" || name == "-h") {
         return invocation;
     }
-    const auto command = std::find_if(kCommands.begin(), kCommands.end(),
-                                      [&](const CommandDefinition& c) { return c.name == name; });
-    if (command == kCommands.end()) {
+    const CommandDefinition* const command = FindCommand(name);
+    if (command == nullptr) {
         throw UsageError("Ismeretlen parancs: " + name);
     }
-    invocation.command = command->command;
+    invocation.command = command;
 
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -166,7 +178,7 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
         if (option == kOptions.end()) {
             throw UsageError("Ismeretlen kapcsoló: " + optionName);
         }
-        if (!option->allowed[CommandIndex(invocation.command)]) {
+        if (!Takes(*command, option->option)) {
             throw UsageError("A(z) " + optionName + " kapcsoló nem használható a(z) " + name +
                              " paranccsal.");
         }
@@ -229,21 +241,22 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
     if (invocation.files.size() != command->fileCount) {
         const std::string what = invocation.files.size() < command->fileCount ? "Hiányzó fájlnév. "
                                                                               : "Túl sok fájlnév. ";
-        throw UsageError(what + "Használat: " + CommandSynopsis(invocation.command));
+        throw UsageError(what + "Használat: " + CommandSynopsis(*command));
     }
     return invocation;
 }
 
-std::string CommandSynopsis(CliCommand command) {
-    const CommandDefinition& definition = kCommands[CommandIndex(command)];
+std::span<const OptionDefinition> Options() {
+    return kOptions;
+}
+
+std::string CommandSynopsis(const CommandDefinition& command) {
     std::string line = "valdorinka-cli ";
-    line += definition.name;
+    line += command.name;
     line += ' ';
-    line += definition.files;
-    for (const OptionDefinition& option : kOptions) {
-        if (!option.allowed[CommandIndex(command)]) {
-            continue;
-        }
+    line += command.files;
+    for (const Option taken : command.options) {
+        const OptionDefinition& option = DefinitionOf(taken);
         line += " [";
         line += option.name;
         if (!option.value.empty()) {

@@ -1,17 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The command line of valdorinka-cli: a command, its file names and options.
+// The command line of valdorinka-cli: a command, its file names and options,
+// and the one table of the options that the parser, the usage lines and the
+// help read.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valdorinka {
 
-enum class CliCommand { Help, Export, Import, Totals, Schedule };
+struct CommandDefinition;
+
+enum class Option {
+    Sort,
+    Tax,
+    Date,
+    Today,
+    PasswordStdin,
+    NoBackup,
+    Salvage,
+    AllowEmpty,
+    From,
+    Months,
+    Plain,
+    Output,
+};
+
+struct OptionDefinition {
+    std::string_view name;
+    Option option;
+    std::string_view value;  // the value's placeholder in the usage line; empty: no value
+    std::string_view help;   // its paragraph in the help, broken into lines
+};
+
+// Every option, in the order of the help's list of options.
+std::span<const OptionDefinition> Options();
 
 // A month of a year: 2027 and 3 for March 2027.
 struct YearMonth {
@@ -20,8 +49,8 @@ struct YearMonth {
 };
 
 struct Invocation {
-    CliCommand command = CliCommand::Help;
-    std::vector<std::string> files;                  // export, totals: FILE; import: CSV, FILE
+    const CommandDefinition* command = nullptr;      // nullptr: the help
+    std::vector<std::string> files;                  // import: CSV, FILE; the others: FILE
     std::optional<int> sortColumn;                   // 1 to 8
     std::optional<std::uint8_t> interestTaxPercent;  // 0 to 50
     std::string payoutDateFilter;                    // yyyy.mm.dd, empty for all holdings
@@ -30,7 +59,7 @@ struct Invocation {
     bool noBackup = false;
     bool salvage = false;     // export: the complete records of a damaged file
     bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
-    bool plain = false;       // export: the CSV for scripts (bare numbers, ISO dates)
+    bool plain = false;       // export, schedule: the CSV for scripts (bare numbers, ISO dates)
     std::string output;       // export: the file to write (".xlsx": a workbook); empty: stdout
     std::optional<YearMonth> fromMonth;  // schedule: the first month
     int months = 12;                     // schedule: how many months
@@ -50,7 +79,7 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
 
 // The command's usage line: its file names and every option it takes, as the
 // usage messages and the help show it ("valdorinka-cli export FÁJL [--sort
-// OSZLOP] ..."). Not for Help.
-std::string CommandSynopsis(CliCommand command);
+// OSZLOP] ...").
+std::string CommandSynopsis(const CommandDefinition& command);
 
 }  // namespace valdorinka

@@ -32,8 +32,8 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
             ReportLine(environment.err, kUsageHint);
             return kExitUsage;
         }
-        if (invocation.command == CliCommand::Help) {
-            environment.out << kCliHelpText << std::flush;
+        if (invocation.command == nullptr) {
+            environment.out << CliHelpText() << std::flush;
             return kExitOk;
         }
 
@@ -58,19 +58,7 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
         context.currentYear = currentYear;
         context.today = invocation.today.value_or(localToday);
 
-        switch (invocation.command) {
-            case CliCommand::Export:
-                return RunExport(invocation, context);
-            case CliCommand::Import:
-                return RunImport(invocation, context);
-            case CliCommand::Totals:
-                return RunTotals(invocation, context);
-            case CliCommand::Schedule:
-                return RunSchedule(invocation, context);
-            case CliCommand::Help:
-                break;
-        }
-        return kExitOk;
+        return invocation.command->run(invocation, context);
     } catch (const std::exception& error) {
         // ConversionError, DataFileError and whatever else ends a command.
         ReportLine(environment.err, ErrorReportText(error));

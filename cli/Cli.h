@@ -32,7 +32,7 @@ struct CliEnvironment {
 // command line is wrong (with a hint to --help).
 int RunCli(const std::vector<std::string>& args, CliEnvironment& environment);
 
-// The help text of --help.
-extern const char* const kCliHelpText;
+// The help text of --help, from which its manual page is made.
+std::string CliHelpText();
 
 }  // namespace valdorinka

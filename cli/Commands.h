@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The three commands of valdorinka-cli. Each opens or saves data files
-// exactly as the window does and reports on the streams it is given; each
-// returns the exit status (0 done, 1 refused or failed).
+// The commands of valdorinka-cli and what they share. Each command is one
+// CommandDefinition in a file of its own under cli/commands/, and one row of
+// the table that Commands() gives: the parser, the usage lines, the help and
+// its manual page all read that table. Each opens or saves data files exactly
+// as the window does, reports on the streams it is given and returns the exit
+// status (0 done, 1 refused or failed).
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +35,26 @@ struct CommandContext {
     DayNumber today = 0;
 };
 
+struct CommandDefinition {
+    std::string_view name;
+    std::string_view files;  // the file names, as the usage line shows them
+    std::size_t fileCount;
+    std::span<const Option> options;  // the options it takes, in the order of its usage line
+    std::string_view help;            // its paragraph in the help, broken into lines
+    int (*run)(const Invocation& invocation, CommandContext& context);
+};
+
+extern const CommandDefinition kExportCommand;
+extern const CommandDefinition kImportCommand;
+extern const CommandDefinition kTotalsCommand;
+extern const CommandDefinition kScheduleCommand;
+
+// Every command, in the order of the usage lines and the help.
+std::span<const CommandDefinition* const> Commands();
+
+// The command of that name; nullptr when there is none.
+const CommandDefinition* FindCommand(std::string_view name);
+
 // The text as a message may show it on a terminal, so that a file name or a
 // CSV cell can't move the cursor, clear or recolour the screen: every C0
 // control (also tab, CR and LF), DEL and C1 control (U+0080 to U+009F) becomes
@@ -41,24 +66,5 @@ std::string EscapeControls(std::string_view text);
 // One line of a message on `err`: the text with EscapeControls, then LF. Every
 // message of the companion goes through here.
 void ReportLine(std::ostream& err, std::string_view message);
-
-// ReadDataFile, the sort when asked, then the register as CSV on `out`. With
-// --salvage the complete records of a file with a short trailing piece
-// (SalvageDataFile); the piece's size is then reported and the status is 1.
-int RunExport(const Invocation& invocation, CommandContext& context);
-
-// The CSV checked into a register, then SaveDataFile. Nothing is written when
-// the CSV or the existing data file is refused, nor for a CSV without any
-// holding unless --allow-empty asks for an empty register.
-int RunImport(const Invocation& invocation, CommandContext& context);
-
-// ReadDataFile, then the four totals lines and today's yield on `out`.
-int RunTotals(const Invocation& invocation, CommandContext& context);
-
-// ReadDataFile, then the payouts by month as CSV on `out`: the titles, a line
-// "Lejárt" for the holdings that matured before the first month (when there
-// are any), then a line per month (empty months with zeros). The first month
-// is --from or the current one; --months months, 12 unless given.
-int RunSchedule(const Invocation& invocation, CommandContext& context);
 
 }  // namespace valdorinka

@@ -1,92 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The help of --help, which is also the manual page: the usage lines, the
+// commands' and the options' paragraphs come from their tables, the rest is
+// written here. At most 80 characters a line, for a terminal.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "cli/Arguments.h"
 #include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "register/Cp1250.h"
 
 namespace valdorinka {
+namespace {
 
-// At most 80 characters a line, for a terminal.
-const char* const kCliHelpText =
-    R"(valdorinka-cli: a Valdorinka nyilvántartás parancssori társprogramja
+constexpr std::size_t kLineWidth = 80;
+constexpr std::string_view kIndent = "  ";
+constexpr std::string_view kProgram = "valdorinka-cli ";
+// The column where the text of a command's and of an option's paragraph
+// begins, after the indent.
+constexpr std::size_t kCommandColumn = 9;
+constexpr std::size_t kOptionColumn = 18;
 
-Használat:
-  valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
-                 [--salvage] [--plain] [--output KIMENET]
-  valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
-                 [--allow-empty]
-  valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
-                 [--password-stdin]
-  valdorinka-cli schedule FÁJL [--from ÉÉÉÉ.HH] [--months N] [--tax N]
-                 [--password-stdin] [--plain]
-  valdorinka-cli help | --help | -h
+constexpr std::string_view kIntro =
+    "valdorinka-cli: a Valdorinka nyilvántartás parancssori társprogramja\n";
+constexpr std::string_view kHelpUsage = "valdorinka-cli help | --help | -h";
+constexpr std::string_view kHelpCommandName = "help";
+constexpr std::string_view kHelpCommandHelp = "Ez a leírás.";
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kEndOfOptionsHelp = "Utána minden argumentum fájlnév.";
 
-Parancsok:
-  export   Megnyitja az adatfájlt úgy, ahogy a program "Megnyitás..." parancsa
-           (fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
-           szabványos kimenetre írja. Sérült fájlnál (a végén egy rekordnál
-           rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
-           a --salvage kapcsoló menti ki az ép tételeket.
-  import   Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
-           Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
-           táblázat cellaszerkesztője, és a nyilvántartást a FÁJL adatfájlba
-           menti. Az első elutasított értéknél a sor számával és az okkal
-           megáll, és semmit sem ír; a csak tájékoztató üzenetek (például egy
-           30 karakterre rövidített név) a sor számával megjelennek, és a
-           beolvasás folytatódik. Legfeljebb 999 tétel lehet, és nem maradhat
-           félig kitöltött sor. A korábbi fájl a beállítás szerint .bak
-           másolatként megmarad. Meglévő, jelszóval védett fájlt csak a saját
-           jelszavával lehet felülírni, és az új fájl is azt kapja; ami nem
-           adatfájl, azt nem írja felül. A Névérték és a Hó mezőben csak egész
-           szám állhat (amit a cellaszerkesztő szó nélkül 0-ra cserélne, azt
-           az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet. Az a
-           CSV fájl, amelyben egyetlen tétel sincs (üres, vagy csak az
-           oszlopcímek, üres sorok állnak benne), --allow-empty nélkül
-           hibával áll meg, és semmit sem ír.
-  totals   Kiírja az összesítés négy sorát (Tételek száma, Összes alaptőke,
-           Ősszes hozam, Összes kifizetés) minden tételre, vagy --date esetén a
-           megadott napon lejáró tételekre, majd a mai napra eső hozamot.
-  help     Ez a leírás.
-  schedule Megnyitja az adatfájlt, mint az export, és a várható kifizetéseket
-           hónaponként CSV formában a szabványos kimenetre írja: "Hónap;
-           Tételek;Névérték;Hozam;Kifizetés", egy "Lejárt" sor az első hónap
-           előtt lejárt tételekkel (ha vannak), majd hónaponként egy sor
-           (2027.03; a kifizetés nélküli hónapok nullákkal).
-
-Kapcsolók:
-  --sort OSZLOP     Rendezés az OSZLOP (1..8) szerint, ahogy a "Rendezés" menü:
-                    1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,
-                    7 Hozam, 8 Kifizetés. A szöveg- és dátumoszlopok növekvő, a
-                    számoszlopok csökkenő sorrendbe kerülnek.
-  --tax N           A kamatadó mértéke százalékban, 0..50. Nélküle a program
-                    beállításfájljának (valdorinka.ini a valdorinka-cli
-                    mappájában, telepített programnál a ~/.config/valdorinka
-                    mappában) Kamatado értéke, ha nincs ilyen fájl: 0.
-  --date DÁTUM      Csak a DÁTUM (éééé.hh.nn) napján lejáró tételek összesítése.
-  --today DÁTUM     A mai hozam ehhez a naphoz; nélküle a mai nap.
-  --password-stdin  A jelszó a szabványos bemenet első sora (a sorvég nélkül).
-                    Importnál az új fájl ezzel a jelszóval védett lesz (1..8
-                    karakter).
-  --no-backup       Import esetén nem készül .bak biztonsági másolat, akármit
-                    mond a beállításfájl Backup értéke.
-  --salvage         Export esetén a sérült fájl minden ép tételét kiírja, és a
-                    szabványos hibakimeneten megmondja, hány bájt nem
-                    olvasható a fájl végén; ilyenkor a kilépési kód 1. Ép
-                    fájlnál ugyanaz, mint a kapcsoló nélkül.
-  --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
-                    nyilvántartást ment a FÁJL helyére.
-  --from ÉÉÉÉ.HH    A schedule első hónapja (például 2027.03); alapesetben a
-                    mostani hónap.
-  --months N        A schedule hónapjainak száma (1..600); alapesetben 12.
-  --plain           Export és schedule esetén a CSV a programoknak szóló,
-                    egyszerű alakban készül: a mezőket "," választja el, a
-                    számok ezres csoportok nélkül, tizedesponttal, a dátumok
-                    éééé-hh-nn, a hónapok éééé-hh alakban állnak.
-  --output KIMENET  Export esetén a kimenet nem a szabványos kimenetre, hanem a
-                    KIMENET fájlba kerül, amelyet úgy cserél le, mint egy
-                    adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő
-                    munkafüzet (Excel, LibreOffice Calc) készül: a számok
-                    számként, a dátumok dátumként, alatta összesítő sor.
-  --                Utána minden argumentum fájlnév.
-
-Jelszó:
+constexpr std::string_view kSections =
+    R"(Jelszó:
   A jelszót a program soha nem veszi át a parancssorból, és soha nem írja ki.
   Jelszóval védett fájlnál --password-stdin nélkül a terminálon kéri be,
   visszhang nélkül; ha a szabványos bemenet nem terminál, hibával áll meg.
@@ -131,5 +77,76 @@ CSV formátum:
   vezérlőkarakterek és a nem UTF-8 bájtok \x1b alakban jelennek meg, hogy ne
   vezérelhessék a terminált; a fordított perjel változatlan marad.
 )";
+
+// A usage line broken before an option that would pass the line width, the
+// rest indented under the command.
+void AppendUsage(std::string& help, std::string_view synopsis) {
+    std::string line(kIndent);
+    std::size_t at = 0;
+    while (at < synopsis.size()) {
+        const std::size_t next = std::min(synopsis.find(" [", at + 1), synopsis.size());
+        const std::string_view word = synopsis.substr(at, next - at);
+        if (at > 0 && CharCount(line) + CharCount(word) > kLineWidth) {
+            help += line;
+            help += '\n';
+            line.assign(kIndent.size() + kProgram.size(), ' ');
+            line += word.substr(1);
+        } else {
+            line += word;
+        }
+        at = next;
+    }
+    help += line;
+    help += '\n';
+}
+
+// "  name" padded to `column`, then the paragraph's lines, each after the
+// first indented to the column.
+void AppendParagraph(std::string& help, std::string_view name, std::size_t column,
+                     std::string_view text) {
+    help += kIndent;
+    help += name;
+    help += std::string(column > CharCount(name) ? column - CharCount(name) : 1, ' ');
+    for (const char c : text) {
+        help += c;
+        if (c == '\n') {
+            help += std::string(kIndent.size() + column, ' ');
+        }
+    }
+    help += '\n';
+}
+
+}  // namespace
+
+std::string CliHelpText() {
+    std::string help(kIntro);
+    help += "\nHasználat:\n";
+    for (const CommandDefinition* command : Commands()) {
+        AppendUsage(help, CommandSynopsis(*command));
+    }
+    help += kIndent;
+    help += kHelpUsage;
+    help += "\n\nParancsok:\n";
+    for (const CommandDefinition* command : Commands()) {
+        AppendParagraph(help, command->name, kCommandColumn, command->help);
+        // The help's own line follows totals, where it has always stood.
+        if (command == &kTotalsCommand) {
+            AppendParagraph(help, kHelpCommandName, kCommandColumn, kHelpCommandHelp);
+        }
+    }
+    help += "\nKapcsolók:\n";
+    for (const OptionDefinition& option : Options()) {
+        std::string name(option.name);
+        if (!option.value.empty()) {
+            name += ' ';
+            name += option.value;
+        }
+        AppendParagraph(help, name, kOptionColumn, option.help);
+    }
+    AppendParagraph(help, kEndOfOptions, kOptionColumn, kEndOfOptionsHelp);
+    help += '\n';
+    help += kSections;
+    return help;
+}
 
 }  // namespace valdorinka

@@ -11,6 +11,7 @@
 #include "CliTestSupport.h"
 #include "cli/Arguments.h"
 #include "cli/Cli.h"
+#include "cli/Commands.h"
 
 namespace valdorinka::clitest {
 namespace {
@@ -673,7 +674,7 @@ INSTANTIATE_TEST_SUITE_P(Schedule, CliOutput, ::testing::ValuesIn(kSchedule),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const Scenario kUsage[] = {
-    {"NoCommand", {Usage({}, "Hiányzik a parancs (export, import, totals vagy help).")}},
+    {"NoCommand", {Usage({}, "Hiányzik a parancs (export, import, totals, schedule vagy help).")}},
     {"UnknownCommand", {Usage({"frobnicate"}, "Ismeretlen parancs: frobnicate")}},
     {"UnknownOption", {Usage({"export", "plain.dat", "--bogus"}, "Ismeretlen kapcsoló: --bogus")}},
     {"OptionOfAnotherCommand",
@@ -707,9 +708,9 @@ const Scenario kUsage[] = {
             "A(z) --salvage kapcsoló nem használható a(z) import paranccsal."),
       Usage({"export", "plain.dat", "--allow-empty"},
             "A(z) --allow-empty kapcsoló nem használható a(z) export paranccsal.")}},
-    {"Help", {{{"--help"}, "", 0, kCliHelpText, ""}}},
-    {"HelpCommand", {{{"help"}, "", 0, kCliHelpText, ""}}},
-    {"HelpAfterACommand", {{{"export", "-h"}, "", 0, kCliHelpText, ""}}},
+    {"Help", {{{"--help"}, "", 0, CliHelpText(), ""}}},
+    {"HelpCommand", {{{"help"}, "", 0, CliHelpText(), ""}}},
+    {"HelpAfterACommand", {{{"export", "-h"}, "", 0, CliHelpText(), ""}}},
 };
 INSTANTIATE_TEST_SUITE_P(Usage, CliOutput, ::testing::ValuesIn(kUsage),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -751,7 +752,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, CliOutput, ::testing::ValuesIn(kMessages),
 
 // The help is read on a terminal.
 TEST(CliHelp, KeepsItsLinesWithin80Characters) {
-    std::string_view text = kCliHelpText;
+    const std::string help = CliHelpText();
+    std::string_view text = help;
     int lineNumber = 1;
     while (!text.empty()) {
         const std::string_view line = text.substr(0, text.find('\n'));
@@ -778,10 +780,9 @@ TEST(CliHelp, ShowsTheUsageLineOfEveryCommand) {
         }
         return joined;
     };
-    const std::string help = words(kCliHelpText);
-    for (const CliCommand command :
-         {CliCommand::Export, CliCommand::Import, CliCommand::Totals, CliCommand::Schedule}) {
-        const std::string synopsis = CommandSynopsis(command);
+    const std::string help = words(CliHelpText());
+    for (const CommandDefinition* command : Commands()) {
+        const std::string synopsis = CommandSynopsis(*command);
         EXPECT_NE(help.find(synopsis), std::string::npos) << synopsis;
     }
 }

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/commands/CommandSupport.h"
+
+#include <string_view>
+
+#include "datafile/DataFile.h"
+#include "register/ErrorReport.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr std::string_view kNoWayToAsk =
+    "A fájl jelszóval védett, de a jelszó nem kérhető be, mert a szabványos bemenet nem "
+    "terminál: adja meg a --password-stdin kapcsolóval!";
+constexpr std::string_view kPasswordCancelled = "A jelszó megadása megszakadt.";
+constexpr std::string_view kOutputFailed = "A szabványos kimenet nem írható!";
+
+}  // namespace
+
+std::filesystem::path PathFromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+void ReportRefusal(const RegisterGrid& grid, const PasswordSource& passwords, std::ostream& err) {
+    for (const std::string& message : grid.Messages()) {
+        ReportLine(err, OneLine(message));
+    }
+    if (!grid.Messages().empty()) {
+        return;
+    }
+    if (passwords.LastOutcome() == PasswordSource::Outcome::NoWayToAsk) {
+        ReportLine(err, kNoWayToAsk);
+    } else if (passwords.LastOutcome() == PasswordSource::Outcome::Cancelled) {
+        ReportLine(err, kPasswordCancelled);
+    }
+}
+
+RegisterGrid GridAskingFrom(PasswordSource& passwords) {
+    RegisterGrid grid;
+    grid.SetPasswordHandler([&passwords] { return passwords.Ask(); });
+    return grid;
+}
+
+StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& context) {
+    FileState state;
+    if (ReadDataFile(PathFromUtf8(file), state, grid, context.interestTaxPercent,
+                     context.currentYear) == OpenOutcome::Refused) {
+        ReportRefusal(grid, context.passwords, context.err);
+        return StepOutcome::Refused;
+    }
+    return StepOutcome::Done;
+}
+
+int Finished(CommandContext& context) {
+    if (!context.out) {
+        ReportLine(context.err, kOutputFailed);
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace valdorinka

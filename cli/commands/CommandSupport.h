@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the commands share: the opening of a data file as the window's Open
+// does it, the report of a refusal, and the end of a report on `out`.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/PasswordInput.h"
+#include "register/RegisterGrid.h"
+
+namespace valdorinka {
+
+// How a step of a command ended; when refused, the reason is already reported
+// on the command's `err`.
+enum class [[nodiscard]] StepOutcome{Done, Refused};
+
+std::filesystem::path PathFromUtf8(const std::string& text);
+
+// The reason of a refusal: the messages the core showed, or what the prompt
+// could not do when it showed none.
+void ReportRefusal(const RegisterGrid& grid, const PasswordSource& passwords, std::ostream& err);
+
+RegisterGrid GridAskingFrom(PasswordSource& passwords);
+
+// Opens the data file as the window's Open does.
+[[nodiscard]] StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid,
+                                       CommandContext& context);
+
+// The status of a command that has written its report on `out`: a report that
+// could not be written all the same is a failure.
+int Finished(CommandContext& context);
+
+}  // namespace valdorinka

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// export: ReadDataFile, the sort when asked, then the register as CSV on
+// `out` or into the --output file. With --salvage the complete records of a
+// file with a short trailing piece (SalvageDataFile); the piece's size is then
+// reported and the status is 1.
+
+#include <array>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/commands/CommandSupport.h"
+#include "datafile/DataFile.h"
+#include "register/RegisterGrid.h"
+#include "register/Sorting.h"
+#include "spreadsheet/RegisterCsv.h"
+#include "spreadsheet/RegisterExchange.h"
+
+namespace valdorinka {
+namespace {
+
+constexpr std::array kOptions = {Option::Sort,    Option::Tax,   Option::PasswordStdin,
+                                 Option::Salvage, Option::Plain, Option::Output};
+
+int RunExport(const Invocation& invocation, CommandContext& context) {
+    RegisterGrid grid = GridAskingFrom(context.passwords);
+    std::size_t unreadableBytes = 0;
+    if (invocation.salvage) {
+        FileState state;
+        const SalvagedFile salvaged =
+            SalvageDataFile(PathFromUtf8(invocation.files[0]), state, grid,
+                            context.interestTaxPercent, context.currentYear);
+        if (salvaged.refused) {
+            ReportRefusal(grid, context.passwords, context.err);
+            return kExitFailed;
+        }
+        unreadableBytes = salvaged.unreadableBytes;
+    } else if (OpenDataFile(invocation.files[0], grid, context) == StepOutcome::Refused) {
+        return kExitFailed;
+    }
+    if (invocation.sortColumn) {
+        Rendez(grid, *invocation.sortColumn, context.interestTaxPercent, context.currentYear);
+        if (!grid.Messages().empty()) {
+            ReportRefusal(grid, context.passwords, context.err);
+            return kExitFailed;
+        }
+    }
+    int status = kExitOk;
+    if (invocation.output.empty()) {
+        context.out << RegisterCsv(grid, invocation.plain ? CsvForm::Plain : CsvForm::CellTexts)
+                    << std::flush;
+        status = Finished(context);
+    } else {
+        // The workbook for a name ending in ".xlsx", the CSV for any other,
+        // replaced like a data file.
+        WriteExportFile(PathFromUtf8(invocation.output), grid,
+                        ExportFormForName(invocation.output, invocation.plain));
+    }
+    if (unreadableBytes > 0) {
+        // A rescue is never a success: a script must notice the lost end.
+        ReportLine(context.err,
+                   "A fájl végén " + std::to_string(unreadableBytes) + " bájt nem olvasható.");
+        return kExitFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+constinit const CommandDefinition kExportCommand = {
+    .name = "export",
+    .files = "FÁJL",
+    .fileCount = 1,
+    .options = kOptions,
+    .help = R"(Megnyitja az adatfájlt úgy, ahogy a program "Megnyitás..." parancsa
+(fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
+szabványos kimenetre írja. Sérült fájlnál (a végén egy rekordnál
+rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
+a --salvage kapcsoló menti ki az ép tételeket.)",
+    .run = RunExport,
+};
+
+}  // namespace valdorinka

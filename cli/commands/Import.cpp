@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// import: the CSV checked into a register, then SaveDataFile. Nothing is
+// written when the CSV or the existing data file is refused, nor for a CSV
+// without any holding unless --allow-empty asks for an empty register.
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/Commands.h"
+#include "cli/commands/CommandSupport.h"
+#include "datafile/DataFile.h"
+#include "register/Cp1250.h"
+#include "register/RegisterGrid.h"
+#include "spreadsheet/RegisterExchange.h"
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array kOptions = {Option::PasswordStdin, Option::NoBackup, Option::AllowEmpty};
+
+constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 karakter lehet!";
+
+// The protection of the file that an import replaces. An existing protected
+// file is replaced only with its own password, which the new file keeps; a file
+// that is not a data file is not replaced at all.
+[[nodiscard]] StepOutcome ProtectionForImport(const fs::path& target, FileState& state,
+                                              CommandContext& context) {
+    RegisterGrid grid = GridAskingFrom(context.passwords);
+    FileProtection existing = ReadProtection(target, grid);
+    switch (existing.kind) {
+        case FileProtection::Kind::Refused:
+            ReportRefusal(grid, context.passwords, context.err);
+            return StepOutcome::Refused;
+        case FileProtection::Kind::Protected:
+            state.PasswordSet = true;
+            state.Password = std::move(existing.password);
+            return StepOutcome::Done;
+        case FileProtection::Kind::NoHeader:
+        case FileProtection::Kind::Unprotected:
+            break;
+    }
+    if (const std::optional<std::string>& password = context.passwords.FromStdin()) {
+        // What the password dialog accepts: 1 to 8 characters.
+        const std::size_t length = CharCount(*password);
+        if (length == 0 || length > MaxPasswordLength) {
+            ReportLine(context.err, kNewPasswordLength);
+            return StepOutcome::Refused;
+        }
+        state.PasswordSet = true;
+        state.Password = *password;
+    }
+    return StepOutcome::Done;
+}
+
+int RunImport(const Invocation& invocation, CommandContext& context) {
+    const std::string& csvFile = invocation.files[0];
+    // Absolute, so that every message of the save names a folder, also the
+    // folder of a file given without one.
+    const fs::path target = fs::absolute(PathFromUtf8(invocation.files[1])).lexically_normal();
+
+    RegisterGrid grid;
+    const CsvImport read = ReadCsvFile(PathFromUtf8(csvFile), csvFile, grid, context.currentYear);
+    for (const std::string& note : read.notes) {
+        ReportLine(context.err, note);
+    }
+    if (read.refusal) {
+        ReportLine(context.err, *read.refusal);
+        return kExitFailed;
+    }
+    // An empty CSV is most often a failed export: replacing a register with
+    // nothing, and at the next import its backup too, takes an explicit ask.
+    if (!invocation.allowEmpty && !read.holdsAHolding) {
+        ReportLine(context.err, csvFile + ": " + std::string(kNoHolding));
+        return kExitFailed;
+    }
+
+    FileState state;
+    state.CurrentFileName = target;
+    if (ProtectionForImport(target, state, context) == StepOutcome::Refused) {
+        return kExitFailed;
+    }
+    if (SaveDataFile(state, grid, context.backupEnabled, context.currentYear) ==
+        SaveOutcome::Refused) {
+        ReportRefusal(grid, context.passwords, context.err);
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+constinit const CommandDefinition kImportCommand = {
+    .name = "import",
+    .files = "CSV FÁJL",
+    .fileCount = 2,
+    .options = kOptions,
+    .help = R"(Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
+Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
+táblázat cellaszerkesztője, és a nyilvántartást a FÁJL adatfájlba
+menti. Az első elutasított értéknél a sor számával és az okkal
+megáll, és semmit sem ír; a csak tájékoztató üzenetek (például egy
+30 karakterre rövidített név) a sor számával megjelennek, és a
+beolvasás folytatódik. Legfeljebb 999 tétel lehet, és nem maradhat
+félig kitöltött sor. A korábbi fájl a beállítás szerint .bak
+másolatként megmarad. Meglévő, jelszóval védett fájlt csak a saját
+jelszavával lehet felülírni, és az új fájl is azt kapja; ami nem
+adatfájl, azt nem írja felül. A Névérték és a Hó mezőben csak egész
+szám állhat (amit a cellaszerkesztő szó nélkül 0-ra cserélne, azt
+az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet. Az a
+CSV fájl, amelyben egyetlen tétel sincs (üres, vagy csak az
+oszlopcímek, üres sorok állnak benne), --allow-empty nélkül
+hibával áll meg, és semmit sem ír.)",
+    .run = RunImport,
+};
+
+}  // namespace valdorinka
