@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// valdorinka-cli export run as a program: the CSV of a data file, sorted, at a
+// tax rate, of a protected file, into a file, and the complete holdings of a
+// damaged file; a round trip through import.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliScenario.h"
+
+namespace valdorinka::clitest {
+namespace {
+
+// The same at 15 % interest tax; -212.5 rounds to the even -212.
+const std::string kPlainCsvTax15 =
+    std::string(kTitles) +
+    "Állampapír 2023;500" NB "000;\"6,00\";6;2023.01.01;2023.07.01;12" NB "750;512" NB "750\r\n" +
+    "'-5% visszaváltás;-5" NB "000;\"10,00\";6;2024.09.01;2025.03.01;-212;-5" NB "212\r\n" +
+    "Kincstárjegy;1" NB "000" NB "000;\"3,66\";12;2024.01.01;2025.01.01;31" NB "110;1" NB "031" NB
+    "110\r\n" +
+    "Bankbetét;800" NB "000;\"4,60\";6;2024.03.01;2024.09.01;15" NB "640;815" NB "640\r\n";
+
+const Scenario kExport[] = {
+    {"PlainFile", {{{"export", "plain.dat"}, "", 0, kPlainCsv, ""}}},
+    {"SortedByFaceValue",
+     {{{"export", "plain.dat", "--sort", "2"}, "", 0, kTitles + kA + kB + kC + kD, ""}}},
+    {"SortedByMaturityWithTheValueJoined",
+     {{{"export", "--sort=6", "plain.dat"}, "", 0, kTitles + kC + kB + kA + kD, ""}}},
+    {"TaxGiven", {{{"export", "plain.dat", "--tax", "15"}, "", 0, kPlainCsvTax15, ""}}},
+    {"TaxFromTheSettingsFile",
+     {{{"export", "plain.dat"}, "", 0, kPlainCsvTax15, ""}},
+     {},
+     "[Settings]\r\nKamatado=15\r\n"},
+    {"TaxGivenOverridesTheSettingsFile",
+     {{{"export", "plain.dat", "--tax", "0"}, "", 0, kPlainCsv, ""}},
+     {},
+     "[Settings]\r\nKamatado=15\r\n"},
+    {"ProtectedWithTheRightPassword",
+     {{{"export", "protected.dat", "--password-stdin"},
+       kPassword + std::string("\n"),
+       0,
+       kProtectedCsv,
+       ""}}},
+    {"ProtectedWithTheRightPasswordAndCrLf",
+     {{{"export", "protected.dat", "--password-stdin"},
+       kPassword + std::string("\r\n"),
+       0,
+       kProtectedCsv,
+       ""}}},
+    {"ProtectedWithAWrongPassword",
+     {{{"export", "protected.dat", "--password-stdin"}, "ősz2024\n", 1, "", "Hibás jelszó!\n"}}},
+    {"ProtectedWithoutAWayToAsk", {{{"export", "protected.dat"}, "", 1, "", kNoTerminal}}},
+    {"PasswordStdinWithNothingThere",
+     {{{"export", "protected.dat", "--password-stdin"},
+       "",
+       1,
+       "",
+       "A szabványos bemeneten nem érkezett jelszó!\n"}}},
+    {"NotADataFile",
+     {{{"export", "text.dat"}, "", 1, "", "Érvénytelen fájl!\n"}},
+     {{"text.dat", "Ez egy szöveg, nem adatfájl; hosszabb, mint egy rekord."}}},
+    {"MissingFile",
+     {{{"export", "nincs.dat"},
+       "",
+       1,
+       "",
+       "A fájl nem olvasható: nincs.dat: No such file or directory.\n"}}},
+    // Bare numbers with a decimal point, ISO dates, "," between the fields;
+    // the formula guard stays.
+    {"PlainForm",
+     {{{"export", "plain.dat", "--plain", "--sort", "2"},
+       "",
+       0,
+       "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+       "Kincstárjegy,1000000,3.66,12,2024-01-01,2025-01-01,36600,1036600\r\n"
+       "Bankbetét,800000,4.60,6,2024-03-01,2024-09-01,18400,818400\r\n"
+       "Állampapír 2023,500000,6.00,6,2023-01-01,2023-07-01,15000,515000\r\n"
+       "'-5% visszaváltás,-5000,10.00,6,2024-09-01,2025-03-01,-250,-5250\r\n",
+       ""}}},
+    // An existing output file is replaced whole; nothing goes to standard output.
+    {.name = "OutputReplacesTheFile",
+     .steps = {{{"export", "plain.dat", "--output", "ki.csv"}, "", 0, "", ""}},
+     .files = {{"ki.csv", "régi tartalom, hosszabb a mostaninál" + std::string(2000, 'x')},
+               {"expected.csv", kPlainCsv}},
+     .sameAsBefore = {{"ki.csv", "expected.csv"}}},
+    {"OutputIntoAMissingFolder",
+     {{{"export", "plain.dat", "--output", "nincs/ki.csv"},
+       "",
+       1,
+       "",
+       "A fájl nem hozható létre: nincs/ki.csv: No such file or directory.\n"}}},
+    {"OutputNeedsAName",
+     {{{"export", "plain.dat", "--output="},
+       "",
+       2,
+       "",
+       "Hiányzik a(z) --output kapcsoló értéke.\n" + kHint}}},
+};
+INSTANTIATE_TEST_SUITE_P(Export, CliOutput, ::testing::ValuesIn(kExport),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kDamaged =
+    "A fájl nem olvasható: damaged.dat: a fájl végén 41 bájtnál rövidebb darab áll; az ép "
+    "tételek a \"valdorinka-cli export --salvage\" paranccsal menthetők ki.\n";
+
+// damaged.dat: a data file with a piece shorter than a record at its end.
+const Scenario kSalvage[] = {
+    {.name = "DamagedFileGivesItsCompleteHoldings",
+     .steps = {{{"export", "damaged.dat"}, "", 1, "", kDamaged},
+               {{"export", "damaged.dat", "--salvage"},
+                "",
+                1,
+                kPlainCsv,
+                "A fájl végén 7 bájt nem olvasható.\n",
+                "rescued.csv"},
+               {{"export", "--salvage", "damaged.dat", "--sort", "2"},
+                "",
+                1,
+                kTitles + kA + kB + kC + kD,
+                "A fájl végén 7 bájt nem olvasható.\n"},
+               // The rescued CSV mends the file.
+               {{"import", "rescued.csv", "damaged.dat"}, "", 0, "", ""},
+               {{"export", "damaged.dat"}, "", 0, kPlainCsv, ""}},
+     .copies = {{"damaged.dat", "plain.dat"}},
+     .appended = {{"damaged.dat", "\x01\x02\x03\x04\x05\x06\x07"}}},
+    {.name = "DamagedProtectedFileTakesItsPassword",
+     .steps = {{{"export", "damaged.dat", "--salvage", "--password-stdin"},
+                kPassword + std::string("\n"),
+                1,
+                kProtectedCsv,
+                "A fájl végén 40 bájt nem olvasható.\n"},
+               {{"export", "damaged.dat", "--salvage", "--password-stdin"},
+                "ősz2024\n",
+                1,
+                "",
+                "Hibás jelszó!\n"}},
+     .copies = {{"damaged.dat", "protected.dat"}},
+     .appended = {{"damaged.dat", std::string(40, 'x')}}},
+    {.name = "IntactFileAsWithoutIt",
+     .steps = {{{"export", "plain.dat", "--salvage"}, "", 0, kPlainCsv, ""}}},
+    {.name = "NotADataFile",
+     .steps = {{{"export", "text.dat", "--salvage"}, "", 1, "", "Érvénytelen fájl!\n"}},
+     .files = {{"text.dat", "Ez egy szöveg, nem adatfájl; hosszabb, mint egy rekord."}}},
+};
+INSTANTIATE_TEST_SUITE_P(Salvage, CliOutput, ::testing::ValuesIn(kSalvage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const Scenario kRoundTrip[] = {
+    {"FormulaLookingNamesSurvive",
+     {{{"export", "formulas.dat"}, "", 0, kFormulasCsv, "", "round.csv"},
+      {{"import", "round.csv", "round.dat"}, "", 0, "", ""},
+      {{"export", "round.dat"}, "", 0, kFormulasCsv, ""}}},
+    {"ProtectedFileKeepsItsPassword",
+     {{{"export", "protected.dat", "--password-stdin"},
+       kPassword + std::string("\n"),
+       0,
+       kProtectedCsv,
+       "",
+       "p.csv"},
+      {{"import", "p.csv", "protected.dat", "--password-stdin"},
+       kPassword + std::string("\n"),
+       0,
+       "",
+       ""},
+      {{"export", "protected.dat"}, "", 1, "", kNoTerminal},
+      {{"export", "protected.dat", "--password-stdin"},
+       kPassword + std::string("\n"),
+       0,
+       kProtectedCsv,
+       ""}}},
+};
+INSTANTIATE_TEST_SUITE_P(RoundTrip, CliOutput, ::testing::ValuesIn(kRoundTrip),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace valdorinka::clitest

@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// valdorinka-cli import run as a program: what it reads, what it refuses, and
+// what it leaves of the data file it replaces and of its backup.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliScenario.h"
+
+namespace valdorinka::clitest {
+namespace {
+
+std::string ManyRows(int count) {
+    std::string csv = kImportTitles;
+    for (int i = 0; i < count; ++i) {
+        csv += "Tétel " + std::to_string(i + 1) + ";1000;1;1;2024.01.01\n";
+    }
+    return csv;
+}
+
+const Scenario kImport[] = {
+    {"NormalisesEveryCellAndReportsACutName",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       0,
+       "",
+       "be.csv: 2. sor: A begépelt szöveg túl hosszú, 30 karakterre lesz rövidítve!\n"},
+      {{"export", "ki.dat"},
+       "",
+       0,
+       kTitles + std::string("Magyar Állampapír Plusz 2024/I;1" NB "000" NB
+                             "000;\"3,66\";12;2024.01.01;2025.01.01;36" NB "600;1" NB "036" NB
+                             "600\r\n"),
+       ""}},
+     {{"be.csv",
+       kImportTitles + "  Magyar Állampapír Plusz 2024/I sorozat;1000000;3.66;012;2024.01.01\n"}}},
+    {"RefusedValue",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 3. sor, Kamat oszlop: „101”: Helyes érték csak a 0..100 tartományban!\n"}},
+     {{"be.csv", kImportTitles + kImportA + "Bankbetét;800 000;101;6;2024.03.01\r\n"}},
+     "",
+     {"ki.dat"}},
+    {"RefusedDateWithoutTitleLine",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 2. sor, Indul oszlop: „2024-13-01”: Érvénytelen Dátum! Írja például 2023.03.15 "
+       "vagy 2023-03-15 alakban.\n"}},
+     {{"be.csv", kImportA + "Bankbetét;800 000;4,60;6;2024-13-01\r\n"}},
+     "",
+     {"ki.dat"}},
+    {"FaceValueThatIsNoWholeNumber",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 2. sor, Névérték oszlop: „1.000.000,50” nem egész szám: a névérték egész forint, "
+       "fillér nélkül!\n"}},
+     {{"be.csv", kImportTitles + "Kincstárjegy;1.000.000,50;3,66;12;2024.01.01\r\n"}},
+     "",
+     {"ki.dat"}},
+    {"IncompleteRow",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 4. sor, Kamat oszlop: A mező üres, a tétel hiányos: mind az öt adata (Megnevezés, "
+       "Névérték, Kamat, Hó, Indul) kell!\n"}},
+     {{"be.csv", kImportTitles + kImportA + ";;;;\r\n" + "Bankbetét;800 000;;6;2024.03.01\r\n"}},
+     "",
+     {"ki.dat"}},
+    {"InvalidUtf8",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 3. sor: A fájl nem UTF-8 kódolású: a sorban álló „Bánkbetét” bájtjai Windows-1250 "
+       "vagy Latin-2 (ISO-8859-2) kódolásra vallanak. Mentse a fájlt UTF-8 kódolással!\n"}},
+     {{"be.csv", kImportTitles + kImportA + "B\xE1nkbet\xE9t;800 000;4,60;6;2024.03.01\r\n"}},
+     "",
+     {"ki.dat"}},
+    {"TooManyRows",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 1001. sor: Legfeljebb 999 tétel importálható!\n"}},
+     {{"be.csv", ManyRows(1000)}},
+     "",
+     {"ki.dat"}},
+    {"FewerThanFiveFields",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       1,
+       "",
+       "be.csv: 1. sor: „Kincstárjegy;1000000;3,66”: A sorban 3 mező áll (elválasztó: „;”), de "
+       "legalább 5 kell: Megnevezés, "
+       "Névérték, Kamat, Hó, Indul!\n"}},
+     {{"be.csv", "Kincstárjegy;1000000;3,66\n"}},
+     "",
+     {"ki.dat"}},
+    // A sheet saved by a spreadsheet under English settings, with its
+    // computed columns.
+    {"ReadsWhatSpreadsheetsWrite",
+     {{{"import", "be.csv", "ki.dat"}, "", 0, "", ""},
+      {{"export", "ki.dat"}, "", 0, kTitles + kA, ""}},
+     {{"be.csv",
+       "\xEF\xBB\xBF"
+       "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+       "Kincstárjegy,\"1,000,000\",3.66%,12,2024-01-01,2025-01-01,36600,1036600\r\n"}}},
+    {.name = "BadInputLeavesTheDataFileAsItWas",
+     .steps =
+         {{{"import", "utf16.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "utf16.csv: 1. sor: A fájl UTF-16 kódolású (a bájtsorrend-jele szerint), nem UTF-8. "
+           "Mentse UTF-8 kódolással!\n"},
+          {{"import", "binary.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "binary.csv: 1. sor: A sorban NUL bájt áll: a fájl nem szöveg, hanem bináris "
+           "adat!\n"},
+          {{"import", "cut.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "cut.csv: 3. sor: „Bankbetét;800 000;4,6”: A sorban 3 mező áll (elválasztó: „;”), de "
+           "legalább 5 kell: "
+           "Megnevezés, Névérték, Kamat, Hó, Indul!\n"},
+          {{"import", "quote.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "quote.csv: 3. sor, Megnevezés oszlop: „\"Bankbetét;800 000;4,60;6;2024.03.01”: "
+           "Lezáratlan idézőjeles mező!\n"},
+          {{"import", "huge.csv", "plain.dat"},
+           "",
+           1,
+           "",
+           "huge.csv: A CSV fájl túl nagy (legfeljebb 4 MiB lehet)!\n"}},
+     .files = {{"utf16.csv", std::string("\xFF\xFEM\0e\0", 6)},
+               {"binary.csv", std::string("\x7F"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)},
+               {"cut.csv", kImportTitles + kImportA + "Bankbetét;800 000;4,6"},
+               {"quote.csv",
+                kImportTitles + kImportA + "\"Bankbetét;800 000;4,60;6;2024.03.01\r\n"},
+               {"huge.csv", kImportTitles + std::string(4 * 1024 * 1024, '\n')}},
+     .absent = {"plain.bak"},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}}},
+    {"DoesNotReplaceWhatIsNoDataFile",
+     {{{"import", "be.csv", "text.dat"}, "", 1, "", "Érvénytelen fájl!\n"}},
+     {{"be.csv", kImportTitles + kImportA},
+      {"text.dat", "Ez egy szöveg, nem adatfájl; hosszabb, mint egy rekord."}},
+     "",
+     {},
+     {{"text.dat", "text.dat"}}},
+    {"ReplacesAProtectedFileOnlyWithItsPassword",
+     {{{"import", "be.csv", "protected.dat", "--password-stdin"},
+       "rossz\n",
+       1,
+       "",
+       "Hibás jelszó!\n"},
+      {{"import", "be.csv", "protected.dat"}, "", 1, "", kNoTerminal}},
+     {{"be.csv", kImportTitles + kImportA}},
+     "",
+     {"protected.bak"},
+     {{"protected.dat", "protected.dat"}}},
+    {"ProtectsANewFile",
+     {{{"import", "be.csv", "new.dat", "--password-stdin"}, "titok\n", 0, "", ""},
+      {{"export", "new.dat"}, "", 1, "", kNoTerminal},
+      {{"export", "new.dat", "--password-stdin"}, "titok\n", 0, kProtectedCsv, ""}},
+     {{"be.csv", kImportTitles + kImportA}}},
+    {"RefusesANewPasswordOfNineCharacters",
+     {{{"import", "be.csv", "new.dat", "--password-stdin"},
+       "kilenckar\n",
+       1,
+       "",
+       "A jelszó hossza csak 1..8 karakter lehet!\n"}},
+     {{"be.csv", kImportTitles + kImportA}},
+     "",
+     {"new.dat"}},
+    {"KeepsTheBackupCopy",
+     {{{"import", "be.csv", "plain.dat"}, "", 0, "", ""},
+      {{"export", "plain.bak"}, "", 0, kPlainCsv, ""}},
+     {{"be.csv", kImportTitles + kImportA}},
+     "",
+     {},
+     {{"plain.bak", "plain.dat"}}},
+    {"NoBackupWhenAsked",
+     {{{"import", "be.csv", "plain.dat", "--no-backup"}, "", 0, "", ""},
+      {{"export", "plain.dat"}, "", 0, kTitles + kA, ""}},
+     {{"be.csv", kImportTitles + kImportA}},
+     "",
+     {"plain.bak"}},
+    {"NoBackupWhenTheSettingsSayNo",
+     {{{"import", "be.csv", "plain.dat"}, "", 0, "", ""}},
+     {{"be.csv", kImportTitles + kImportA}},
+     "[Settings]\nBackup=0\n",
+     {"plain.bak"}},
+    // A failed `export > x.csv` imported twice would empty the register and
+    // then its backup: plain.bak holds another register to show it is kept.
+    {.name = "RefusesACsvWithoutAnyHolding",
+     .steps = {{{"import", "empty.csv", "plain.dat"},
+                "",
+                1,
+                "",
+                "empty.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"},
+               {{"import", "titles.csv", "plain.dat"},
+                "",
+                1,
+                "",
+                "titles.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"},
+               {{"import", "blank.csv", "plain.dat", "--no-backup"},
+                "",
+                1,
+                "",
+                "blank.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"},
+               {{"import", "empty.csv", "new.dat"},
+                "",
+                1,
+                "",
+                "empty.csv: A CSV fájl egyetlen tételt sem tartalmaz.\n"}},
+     .files = {{"empty.csv", ""},
+               {"titles.csv", kImportTitles},
+               {"blank.csv", kImportTitles + ";;;;\r\n\r\n"}},
+     .absent = {"new.dat"},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}, {"plain.bak", "plain.bak"}},
+     .copies = {{"plain.bak", "protected.dat"}}},
+    {.name = "WritesAnEmptyRegisterWhenAsked",
+     .steps = {{{"import", "titles.csv", "plain.dat", "--allow-empty"}, "", 0, "", ""},
+               {{"export", "plain.dat"}, "", 0, kTitles, ""},
+               {{"export", "plain.bak"}, "", 0, kPlainCsv, ""},
+               {{"import", "--allow-empty", "empty.csv", "new.dat"}, "", 0, "", ""},
+               {{"totals", "new.dat", "--today", "2024.06.01"},
+                "",
+                0,
+                "Tételek száma: 0 db\nÖsszes alaptőke: 0 Ft\nŐsszes hozam: 0 Ft\n"
+                "Összes kifizetés: 0 Ft\nA mai napra eső hozam: 0 Ft\n",
+                ""}},
+     .files = {{"empty.csv", ""}, {"titles.csv", kImportTitles}},
+     .sameAsBefore = {{"plain.bak", "plain.dat"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Import, CliOutput, ::testing::ValuesIn(kImport),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace valdorinka::clitest
