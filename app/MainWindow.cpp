@@ -25,12 +25,12 @@
 #include "app/SystemColors.h"
 #include "app/WindowGrid.h"
 #include "datafile/DataFile.h"
-#include "datafile/DataFileError.h"
-#include "datafile/FileNames.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/PayoutsDialog.h"
 #include "dialogs/Utf8Text.h"
+#include "files/FileAccessError.h"
+#include "files/FileNames.h"
 #include "register/Calendar.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
@@ -522,7 +522,7 @@ void TForm1::OpenFile(const QString& name) {
     RunCommand([this, &name, &opened] {
         const std::filesystem::path path = ToPath(name);
         if (!FileExists(path)) {
-            throw DataFileError(kReadFailed, path, "nincs ilyen fájl.");
+            throw FileAccessError(kReadFailed, path, "nincs ilyen fájl.");
         }
         // A refusal has been shown already. Refused or failed, the reader has
         // changed nothing: neither the register nor the file state.
@@ -565,7 +565,8 @@ void TForm1::Mentsmsknt1Click() {
             return;
         }
         const std::filesystem::path previous = m_files.CurrentFileName;
-        m_files.CurrentFileName = ReplaceExtension(ToPath(*chosen), ".dat");
+        m_files.CurrentFileName =
+            ReplaceExtension(ToPath(*chosen), ".dat", LeadingDot::StartsExtension);
         try {
             // A refusal of the completeness check writes nothing, yet the
             // register takes the new name: a later Save writes there.

@@ -14,9 +14,10 @@
 #include <span>
 #include <unordered_map>
 
-#include "datafile/DataFile.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/Utf8Text.h"
+#include "files/AtomicReplace.h"
+#include "files/FileNames.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
 #include "register/Totals.h"
@@ -383,13 +384,7 @@ QByteArray RegisterPrintout::Pdf() const {
 }
 
 std::filesystem::path WithPdfExtension(const std::filesystem::path& name) {
-    const QString fileName = QString::fromStdU16String(name.filename().u16string());
-    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        return name;
-    }
-    std::filesystem::path withExtension = name;
-    withExtension += ".pdf";
-    return withExtension;
+    return AddExtension(name, ".pdf");
 }
 
 void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout) {

@@ -83,7 +83,7 @@ class RegisterPrintout : public PagedDocument {
 [[nodiscard]] std::filesystem::path WithPdfExtension(const std::filesystem::path& name);
 
 // Writes the register's PDF to `path`, replaced as an export replaces its
-// file; a failure is thrown as DataFileError ("A fájl nem írható: <path>:
+// file; a failure is thrown as FileAccessError ("A fájl nem írható: <path>:
 // <reason>" and the like) and leaves any previous file whole.
 void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout);
 

@@ -1,20 +1,36 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# One static library for one core folder: every source of the folder, and its
-# headers found as "<folder>/Name.h" through an include root that holds this
-# folder alone. A library sees only its own folder and those of the libraries
-# it links, so an include of a layer above it, or of Qt, fails to build.
+# Include roots: every library and every program of tests and benchmarks finds
+# the headers of a folder as "<folder>/Name.h" through a root that holds that
+# folder alone, so that it sees only its own folder and those of the libraries
+# it links, and an include of any other folder fails to build.
+
+# Makes the include root of the source folder `folder` and sets `out` to it.
+#   valdorinka_include_root(root ${CMAKE_CURRENT_SOURCE_DIR})
+function(valdorinka_include_root out folder)
+    get_filename_component(name ${folder} NAME)
+    set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+    file(MAKE_DIRECTORY ${root})
+    if(NOT EXISTS ${root}/${name})
+        file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
+    endif()
+    set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# Gives the library `name` the include root of the current source folder.
+#   valdorinka_own_include_root(valdorinka_dialogs)
+function(valdorinka_own_include_root name)
+    valdorinka_include_root(root ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
+# One static library for one core folder: every source of the folder, its
+# include root, and the libraries it links. A core library that includes a
+# layer above it, or Qt, fails to build.
 #   valdorinka_core_library(valdorinka_datafile LINKS valdorinka_register)
 function(valdorinka_core_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS")
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(${name} STATIC ${sources})
-
-    set(root ${CMAKE_BINARY_DIR}/include-roots/${folder})
-    file(MAKE_DIRECTORY ${root})
-    if(NOT EXISTS ${root}/${folder})
-        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
-    endif()
-    target_include_directories(${name} PUBLIC ${root})
+    valdorinka_own_include_root(${name})
     target_link_libraries(${name} PUBLIC ${arg_LINKS})
 endfunction()

@@ -7,41 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "datafile/AtomicReplace.h"
-#include "datafile/FileNames.h"
+#include "files/AtomicReplace.h"
+#include "files/FileNames.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
 
 namespace valdorinka {
 namespace {
 
-constexpr std::string_view kCreateFailed = "A fájl nem hozható létre";
-constexpr std::string_view kWriteFailed = "A fájl nem írható";
-constexpr std::string_view kSyncFailed = "A fájl nem menthető lemezre";
-constexpr std::string_view kReplaceFailed = "A fájl nem cserélhető le";
-constexpr std::string_view kFolderSyncFailed = "A mappa nem menthető lemezre";
 constexpr std::string_view kTruncated = "a fájl végén 41 bájtnál rövidebb darab áll";
 // The same, with the way to rescue the complete holdings before the piece.
 constexpr std::string_view kTruncatedSalvageable =
     "a fájl végén 41 bájtnál rövidebb darab áll; az ép tételek a "
     "\"valdorinka-cli export --salvage\" paranccsal menthetők ki";
-
-std::string_view StepMessage(ReplaceStep step) {
-    switch (step) {
-        case ReplaceStep::Check:
-        case ReplaceStep::Write:
-            return kWriteFailed;
-        case ReplaceStep::Create:
-            return kCreateFailed;
-        case ReplaceStep::Sync:
-            return kSyncFailed;
-        case ReplaceStep::Replace:
-            return kReplaceFailed;
-        case ReplaceStep::FolderSync:
-            return kFolderSyncFailed;
-    }
-    return kWriteFailed;
-}
 
 // The whole file in memory: the header, then the filled rows in row order.
 std::vector<unsigned char> MakeFileImage(FileState& state, const Grid& grid, int currentYear) {
@@ -101,7 +79,7 @@ bool PasswordRefused(FileState& state, Grid& grid) {
 }  // namespace
 
 std::filesystem::path BackupFileName(const std::filesystem::path& file) {
-    return ReplaceExtension(file, ".bak");
+    return ReplaceExtension(file, ".bak", LeadingDot::StartsExtension);
 }
 
 bool IsBackupFileName(const std::filesystem::path& file) {
@@ -177,7 +155,7 @@ SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int c
     }
     const std::filesystem::path target = state.CurrentFileName;
     if (target.empty()) {
-        throw DataFileError(kCreateFailed, target,
+        throw DataFileError(ReplaceStepMessage(ReplaceStep::Create), target,
                             std::make_error_code(std::errc::invalid_argument));
     }
     // Every conversion happens here, before any file is touched.
@@ -192,16 +170,11 @@ SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int c
             return IsBackupFileName(replaced) ? std::filesystem::path() : BackupFileName(replaced);
         };
     }
-    ReplaceFileOrThrow(target, image, options, files);
-    return SaveOutcome::Saved;
-}
-
-void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsigned char> bytes,
-                        const ReplaceOptions& options, FileSystem& files) {
     if (const std::optional<ReplaceFailure> failure =
-            ReplaceFileAtomically(path, bytes, options, files)) {
-        throw DataFileError(StepMessage(failure->step), failure->path, failure->error);
+            ReplaceFileAtomically(target, image, options, files)) {
+        throw DataFileError(ReplaceStepMessage(failure->step), failure->path, failure->error);
     }
+    return SaveOutcome::Saved;
 }
 
 namespace {

@@ -10,16 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "datafile/AtomicReplace.h"
 #include "datafile/DataFileError.h"
 #include "datafile/FileState.h"
-#include "datafile/FileSystem.h"
 #include "datafile/Password.h"
 #include "datafile/Records.h"
+#include "files/FileSystem.h"
 #include "register/ConversionError.h"
 #include "register/Grid.h"
 
@@ -94,13 +92,6 @@ struct FileProtection {
 enum class SaveOutcome { Saved, Refused };
 [[nodiscard]] SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled,
                                        int currentYear, FileSystem& files = SystemFileSystem());
-
-// Replaces the file at `path` with `bytes` as a save replaces a data file
-// (ReplaceFileAtomically), for the other files the program writes (exports).
-// A failure is thrown as DataFileError with the step's message, the path and
-// the system's reason.
-void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsigned char> bytes,
-                        const ReplaceOptions& options = {}, FileSystem& files = SystemFileSystem());
 
 // Thrown by ReadDataFile and SalvageDataFile when the file was read and
 // decoded and the open has completed, but the recalculation that follows it

@@ -1,33 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <filesystem>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <system_error>
+#include "files/FileAccessError.h"
 
 namespace valdorinka {
 
-// The "<what>" of a file that can't be read, for every reader of the program's files.
-inline constexpr std::string_view kReadFailed = "A fájl nem olvasható";
-
 // A data file that can't be created, written, synced, renamed or read, or whose
 // content ends in a piece shorter than a record. The message names what
-// failed, the path and the system's reason: "<what>: <path>: <reason>".
-class DataFileError : public std::runtime_error {
+// failed, the path and the reason: "<what>: <path>: <reason>"; the reason of a
+// fault of the content rather than of the system has no code().
+class DataFileError : public FileAccessError {
   public:
-    DataFileError(std::string_view what, const std::filesystem::path& path, std::error_code reason);
-    DataFileError(std::string_view what, const std::filesystem::path& path,
-                  std::string_view reason);
-
-    const std::filesystem::path& path() const noexcept { return path_; }
-    // Empty for a fault of the content rather than of the system.
-    std::error_code code() const noexcept { return code_; }
-
-  private:
-    std::filesystem::path path_;
-    std::error_code code_;
+    using FileAccessError::FileAccessError;
 };
 
 }  // namespace valdorinka

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "datafile/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace valdorinka::fuzz {
 

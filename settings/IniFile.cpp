@@ -4,7 +4,7 @@
 #include <span>
 #include <system_error>
 
-#include "datafile/AtomicReplace.h"
+#include "files/AtomicReplace.h"
 #include "register/Utf8.h"
 
 namespace valdorinka {

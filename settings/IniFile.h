@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace valdorinka {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/FileNames.h"
 #include "register/CellFormat.h"
 #include "settings/IniFile.h"
 
@@ -38,9 +39,8 @@ std::string PathText(const fs::path& path) {
 }  // namespace
 
 fs::path SettingsPathFor(const fs::path& executablePath) {
-    fs::path path = executablePath;
-    path.replace_extension(".ini");
-    return path;
+    // A program file named ".valdorinka" has that name, and no extension.
+    return ReplaceExtension(executablePath, ".ini", LeadingDot::StartsName);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "datafile/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace valdorinka {
 

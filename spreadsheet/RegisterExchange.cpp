@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "datafile/DataFile.h"
-#include "datafile/DataFileError.h"
-#include "datafile/FileSystem.h"
+#include "files/AtomicReplace.h"
+#include "files/FileAccessError.h"
+#include "files/FileNames.h"
+#include "files/FileSystem.h"
 #include "register/ErrorReport.h"
 #include "register/Register.h"
 #include "register/RowOperations.h"
@@ -52,16 +53,7 @@ ExportForm ExportFormForName(std::string_view name, bool plain) {
 }
 
 std::filesystem::path WithExportExtension(const std::filesystem::path& name, ExportForm form) {
-    const std::string_view extension = form == ExportForm::Workbook ? ".xlsx" : ".csv";
-    const std::u8string fileName = name.filename().u8string();
-    if (EndsWithNoCase(
-            std::string_view(reinterpret_cast<const char*>(fileName.data()), fileName.size()),
-            extension)) {
-        return name;
-    }
-    std::filesystem::path extended = name;
-    extended += extension;
-    return extended;
+    return AddExtension(name, form == ExportForm::Workbook ? ".xlsx" : ".csv");
 }
 
 namespace {
@@ -91,7 +83,7 @@ CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownN
                       RegisterGrid& grid, int currentYear) {
     std::vector<unsigned char> bytes;
     if (const std::error_code error = SystemFileSystem().ReadFile(file, kMaxCsvBytes + 1, bytes)) {
-        throw DataFileError(kReadFailed, file, error);
+        throw FileAccessError(kReadFailed, file, error);
     }
     CsvImport result;
     const std::optional<CsvNote> refusal = ReadRegisterCsv(

@@ -54,7 +54,7 @@ struct CsvImport {
 
 // Reads the CSV file `file` (at most kMaxCsvBytes) into the empty `grid`;
 // `shownName` begins every line of the result. A file that can't be read is
-// thrown as a DataFileError with its path and reason.
+// thrown as a FileAccessError with its path and reason.
 [[nodiscard]] CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,
                                     RegisterGrid& grid, int currentYear);
 

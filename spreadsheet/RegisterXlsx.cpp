@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "datafile/FileSystem.h"
+#include "files/FileSystem.h"
 #include "register/CellFormat.h"
 #include "register/Cp1250.h"
 #include "register/Register.h"

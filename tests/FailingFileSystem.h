@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "datafile/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace valdorinka::testing {
 

@@ -24,9 +24,9 @@
 
 #include "GuiTestSupport.h"
 #include "app/RegisterPrinting.h"
-#include "datafile/DataFileError.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/Prompts.h"
+#include "files/FileAccessError.h"
 #include "register/CellFormat.h"
 #include "register/Recalculation.h"
 #include "tests/dialogs/ModalAnswer.h"
@@ -428,7 +428,7 @@ void PrintingTest::unwritablePdfIsReported() {
     try {
         WriteRegisterPdf(ToPath(missing), RegisterPrintout(grid, kHeading));
         QFAIL("no error");
-    } catch (const DataFileError& error) {
+    } catch (const FileAccessError& error) {
         QVERIFY2(QString::fromUtf8(error.what())
                      .startsWith(QStringLiteral("A fájl nem hozható létre: ") + missing +
                                  QStringLiteral(": ")),
@@ -439,7 +439,7 @@ void PrintingTest::unwritablePdfIsReported() {
     // A file in the way of the new one stays as it was.
     const QString folder = m_folder.filePath(QStringLiteral("mappa.pdf"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY_THROWS_EXCEPTION(DataFileError,
+    QVERIFY_THROWS_EXCEPTION(FileAccessError,
                              WriteRegisterPdf(ToPath(folder), RegisterPrintout(grid, kHeading)));
     QVERIFY(QFileInfo(folder).isDir());
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The file operations of the data-file and settings readers and writers,
+// The file operations of the readers and writers of the program's files,
 // behind one small interface so that tests can fail any step. Every operation
 // reports its failure as an error code (errno values on POSIX, Windows error
 // codes on Windows, FileError for the refusals of our own) and throws nothing

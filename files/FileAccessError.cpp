@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "datafile/DataFileError.h"
+#include "files/FileAccessError.h"
 
 namespace valdorinka {
 namespace {
@@ -17,12 +17,12 @@ std::string Compose(std::string_view what, const std::filesystem::path& path,
 
 }  // namespace
 
-DataFileError::DataFileError(std::string_view what, const std::filesystem::path& path,
-                             std::error_code reason)
+FileAccessError::FileAccessError(std::string_view what, const std::filesystem::path& path,
+                                 std::error_code reason)
     : std::runtime_error(Compose(what, path, reason.message())), path_(path), code_(reason) {}
 
-DataFileError::DataFileError(std::string_view what, const std::filesystem::path& path,
-                             std::string_view reason)
+FileAccessError::FileAccessError(std::string_view what, const std::filesystem::path& path,
+                                 std::string_view reason)
     : std::runtime_error(Compose(what, path, reason)), path_(path) {}
 
 }  // namespace valdorinka

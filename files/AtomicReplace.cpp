@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "datafile/AtomicReplace.h"
+#include "files/AtomicReplace.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "files/FileAccessError.h"
 
 namespace valdorinka {
 namespace {
@@ -12,6 +14,12 @@ namespace fs = std::filesystem;
 
 // Enough tries to step past names that happen to exist.
 constexpr int kNameTries = 32;
+
+constexpr std::string_view kCreateFailed = "A fájl nem hozható létre";
+constexpr std::string_view kWriteFailed = "A fájl nem írható";
+constexpr std::string_view kSyncFailed = "A fájl nem menthető lemezre";
+constexpr std::string_view kReplaceFailed = "A fájl nem cserélhető le";
+constexpr std::string_view kFolderSyncFailed = "A mappa nem menthető lemezre";
 
 // The largest previous file that is copied where it can't be linked: a larger
 // one keeps no new backup rather than a cut one.
@@ -186,6 +194,31 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
         return ReplaceFailure{ReplaceStep::FolderSync, folder, error};
     }
     return std::nullopt;
+}
+
+std::string_view ReplaceStepMessage(ReplaceStep step) {
+    switch (step) {
+        case ReplaceStep::Check:
+        case ReplaceStep::Write:
+            return kWriteFailed;
+        case ReplaceStep::Create:
+            return kCreateFailed;
+        case ReplaceStep::Sync:
+            return kSyncFailed;
+        case ReplaceStep::Replace:
+            return kReplaceFailed;
+        case ReplaceStep::FolderSync:
+            return kFolderSyncFailed;
+    }
+    return kWriteFailed;
+}
+
+void ReplaceFileOrThrow(const fs::path& path, std::span<const unsigned char> bytes,
+                        const ReplaceOptions& options, FileSystem& files) {
+    if (const std::optional<ReplaceFailure> failure =
+            ReplaceFileAtomically(path, bytes, options, files)) {
+        throw FileAccessError(ReplaceStepMessage(failure->step), failure->path, failure->error);
+    }
 }
 
 }  // namespace valdorinka

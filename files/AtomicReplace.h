@@ -12,9 +12,10 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <system_error>
 
-#include "datafile/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace valdorinka {
 
@@ -64,5 +65,14 @@ struct ReplaceOptions {
 [[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
     const std::filesystem::path& path, std::span<const unsigned char> bytes,
     const ReplaceOptions& options, FileSystem& files = SystemFileSystem());
+
+// The "<what>" of a failed step's error message: "A fájl nem írható" and the like.
+std::string_view ReplaceStepMessage(ReplaceStep step);
+
+// ReplaceFileAtomically for the files whose failure ends the command: a
+// failure is thrown as FileAccessError with the step's message, the path and
+// the system's reason.
+void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsigned char> bytes,
+                        const ReplaceOptions& options = {}, FileSystem& files = SystemFileSystem());
 
 }  // namespace valdorinka

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every FileSystem shares: the refusals of our own, the temporary names
+// and the default operations. The system's own files are in PosixFileSystem.cpp
+// and WindowsFileSystem.cpp, one of which is built.
+#include "files/FileSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "files/TemporaryNames.h"
+
+namespace valdorinka {
+namespace {
+
+class FileErrorCategoryImpl : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "valdorinka.file"; }
+    std::string message(int value) const override {
+        switch (static_cast<FileError>(value)) {
+            case FileError::NotRegularFile:
+                return "nem közönséges fájl";
+        }
+        return "ismeretlen hiba";
+    }
+};
+
+// The temporary names: ".vdk-", 16 lower-case hexadecimal digits, ".tmp".
+constexpr std::string_view kTemporaryPrefix = ".vdk-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 16;
+
+// Enough tries to step past names that happen to exist.
+constexpr int kTemporaryNameTries = 32;
+
+}  // namespace
+
+const std::error_category& FileErrorCategory() noexcept {
+    static const FileErrorCategoryImpl category;
+    return category;
+}
+
+std::error_code make_error_code(FileError error) noexcept {
+    return {static_cast<int>(error), FileErrorCategory()};
+}
+
+std::filesystem::path TemporaryFileName(const std::filesystem::path& folder) {
+    static std::atomic<std::uint64_t> counter{[] {
+        std::random_device random;
+        return std::uint64_t{random()} << 32 | random();
+    }()};
+    std::uint64_t mix =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
+    mix ^= mix >> 31;
+    mix *= 0xBF58476D1CE4E5B9u;
+    mix ^= mix >> 29;
+    std::string name(kTemporaryPrefix);
+    for (std::size_t i = 0; i < kTemporaryDigits; ++i, mix >>= 4) {
+        name += "0123456789abcdef"[mix & 0xF];
+    }
+    name += kTemporarySuffix;
+    return folder / name;
+}
+
+bool IsTemporaryFileName(const std::filesystem::path& name) {
+    // Compared in the system's own characters: a name in the folder need not
+    // convert to anything else.
+    using Char = std::filesystem::path::value_type;
+    const std::filesystem::path::string_type text = name.filename().native();
+    const std::size_t digitsEnd = kTemporaryPrefix.size() + kTemporaryDigits;
+    if (text.size() != digitsEnd + kTemporarySuffix.size()) {
+        return false;
+    }
+    const auto same = [&](std::size_t at, std::string_view expected) {
+        return std::equal(expected.begin(), expected.end(),
+                          text.begin() + static_cast<std::ptrdiff_t>(at),
+                          [](char e, Char c) { return static_cast<Char>(e) == c; });
+    };
+    if (!same(0, kTemporaryPrefix) || !same(digitsEnd, kTemporarySuffix)) {
+        return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(kTemporaryPrefix.size()),
+                       text.begin() + static_cast<std::ptrdiff_t>(digitsEnd), [](Char c) {
+                           return (c >= Char('0') && c <= Char('9')) ||
+                                  (c >= Char('a') && c <= Char('f'));
+                       });
+}
+
+std::error_code WritableFile::LinkAs(const std::filesystem::path&) {
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
+std::error_code FileSystem::ResolveTarget(const std::filesystem::path& path,
+                                          std::filesystem::path& target) {
+    target = path;
+    return {};
+}
+
+std::error_code FileSystem::CreateTemporary(const std::filesystem::path& folder,
+                                            const std::filesystem::path& rightsFrom,
+                                            std::unique_ptr<WritableFile>& file,
+                                            std::filesystem::path& name) {
+    std::error_code error;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        std::filesystem::path candidate = TemporaryFileName(folder);
+        error = CreateNew(candidate, rightsFrom, file);
+        if (!error) {
+            name = std::move(candidate);
+            return {};
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    return error;
+}
+
+std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existing,
+                                            const std::filesystem::path& link,
+                                            std::unique_ptr<FileGuard>&) {
+    return HardLink(existing, link);
+}
+
+void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&) {}
+
+std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder,
+                                           error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (IsTemporaryFileName(it->path().filename())) {
+            names.push_back(it->path());
+        }
+    }
+    return names;
+}
+
+}  // namespace valdorinka

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the system's FileSystems share beyond FileSystem.h.
+
+#include <filesystem>
+#include <vector>
+
+namespace valdorinka {
+
+// The names in `folder` that are TemporaryFileNames; errors end the listing
+// early.
+std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder);
+
+}  // namespace valdorinka

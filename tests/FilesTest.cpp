@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "TempFolder.h"
+#include "datafile/DataFileError.h"
+#include "files/AtomicReplace.h"
+#include "files/FileAccessError.h"
+#include "files/FileNames.h"
+
+namespace valdorinka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+
+// The data file's rule takes a leading "." as the start of an extension; the
+// settings' rule takes it as part of the name. Elsewhere the two agree.
+TEST(ReplaceExtension, ReplacesOrAppendsTheExtensionOfTheFileNamePart) {
+    const struct {
+        const char8_t* path;
+        LeadingDot leadingDot;
+        const char8_t* replaced;
+    } cases[] = {
+        {u8"portfolio.dat", LeadingDot::StartsExtension, u8"portfolio.bak"},
+        {u8"portfolio.dat", LeadingDot::StartsName, u8"portfolio.bak"},
+        {u8"a.b.c", LeadingDot::StartsExtension, u8"a.b.bak"},
+        {u8"a.b.c", LeadingDot::StartsName, u8"a.b.bak"},
+        {u8"dir.v1/noext", LeadingDot::StartsExtension, u8"dir.v1/noext.bak"},
+        {u8"dir.v1/noext", LeadingDot::StartsName, u8"dir.v1/noext.bak"},
+        {u8"kötvények.DAT", LeadingDot::StartsExtension, u8"kötvények.bak"},
+        {u8".hidden", LeadingDot::StartsExtension, u8".bak"},
+        {u8".hidden", LeadingDot::StartsName, u8".hidden.bak"},
+        {u8"dir/.hidden.dat", LeadingDot::StartsName, u8"dir/.hidden.bak"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path(c.path);
+        EXPECT_EQ(ReplaceExtension(path, ".bak", c.leadingDot), fs::path(c.replaced))
+            << path << (c.leadingDot == LeadingDot::StartsName ? " (name)" : " (extension)");
+    }
+}
+
+TEST(AddExtension, AppendsUnlessTheFileNameEndsInItInAnyCase) {
+    const struct {
+        const char8_t* path;
+        std::string_view extension;
+        const char8_t* added;
+    } cases[] = {
+        {u8"lista", ".pdf", u8"lista.pdf"},
+        {u8"lista.pdf", ".pdf", u8"lista.pdf"},
+        {u8"lista.PdF", ".pdf", u8"lista.PdF"},
+        {u8"kötvények.XLSX", ".xlsx", u8"kötvények.XLSX"},
+        {u8"lista.dat", ".pdf", u8"lista.dat.pdf"},
+        {u8"lista.xlsx", ".csv", u8"lista.xlsx.csv"},
+        {u8"listapdf", ".pdf", u8"listapdf.pdf"},
+        {u8".csv", ".csv", u8".csv"},
+        {u8"régi.pdf/lista", ".pdf", u8"régi.pdf/lista.pdf"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path(c.path);
+        EXPECT_EQ(AddExtension(path, c.extension), fs::path(c.added)) << path << c.extension;
+    }
+}
+
+// Writing the other files of the program fails with the neutral error, not
+// with the data file's, and says which step failed, where and why.
+TEST(ReplaceFileOrThrow, ThrowsAFileAccessErrorNamingTheStepAndThePath) {
+    TempFolder folder;
+    const Bytes bytes{'a', 'b'};
+    const fs::path missing = folder.Path() / "nincs" / "lista.csv";
+    try {
+        ReplaceFileOrThrow(missing, bytes);
+        FAIL() << "no error";
+    } catch (const FileAccessError& error) {
+        EXPECT_EQ(dynamic_cast<const DataFileError*>(&error), nullptr);
+        EXPECT_EQ(error.path(), missing);
+        EXPECT_TRUE(error.code());
+        const std::u8string path = missing.u8string();
+        EXPECT_EQ(error.what(),
+                  "A fájl nem hozható létre: " + std::string(path.begin(), path.end()) + ": " +
+                      error.code().message());
+    }
+
+    const fs::path written = folder.Path() / "lista.csv";
+    ReplaceFileOrThrow(written, bytes);
+    EXPECT_EQ(ReadBytes(written), bytes);
+}
+
+}  // namespace
+}  // namespace valdorinka
