@@ -206,9 +206,6 @@ void ReplaceFileOrThrow(const std::filesystem::path& path, std::span<const unsig
 
 namespace {
 
-// ReadDataFile and SalvageDataFile. With `salvage` a trailing piece shorter
-// than a record is left unread instead of refusing the file; the count of its
-// bytes is the result's unreadableBytes.
 // The decoded holdings of a file, as a grid of just their rows, so that an
 // open recalculates them without a full register of its own; every row past
 // them is empty.
@@ -241,9 +238,17 @@ class DecodedRows : public Grid {
     std::vector<RowTexts> rows_;
 };
 
+// What an open does with a trailing piece shorter than a record.
+enum class ShortEnd {
+    Error,       // ReadDataFile: the file is damaged, a DataFileError
+    LeftUnread,  // SalvageDataFile: the records before it are loaded
+};
+
+// ReadDataFile and SalvageDataFile; the bytes of a trailing piece left unread
+// are the result's unreadableBytes.
 SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                           std::uint8_t interestTaxPercent, int currentYear, FileSystem& files,
-                          bool salvage) {
+                          ShortEnd shortEnd) {
     // One record past the largest file we accept tells a file that is too long.
     std::vector<unsigned char> bytes;
     if (const std::error_code error = files.ReadFile(path, kMaxFileSize + kRecordSize, bytes)) {
@@ -261,17 +266,17 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
         }
         std::copy_n(bytes.begin(), kRecordSize, work.RecordBuffer.begin());
         if (CheckFileHeader(work, grid) == HeaderCheck::Refused) {
-            outcome.refused = true;
+            outcome.outcome = OpenOutcome::Refused;
             return outcome;
         }
         holdings = bytes.size() / kRecordSize - 1;
         if (holdings > kMaxHoldingRecords) {
             grid.ShowMessage(std::string(kTooManyHoldingsMessage));
-            outcome.refused = true;
+            outcome.outcome = OpenOutcome::Refused;
             return outcome;
         }
         outcome.unreadableBytes = bytes.size() % kRecordSize;
-        if (outcome.unreadableBytes != 0 && !salvage) {
+        if (outcome.unreadableBytes != 0 && shortEnd == ShortEnd::Error) {
             throw DataFileError(kReadFailed, path, kTruncatedSalvageable);
         }
         if (work.PasswordSet) {
@@ -320,14 +325,14 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
 
 OpenOutcome ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                          std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, false).refused
-               ? OpenOutcome::Refused
-               : OpenOutcome::Opened;
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, ShortEnd::Error)
+        .outcome;
 }
 
 SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                              std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, true);
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files,
+                        ShortEnd::LeftUnread);
 }
 
 }  // namespace valdorinka

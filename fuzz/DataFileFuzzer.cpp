@@ -285,7 +285,8 @@ Opened Open(bool salvage, FileState& state, ScratchGrid& grid, const DataFileCas
         if (salvage) {
             const SalvagedFile salvaged = SalvageDataFile(
                 kInputPath, state, grid, input.interestTaxPercent, input.currentYear, files);
-            opened.ending = salvaged.refused ? Ending::Refused : Ending::Completed;
+            opened.ending =
+                salvaged.outcome == OpenOutcome::Refused ? Ending::Refused : Ending::Completed;
             opened.unreadableBytes = salvaged.unreadableBytes;
         } else if (ReadDataFile(kInputPath, state, grid, input.interestTaxPercent,
                                 input.currentYear, files) == OpenOutcome::Refused) {

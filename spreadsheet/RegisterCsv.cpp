@@ -297,7 +297,7 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                     typed = UnguardFormula(typed);
                 }
                 CellCheckResult checked = CheckImportedCell(column, typed, currentYear);
-                if (checked.refused) {
+                if (checked.verdict == CellVerdict::Refused) {
                     return CsvNote{.line = record.line,
                                    .message = std::move(checked.message),
                                    .column = column};
@@ -305,7 +305,9 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                 if (!checked.message.empty()) {
                     inform(CsvNote{.line = record.line, .message = std::move(checked.message)});
                 }
-                grid.SetCell(column, row, checked.rewrite ? std::move(checked.text) : typed);
+                grid.SetCell(
+                    column, row,
+                    checked.verdict == CellVerdict::Rewritten ? std::move(checked.text) : typed);
             }
             if (const std::optional<int> gap = FirstGapOfRow(grid, row)) {
                 return CsvNote{

@@ -44,11 +44,11 @@ bool HoldsAHolding(const Grid& grid) {
 
 }  // namespace
 
-ExportForm ExportFormForName(std::string_view name, bool plain) {
+ExportForm ExportFormForName(std::string_view name, CsvForm csvForm) {
     if (EndsWithNoCase(name, ".xlsx")) {
         return ExportForm::Workbook;
     }
-    return plain ? ExportForm::PlainCsv : ExportForm::CellTextCsv;
+    return csvForm == CsvForm::Plain ? ExportForm::PlainCsv : ExportForm::CellTextCsv;
 }
 
 std::filesystem::path WithExportExtension(const std::filesystem::path& name, ExportForm form) {
