@@ -19,6 +19,7 @@
 #include "dialogs/Utf8Text.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 #include "register/Totals.h"
 
 namespace valdorinka {
@@ -252,16 +253,7 @@ QPageLayout RegisterPageLayout() {
 }
 
 std::vector<int> PrintedRows(const Grid& grid) {
-    std::vector<int> rows;
-    for (int row = 0; row < RowCount; ++row) {
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            if (!grid.Cell(column, row).empty()) {
-                rows.push_back(row);
-                break;
-            }
-        }
-    }
-    return rows;
+    return RowsWithText(grid);
 }
 
 PrintHeading HeadingFor(const std::filesystem::path& currentFile, DayNumber today) {

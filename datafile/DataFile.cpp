@@ -53,8 +53,7 @@ std::vector<unsigned char> MakeFileImage(FileState& state, const Grid& grid, int
     // depends on the password alone.
     state.KeystreamSeed = PasswordSeed(state.Password);
     for (int row = 0; row < RowCount; ++row) {
-        // After the completeness check a row with a name is complete.
-        if (grid.Cell(ColName, row).empty()) {
+        if (!IsHolding(grid, row)) {
             continue;
         }
         EncodeRecord(HoldingFromRow(grid, row, currentYear), state.RecordBuffer);
@@ -214,6 +213,7 @@ class DecodedRows : public Grid {
     explicit DecodedRows(std::size_t count) : rows_(count) {}
 
     RowTexts& Row(std::size_t row) { return rows_[row]; }
+    std::vector<RowTexts> TakeRows() && { return std::move(rows_); }
 
     const std::string& Cell(int column, int row) const override {
         static const std::string kEmpty;
@@ -303,16 +303,7 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
         }
     }
 
-    ClearRegister(grid);
-    {
-        const RowsChange change(grid);
-        for (std::size_t row = 0; row < holdings; ++row) {
-            for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-                grid.SetCell(column, static_cast<int>(row),
-                             std::move(decoded.Row(row)[static_cast<std::size_t>(column - 1)]));
-            }
-        }
-    }
+    ReplaceRegister(grid, std::move(decoded).TakeRows());
     work.CurrentFileName = path;
     state = std::move(work);
     if (recalculationError) {

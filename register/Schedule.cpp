@@ -6,6 +6,7 @@
 #include "register/Calendar.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 
 namespace valdorinka {
 namespace {
@@ -28,7 +29,7 @@ PayoutSchedule ComputeSchedule(const Grid& grid, int firstYear, unsigned firstMo
     }
     const long first = static_cast<long>(firstYear) * 12 + static_cast<long>(firstMonth) - 1;
     for (int row = 0; row < RowCount; ++row) {
-        if (grid.Cell(ColFaceValue, row).empty()) {
+        if (!HasFaceValue(grid, row)) {
             continue;
         }
         const std::chrono::year_month_day maturity = ToYmd(MaturityOf(grid, row));
@@ -78,7 +79,7 @@ std::vector<MaturingHolding> ComputeMaturingSoon(const Grid& grid, DayNumber tod
     const long last = static_cast<long>(today) + days;
     std::vector<MaturingHolding> holdings;
     for (int row = 0; row < RowCount; ++row) {
-        if (grid.Cell(ColFaceValue, row).empty()) {
+        if (!HasFaceValue(grid, row)) {
             continue;
         }
         const DayNumber maturity = MaturityOf(grid, row);

@@ -11,6 +11,7 @@
 #include "register/Cp1250.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 #include "register/Utf8.h"
 #include "spreadsheet/Csv.h"
 #include "spreadsheet/ImportedCell.h"
@@ -244,16 +245,11 @@ std::string RegisterCsv(const Grid& grid, CsvForm form) {
         fields[i] = ColumnTitles[i];
     }
     std::string csv = CsvRecordLine(fields, separator);
-    for (int row = 0; row < RowCount; ++row) {
-        bool hasText = false;
+    for (const int row : RowsWithText(grid)) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             const std::string& text = grid.Cell(column, row);
             fields[static_cast<std::size_t>(column - 1)] =
                 form == CsvForm::Plain ? PlainCell(column, text) : text;
-            hasText = hasText || !text.empty();
-        }
-        if (!hasText) {
-            continue;
         }
         fields[ColName - 1] = GuardFormula(fields[ColName - 1]);
         csv += CsvRecordLine(fields, separator);

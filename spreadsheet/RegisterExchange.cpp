@@ -35,7 +35,7 @@ std::string NoteLine(std::string_view shownName, const CsvNote& note) {
 
 bool HoldsAHolding(const Grid& grid) {
     for (int row = 0; row < RowCount; ++row) {
-        if (!grid.Cell(ColName, row).empty()) {
+        if (IsHolding(grid, row)) {
             return true;
         }
     }
@@ -107,19 +107,14 @@ CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownN
 }
 
 void AdoptRegister(Grid& target, const Grid& source) {
-    {
-        const RowsChange change(target);
-        for (int row = 0; row < RowCount; ++row) {
-            ClearRow(target, row);
-            for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
-                if (const std::string& text = source.Cell(column, row); !text.empty()) {
-                    target.SetCell(column, row, text);
-                }
-            }
+    std::vector<RowTexts> rows(RowCount);
+    for (int row = 0; row < RowCount; ++row) {
+        for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+            rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)] =
+                source.Cell(column, row);
         }
     }
-    target.SetCursor({ColName, 0});
-    target.SetTopRow(0);
+    ReplaceRegister(target, std::move(rows));
 }
 
 }  // namespace valdorinka
