@@ -3,6 +3,7 @@
 
 // The command line of valdorinka-cli: a command, its file names and options.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -12,12 +13,6 @@
 namespace valdorinka {
 
 enum class CliCommand { Help, Export, Import, Totals, Schedule };
-
-// A month of a year: 2027 and 3 for March 2027.
-struct YearMonth {
-    int year = 0;
-    unsigned month = 0;  // 1 to 12
-};
 
 struct Invocation {
     CliCommand command = CliCommand::Help;
@@ -32,8 +27,8 @@ struct Invocation {
     bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
     bool plain = false;       // export: the CSV for scripts (bare numbers, ISO dates)
     std::string output;       // export: the file to write (".xlsx": a workbook); empty: stdout
-    std::optional<YearMonth> fromMonth;  // schedule: the first month
-    int months = 12;                     // schedule: how many months
+    std::optional<std::chrono::year_month> fromMonth;  // schedule: the first month
+    int months = 12;                                   // schedule: how many months
 };
 
 // A command line that can't be run as it is; the message says why.
