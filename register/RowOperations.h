@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Whole-row edits of the register. Columns 1 to 8 move; the row numbers stay.
+// Whole rows of the register: what a row holds, and the edits that move,
+// clear or replace rows. Columns 1 to 8 move; the row numbers stay.
 
 #include <vector>
 
