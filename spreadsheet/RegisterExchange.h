@@ -60,7 +60,8 @@ struct CsvImport {
                                     RegisterGrid& grid, int currentYear);
 
 // Replaces the register of `target` with the typed columns 1 to 5 of
-// `source`, as an open does: every row cleared, the cursor on row 0, column 1.
+// `source` through ReplaceRegister, as an open does: every row cleared, the
+// cursor on row 0, column 1.
 // The computed columns stay empty until the caller recalculates.
 void AdoptRegister(Grid& target, const Grid& source);
 

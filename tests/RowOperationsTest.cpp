@@ -107,11 +107,10 @@ TEST(RowOperations, ReplaceRegisterPutsTheRowsFromTheTopInOneChange) {
     grid.SetCell(ColName, 998, "L");
     grid.SetCursor({3, 500});
     grid.SetTopRow(480);
-    RowTexts named{};
-    named[ColName - 1] = "A";
-    RowTexts payout{};
-    payout[ColPayout - 1] = "B$";
-    ReplaceRegister(grid, {named, payout});
+    std::vector<RowTexts> rows(2);
+    rows[0][ColName - 1] = "A";
+    rows[1][ColPayout - 1] = "B$";
+    ReplaceRegister(grid, std::move(rows));
     EXPECT_EQ(Names(grid, 3), "A__");
     EXPECT_EQ(grid.Cell(ColPayout, 0), "");
     EXPECT_EQ(grid.Cell(ColPayout, 1), "B$");
