@@ -20,6 +20,7 @@
 #include "files/FileNames.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 #include "register/Totals.h"
 
 namespace valdorinka {
@@ -253,16 +254,7 @@ QPageLayout RegisterPageLayout() {
 }
 
 std::vector<int> PrintedRows(const Grid& grid) {
-    std::vector<int> rows;
-    for (int row = 0; row < RowCount; ++row) {
-        for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-            if (!grid.Cell(column, row).empty()) {
-                rows.push_back(row);
-                break;
-            }
-        }
-    }
-    return rows;
+    return RowsWithText(grid);
 }
 
 PrintHeading HeadingFor(const std::filesystem::path& currentFile, DayNumber today) {

@@ -96,7 +96,7 @@ std::uint8_t ReadTax(const std::string& value) {
 }
 
 // A month from "2027.03" (or "2027-03").
-YearMonth ReadMonth(const std::string& value) {
+std::chrono::year_month ReadMonth(const std::string& value) {
     const std::size_t dot = value.find_first_of(".-");
     std::int32_t year = 0;
     std::int32_t month = 0;
@@ -105,7 +105,7 @@ YearMonth ReadMonth(const std::string& value) {
         month > 12 || value.substr(0, dot).size() != 4) {
         throw UsageError("A(z) --from értéke éééé.hh alakú hónap legyen (például 2027.03)!");
     }
-    return {year, static_cast<unsigned>(month)};
+    return {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month))};
 }
 
 int ReadMonthCount(const std::string& value) {

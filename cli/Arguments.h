@@ -5,6 +5,7 @@
 // and the one table of the options that the parser, the usage lines and the
 // help read.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,12 +43,6 @@ struct OptionDefinition {
 // Every option, in the order of the help's list of options.
 std::span<const OptionDefinition> Options();
 
-// A month of a year: 2027 and 3 for March 2027.
-struct YearMonth {
-    int year = 0;
-    unsigned month = 0;  // 1 to 12
-};
-
 struct Invocation {
     const CommandDefinition* command = nullptr;      // nullptr: the help
     std::vector<std::string> files;                  // import: CSV, FILE; the others: FILE
@@ -61,8 +56,8 @@ struct Invocation {
     bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
     bool plain = false;       // export, schedule: the CSV for scripts (bare numbers, ISO dates)
     std::string output;       // export: the file to write (".xlsx": a workbook); empty: stdout
-    std::optional<YearMonth> fromMonth;  // schedule: the first month
-    int months = 12;                     // schedule: how many months
+    std::optional<std::chrono::year_month> fromMonth;  // schedule: the first month
+    int months = 12;                                   // schedule: how many months
 };
 
 // A command line that can't be run as it is; the message says why.

@@ -31,8 +31,7 @@ std::vector<unsigned char> MakeFileImage(FileState& state, const Grid& grid, int
     // depends on the password alone.
     state.KeystreamSeed = PasswordSeed(state.Password);
     for (int row = 0; row < RowCount; ++row) {
-        // After the completeness check a row with a name is complete.
-        if (grid.Cell(ColName, row).empty()) {
+        if (!IsHolding(grid, row)) {
             continue;
         }
         EncodeRecord(HoldingFromRow(grid, row, currentYear), state.RecordBuffer);
@@ -179,9 +178,6 @@ SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int c
 
 namespace {
 
-// ReadDataFile and SalvageDataFile. With `salvage` a trailing piece shorter
-// than a record is left unread instead of refusing the file; the count of its
-// bytes is the result's unreadableBytes.
 // The decoded holdings of a file, as a grid of just their rows, so that an
 // open recalculates them without a full register of its own; every row past
 // them is empty.
@@ -190,6 +186,7 @@ class DecodedRows : public Grid {
     explicit DecodedRows(std::size_t count) : rows_(count) {}
 
     RowTexts& Row(std::size_t row) { return rows_[row]; }
+    std::vector<RowTexts> TakeRows() && { return std::move(rows_); }
 
     const std::string& Cell(int column, int row) const override {
         static const std::string kEmpty;
@@ -214,9 +211,17 @@ class DecodedRows : public Grid {
     std::vector<RowTexts> rows_;
 };
 
+// What an open does with a trailing piece shorter than a record.
+enum class ShortEnd {
+    Error,       // ReadDataFile: the file is damaged, a DataFileError
+    LeftUnread,  // SalvageDataFile: the records before it are loaded
+};
+
+// ReadDataFile and SalvageDataFile; the bytes of a trailing piece left unread
+// are the result's unreadableBytes.
 SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                           std::uint8_t interestTaxPercent, int currentYear, FileSystem& files,
-                          bool salvage) {
+                          ShortEnd shortEnd) {
     // One record past the largest file we accept tells a file that is too long.
     std::vector<unsigned char> bytes;
     if (const std::error_code error = files.ReadFile(path, kMaxFileSize + kRecordSize, bytes)) {
@@ -234,17 +239,17 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
         }
         std::copy_n(bytes.begin(), kRecordSize, work.RecordBuffer.begin());
         if (CheckFileHeader(work, grid) == HeaderCheck::Refused) {
-            outcome.refused = true;
+            outcome.outcome = OpenOutcome::Refused;
             return outcome;
         }
         holdings = bytes.size() / kRecordSize - 1;
         if (holdings > kMaxHoldingRecords) {
             grid.ShowMessage(std::string(kTooManyHoldingsMessage));
-            outcome.refused = true;
+            outcome.outcome = OpenOutcome::Refused;
             return outcome;
         }
         outcome.unreadableBytes = bytes.size() % kRecordSize;
-        if (outcome.unreadableBytes != 0 && !salvage) {
+        if (outcome.unreadableBytes != 0 && shortEnd == ShortEnd::Error) {
             throw DataFileError(kReadFailed, path, kTruncatedSalvageable);
         }
         if (work.PasswordSet) {
@@ -271,16 +276,7 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
         }
     }
 
-    ClearRegister(grid);
-    {
-        const RowsChange change(grid);
-        for (std::size_t row = 0; row < holdings; ++row) {
-            for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-                grid.SetCell(column, static_cast<int>(row),
-                             std::move(decoded.Row(row)[static_cast<std::size_t>(column - 1)]));
-            }
-        }
-    }
+    ReplaceRegister(grid, std::move(decoded).TakeRows());
     work.CurrentFileName = path;
     state = std::move(work);
     if (recalculationError) {
@@ -293,14 +289,14 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
 
 OpenOutcome ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                          std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, false).refused
-               ? OpenOutcome::Refused
-               : OpenOutcome::Opened;
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, ShortEnd::Error)
+        .outcome;
 }
 
 SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
                              std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, true);
+    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files,
+                        ShortEnd::LeftUnread);
 }
 
 }  // namespace valdorinka

@@ -129,11 +129,12 @@ enum class OpenOutcome { Opened, Refused };
 // after the header is not an error. The complete records before it are loaded,
 // and unreadableBytes says how many bytes at the end were left unread (0 for
 // an intact file). The header check, the password and the 999-holding limit
-// apply as for ReadDataFile; refused is true when they refuse (the reason has
-// been shown). Errors are thrown as by ReadDataFile; a non-empty file shorter
-// than a header holds nothing to rescue and is still a DataFileError.
+// apply as for ReadDataFile; the outcome is Refused when they refuse (the
+// reason has been shown). Errors are thrown as by ReadDataFile; a non-empty
+// file shorter than a header holds nothing to rescue and is still a
+// DataFileError.
 struct SalvagedFile {
-    bool refused = false;
+    OpenOutcome outcome = OpenOutcome::Opened;
     std::size_t unreadableBytes = 0;
 };
 [[nodiscard]] SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state,

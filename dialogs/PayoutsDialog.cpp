@@ -379,8 +379,10 @@ void PayoutsDialog::ShowChart() {
     for (int k = 0; k < count; ++k) {
         if (labelStep == 1 || (k >= firstMonth && (k - firstMonth) % labelStep == 0)) {
             const auto& [month, line] = m_lines[static_cast<std::size_t>(k)];
-            m_monthsAxis->append(
-                labelStep == 1 && k >= firstMonth ? ShortMonthName(line->month) : month, k);
+            m_monthsAxis->append(labelStep == 1 && k >= firstMonth
+                                     ? ShortMonthName(static_cast<unsigned>(line->month.month()))
+                                     : month,
+                                 k);
         }
     }
     m_monthsAxis->setRange(-0.5, count - 0.5);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -285,7 +286,8 @@ Opened Open(bool salvage, FileState& state, ScratchGrid& grid, const DataFileCas
         if (salvage) {
             const SalvagedFile salvaged = SalvageDataFile(
                 kInputPath, state, grid, input.interestTaxPercent, input.currentYear, files);
-            opened.ending = salvaged.refused ? Ending::Refused : Ending::Completed;
+            opened.ending =
+                salvaged.outcome == OpenOutcome::Refused ? Ending::Refused : Ending::Completed;
             opened.unreadableBytes = salvaged.unreadableBytes;
         } else if (ReadDataFile(kInputPath, state, grid, input.interestTaxPercent,
                                 input.currentYear, files) == OpenOutcome::Refused) {
@@ -356,7 +358,10 @@ bool MaturityPastLastYear(const std::string& start, const std::string& monthsTex
                (monthsText.size() == 1 || monthsText[0] != '0'));
     const unsigned months = ReadDigits(monthsText, monthsText.size());
     FUZZ_CHECK(months <= 255);
-    return year * 12 + (month - 1) + months > 9999u * 12 + 11;
+    const std::chrono::year_month maturity =
+        std::chrono::year(static_cast<int>(year)) / std::chrono::month(month) +
+        std::chrono::months(months);
+    return maturity > std::chrono::year(9999) / std::chrono::December;
 }
 
 // The register after an open that completed: `holdings` rows from row 0, each

@@ -284,22 +284,23 @@ TypedCells CheckTypedCells(std::string_view text, int currentYear) {
         results[column] = CheckTypedCell(column, text, currentYear);
         const CellCheckResult& result = results[column];
         if (text.empty() || column < FirstTypedColumn || column > LastTypedColumn) {
-            FUZZ_CHECK(!result.refused && !result.rewrite && result.message.empty());
+            FUZZ_CHECK(result.verdict == CellVerdict::AsTyped && result.message.empty());
             FUZZ_CHECK(result.text == text);
             continue;
         }
         if (column == ColMonths) {
             const std::int32_t months = ReferenceInteger(text).value_or(0);
-            FUZZ_CHECK(result.refused == (months < 0 || months > 255));
+            FUZZ_CHECK((result.verdict == CellVerdict::Refused) == (months < 0 || months > 255));
         }
-        if (result.refused) {
-            FUZZ_CHECK(result.text.empty() && result.rewrite && !result.message.empty());
+        if (result.verdict == CellVerdict::Refused) {
+            FUZZ_CHECK(result.text.empty() && !result.message.empty());
             FUZZ_CHECK(column == ColInterest || column == ColMonths || column == ColStart);
             continue;
         }
-        FUZZ_CHECK(result.rewrite || result.text == text);
+        FUZZ_CHECK(result.verdict == CellVerdict::Rewritten || result.text == text);
         const CellCheckResult again = CheckTypedCell(column, result.text, currentYear);
-        FUZZ_CHECK(!again.refused && again.message.empty() && again.text == result.text);
+        FUZZ_CHECK(again.verdict != CellVerdict::Refused && again.message.empty() &&
+                   again.text == result.text);
 
         switch (column) {
             case ColName:
@@ -335,7 +336,7 @@ TypedCells CheckTypedCells(std::string_view text, int currentYear) {
             case ColStart: {
                 // The writer reads the cell with "." appended, the recalculation
                 // without: an accepted date must give both the same day.
-                FUZZ_CHECK(result.message.empty() && !result.rewrite);
+                FUZZ_CHECK(result.message.empty() && result.verdict == CellVerdict::AsTyped);
                 DayNumber saved = 0;
                 DayNumber recalculated = 0;
                 FUZZ_CHECK(TryParseDate(result.text + ".", currentYear, saved));
@@ -411,17 +412,18 @@ void CheckSpreadsheetNumber(std::string_view text) {
 void CheckImportedCells(std::string_view text, int currentYear, const TypedCells& typed) {
     for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
         const CellCheckResult imported = CheckImportedCell(column, text, currentYear);
-        if (imported.refused) {
+        if (imported.verdict == CellVerdict::Refused) {
             // The message quotes the text; a file reaches the cells only
             // when it is valid UTF-8.
             FUZZ_CHECK(!imported.message.empty());
             FUZZ_CHECK(!IsValidUtf8(text) || IsValidUtf8(imported.message));
             continue;
         }
-        const std::string cell = imported.rewrite ? imported.text : std::string(text);
+        const std::string cell =
+            imported.verdict == CellVerdict::Rewritten ? imported.text : std::string(text);
         const CellCheckResult again = CheckTypedCell(column, cell, currentYear);
-        FUZZ_CHECK(!again.refused && again.text == cell);
-        if (!typed[column].refused && !typed[column].rewrite && column != ColFaceValue &&
+        FUZZ_CHECK(again.verdict != CellVerdict::Refused && again.text == cell);
+        if (typed[column].verdict == CellVerdict::AsTyped && column != ColFaceValue &&
             column != ColMonths) {
             FUZZ_CHECK(cell == std::string(text));
         }

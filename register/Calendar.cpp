@@ -29,15 +29,13 @@ DayNumber EncodeDate(int year, unsigned month, unsigned day) {
     return result;
 }
 
-DayNumber AddMonths(DayNumber start, unsigned months) {
+DayNumber AddMonths(DayNumber start, std::uint8_t months) {
     using namespace std::chrono;
     const year_month_day ymd = ToYmd(start);
-    int y = static_cast<int>(ymd.year()) + static_cast<int>(months / 12);
-    unsigned m = static_cast<unsigned>(ymd.month()) + months % 12;
-    if (m > 12) {
-        ++y;
-        m -= 12;
-    }
+    // A valid start and at most 255 months stay below the year 10021.
+    const year_month target = year_month{ymd.year(), ymd.month()} + std::chrono::months(months);
+    const int y = static_cast<int>(target.year());
+    const auto m = static_cast<unsigned>(target.month());
     unsigned d = static_cast<unsigned>(ymd.day());
     if (y >= 1 && y <= 9999) {
         const unsigned last =

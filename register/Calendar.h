@@ -34,9 +34,10 @@ DayNumber EncodeDate(int year, unsigned month, unsigned day);
 // The same without the error: false when the date can't be built.
 bool TryEncodeDate(int year, unsigned month, unsigned day, DayNumber& out) noexcept;
 
-// `months` added to a start date, clamped to the last day of the target month;
-// "Invalid argument to date encode" past the year 9999.
-DayNumber AddMonths(DayNumber start, unsigned months);
+// `months` (a holding's term, 0 to 255) added to a start date, clamped to the
+// last day of the target month; "Invalid argument to date encode" past the
+// year 9999.
+DayNumber AddMonths(DayNumber start, std::uint8_t months);
 
 // Today's date on the user's clock, in the local time zone.
 DayNumber LocalToday();

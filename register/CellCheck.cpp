@@ -29,11 +29,11 @@ std::string_view TrimControls(std::string_view text) noexcept {
 }
 
 CellCheckResult Written(std::string text) {
-    return {.text = std::move(text), .message = {}, .refused = false, .rewrite = true};
+    return {.text = std::move(text), .message = {}, .verdict = CellVerdict::Rewritten};
 }
 
 CellCheckResult Refused(std::string_view message) {
-    return {.text = {}, .message = std::string(message), .refused = true, .rewrite = true};
+    return {.text = {}, .message = std::string(message), .verdict = CellVerdict::Refused};
 }
 
 CellCheckResult CheckName(std::string_view typed) {
@@ -48,8 +48,7 @@ CellCheckResult CheckName(std::string_view typed) {
     }
     return {.text = std::string(name),
             .message = std::move(message),
-            .refused = false,
-            .rewrite = true};
+            .verdict = CellVerdict::Rewritten};
 }
 
 CellCheckResult CheckFaceValue(std::string_view typed) {
@@ -100,7 +99,7 @@ CellCheckResult CheckStart(std::string_view typed, int currentYear) {
     if (!TryParseDate(withDot, currentYear, day)) {
         return Refused(kInvalidDate);
     }
-    return {.text = std::string(typed), .message = {}, .refused = false, .rewrite = false};
+    return {.text = std::string(typed), .message = {}, .verdict = CellVerdict::AsTyped};
 }
 
 }  // namespace
@@ -121,7 +120,7 @@ CellCheckResult CheckTypedCell(int column, std::string_view text, int currentYea
         case ColStart:
             return CheckStart(text, currentYear);
         default:
-            return {.text = std::string(text), .message = {}, .refused = false, .rewrite = false};
+            return {.text = std::string(text), .message = {}, .verdict = CellVerdict::AsTyped};
     }
 }
 
@@ -135,7 +134,7 @@ void ValidateEditedCell(Grid& grid, CellEditorState& state, int currentYear) {
         if (!result.message.empty()) {
             grid.ShowMessage(result.message);
         }
-        if (result.rewrite) {
+        if (result.verdict != CellVerdict::AsTyped) {
             grid.SetCell(column, row, std::move(result.text));
         }
     }

@@ -13,17 +13,24 @@
 
 namespace valdorinka {
 
+// What the check makes of a typed text.
+enum class CellVerdict {
+    // Accepted, and the cell keeps the text as typed: an accepted date, an
+    // empty text, or a text that is not checked at all.
+    AsTyped,
+    // Accepted, and the cell is written with the checked text.
+    Rewritten,
+    // Refused: the cell is emptied.
+    Refused,
+};
+
 struct CellCheckResult {
     // The cell's text after the check: normalised, the typed text unchanged, or
     // empty when refused.
     std::string text;
     // What to tell the user before the cell changes; empty when nothing is said.
     std::string message;
-    // The value was refused and the cell is emptied.
-    bool refused = false;
-    // The cell is written with `text`. False where the text is left as typed
-    // (an accepted date, or a text that is not checked at all).
-    bool rewrite = false;
+    CellVerdict verdict = CellVerdict::AsTyped;
 };
 
 // Checks `text` typed into `column`. An empty text, and columns other than

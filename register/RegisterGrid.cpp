@@ -4,11 +4,7 @@
 namespace valdorinka {
 
 void RegisterGrid::ShowMessage(const std::string& text) {
-    if (onMessage_) {
-        onMessage_(text);
-    } else {
-        messages_.push_back(text);
-    }
+    messages_.push_back(text);
 }
 
 std::optional<std::string> RegisterGrid::AskPassword() {

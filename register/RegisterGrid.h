@@ -2,8 +2,8 @@
 #pragma once
 
 // A Grid without a window: the register, a cursor and a top row in memory;
-// messages and password prompts go to callbacks (by default messages are
-// collected and the prompt cancels).
+// messages are collected, and the password prompt goes to a callback (without
+// one it cancels).
 
 #include <functional>
 #include <optional>
@@ -17,7 +17,6 @@ namespace valdorinka {
 
 class RegisterGrid : public Grid {
   public:
-    using MessageHandler = std::function<void(const std::string&)>;
     using PasswordHandler = std::function<std::optional<std::string>()>;
 
     RegisterGrid() = default;
@@ -39,11 +38,10 @@ class RegisterGrid : public Grid {
     Register& Cells() { return register_; }
     const Register& Cells() const { return register_; }
 
-    // Messages shown since the last call, when no handler is set.
+    // Messages shown since the last call of ClearMessages.
     const std::vector<std::string>& Messages() const { return messages_; }
     void ClearMessages() { messages_.clear(); }
 
-    void SetMessageHandler(MessageHandler handler) { onMessage_ = std::move(handler); }
     void SetPasswordHandler(PasswordHandler handler) { onPassword_ = std::move(handler); }
 
   private:
@@ -51,7 +49,6 @@ class RegisterGrid : public Grid {
     CellPos cursor_{};
     int topRow_ = 0;
     std::vector<std::string> messages_;
-    MessageHandler onMessage_;
     PasswordHandler onPassword_;
 };
 

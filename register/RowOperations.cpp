@@ -14,6 +14,33 @@ void CopyRow(Grid& grid, int from, int to) {
 
 }  // namespace
 
+bool RowHasText(const Grid& grid, int row) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        if (!grid.Cell(column, row).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> RowsWithText(const Grid& grid) {
+    std::vector<int> rows;
+    for (int row = 0; row < RowCount; ++row) {
+        if (RowHasText(grid, row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+bool IsHolding(const Grid& grid, int row) {
+    return !grid.Cell(ColName, row).empty();
+}
+
+bool HasFaceValue(const Grid& grid, int row) {
+    return !grid.Cell(ColFaceValue, row).empty();
+}
+
 void ClearRow(Grid& grid, int row) {
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         grid.SetCell(column, row, std::string());
@@ -21,10 +48,24 @@ void ClearRow(Grid& grid, int row) {
 }
 
 void ClearRegister(Grid& grid) {
+    ReplaceRegister(grid, {});
+}
+
+void ReplaceRegister(Grid& grid, std::vector<RowTexts> rows) {
     {
         const RowsChange change(grid);
         for (int row = 0; row < RowCount; ++row) {
             ClearRow(grid, row);
+            if (static_cast<std::size_t>(row) >= rows.size()) {
+                continue;
+            }
+            RowTexts& texts = rows[static_cast<std::size_t>(row)];
+            for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+                if (std::string& text = texts[static_cast<std::size_t>(column - 1)];
+                    !text.empty()) {
+                    grid.SetCell(column, row, std::move(text));
+                }
+            }
         }
     }
     grid.SetCursor({ColName, 0});

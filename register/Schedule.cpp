@@ -6,42 +6,48 @@
 #include "register/Calendar.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 
 namespace valdorinka {
 namespace {
 
-// The maturity cell as the recalculation wrote it, with a four-digit year.
+// The recalculation writes every maturity with a four-digit year, which the
+// date reading takes as it stands whatever the current year; this one only
+// places the one- or two-digit year of a cell written otherwise.
+constexpr int kYearForShortMaturityYears = 2000;
+
+// The maturity cell as the recalculation wrote it.
 DayNumber MaturityOf(const Grid& grid, int row) {
-    return ParseDate(grid.Cell(ColMaturity, row), 2000);
+    return ParseDate(grid.Cell(ColMaturity, row), kYearForShortMaturityYears);
+}
+
+std::chrono::year_month MonthOf(DayNumber day) {
+    const std::chrono::year_month_day ymd = ToYmd(day);
+    return {ymd.year(), ymd.month()};
 }
 
 }  // namespace
 
-PayoutSchedule ComputeSchedule(const Grid& grid, int firstYear, unsigned firstMonth,
-                               int monthCount) {
+PayoutSchedule ComputeSchedule(const Grid& grid, std::chrono::year_month first, int monthCount) {
     PayoutSchedule schedule;
     schedule.months.resize(static_cast<std::size_t>(monthCount > 0 ? monthCount : 0));
     for (std::size_t k = 0; k < schedule.months.size(); ++k) {
-        const int index = static_cast<int>(firstMonth) - 1 + static_cast<int>(k);
-        schedule.months[k].year = firstYear + index / 12;
-        schedule.months[k].month = static_cast<unsigned>(index % 12 + 1);
+        schedule.months[k].month = first + std::chrono::months(static_cast<int>(k));
     }
-    const long first = static_cast<long>(firstYear) * 12 + static_cast<long>(firstMonth) - 1;
     for (int row = 0; row < RowCount; ++row) {
-        if (grid.Cell(ColFaceValue, row).empty()) {
+        if (!HasFaceValue(grid, row)) {
             continue;
         }
-        const std::chrono::year_month_day maturity = ToYmd(MaturityOf(grid, row));
-        const long at = static_cast<long>(static_cast<int>(maturity.year())) * 12 +
-                        static_cast<long>(static_cast<unsigned>(maturity.month())) - 1;
+        const std::chrono::year_month maturity = MonthOf(MaturityOf(grid, row));
+        const std::chrono::months after = maturity - first;
         ScheduleLine* line = nullptr;
-        if (at < first) {
+        if (maturity < first) {
             if (!schedule.matured) {
                 schedule.matured.emplace();
             }
             line = &*schedule.matured;
-        } else if (at - first < static_cast<long>(schedule.months.size())) {
-            line = &schedule.months[static_cast<std::size_t>(at - first)];
+        } else if (after.count() < static_cast<long>(schedule.months.size())) {
+            line = &schedule.months[static_cast<std::size_t>(after.count())];
         } else {
             continue;
         }
@@ -57,19 +63,18 @@ PayoutSchedule ComputeSchedule(const Grid& grid, int firstYear, unsigned firstMo
 }
 
 PayoutSchedule ComputeScheduleFrom(const Grid& grid, DayNumber today, int monthCount) {
-    const std::chrono::year_month_day ymd = ToYmd(today);
-    return ComputeSchedule(grid, static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                           monthCount);
+    return ComputeSchedule(grid, MonthOf(today), monthCount);
 }
 
 std::string ScheduleMonthText(const ScheduleLine& line, char separator) {
-    std::string text = std::to_string(line.year);
+    std::string text = std::to_string(static_cast<int>(line.month.year()));
     text.insert(0, 4 - std::min<std::size_t>(text.size(), 4), '0');
     text += separator;
-    if (line.month < 10) {
+    const auto month = static_cast<unsigned>(line.month.month());
+    if (month < 10) {
         text += '0';
     }
-    text += std::to_string(line.month);
+    text += std::to_string(month);
     return text;
 }
 
@@ -78,7 +83,7 @@ std::vector<MaturingHolding> ComputeMaturingSoon(const Grid& grid, DayNumber tod
     const long last = static_cast<long>(today) + days;
     std::vector<MaturingHolding> holdings;
     for (int row = 0; row < RowCount; ++row) {
-        if (grid.Cell(ColFaceValue, row).empty()) {
+        if (!HasFaceValue(grid, row)) {
             continue;
         }
         const DayNumber maturity = MaturityOf(grid, row);

@@ -5,6 +5,7 @@
 // maturity, for a run of months from a first one.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,8 +21,8 @@ namespace valdorinka {
 // One line of the schedule: the holdings maturing in one month, or, for the
 // line of the holdings that matured before the first month, in any earlier one.
 struct ScheduleLine {
-    int year = 0;
-    unsigned month = 0;  // 1 to 12
+    // The month; left 0/0 on the line of the matured holdings.
+    std::chrono::year_month month{};
     std::size_t holdings = 0;
     std::int64_t faceValue = 0;
     std::int64_t yield = 0;
@@ -46,12 +47,11 @@ struct PayoutSchedule {
 };
 
 // The schedule of every row with a face value, by its maturity date, for
-// `monthCount` months from `firstYear`.`firstMonth`; a row maturing after the
+// `monthCount` months from `first`; a row maturing after the
 // last month is not counted. The cells are read as the totals read them (the
 // face value in 32 bits, yield and payout in 64): a counted row whose cells
 // can't be read throws ConversionError.
-PayoutSchedule ComputeSchedule(const Grid& grid, int firstYear, unsigned firstMonth,
-                               int monthCount);
+PayoutSchedule ComputeSchedule(const Grid& grid, std::chrono::year_month first, int monthCount);
 
 // The same from the month that `today` falls in.
 PayoutSchedule ComputeScheduleFrom(const Grid& grid, DayNumber today, int monthCount);

@@ -4,6 +4,7 @@
 #include "register/CellFormat.h"
 #include "register/Register.h"
 #include "register/Rounding.h"
+#include "register/RowOperations.h"
 
 namespace valdorinka {
 
@@ -11,7 +12,7 @@ Totals ComputeTotals(const Grid& grid, std::string_view payoutDateFilter) {
     Totals totals;
     for (int row = 0; row < RowCount; ++row) {
         const bool counts = payoutDateFilter.empty()
-                                ? !grid.Cell(ColFaceValue, row).empty()
+                                ? HasFaceValue(grid, row)
                                 : grid.Cell(ColMaturity, row) == payoutDateFilter;
         if (!counts) {
             continue;

@@ -20,9 +20,8 @@ void Kamatad1Click(Grid& grid, Settings& settings, std::optional<std::string_vie
         return;
     }
     settings.InterestTaxPercent = static_cast<std::uint8_t>(rate);
-    if (CheckRowsComplete(grid) == RowsCheck::Complete) {
-        Recalculate(grid, settings.InterestTaxPercent, currentYear);
-    }
+    // An incomplete row has been reported; the new rate stays all the same.
+    static_cast<void>(CheckAndRecalculate(grid, settings.InterestTaxPercent, currentYear));
 }
 
 void Igen1Click(Settings& settings) noexcept {

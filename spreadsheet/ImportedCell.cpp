@@ -88,13 +88,12 @@ bool IsDigit(char c) noexcept {
 CellCheckResult Refused(std::string_view text, std::string_view reason) {
     return {.text = {},
             .message = QuotedForMessage(text) + std::string(reason),
-            .refused = true,
-            .rewrite = true};
+            .verdict = CellVerdict::Refused};
 }
 
 // The check's own refusal, with the text it refused.
 CellCheckResult NamingTheText(std::string_view text, CellCheckResult checked) {
-    if (checked.refused) {
+    if (checked.verdict == CellVerdict::Refused) {
         checked.message = QuotedForMessage(text) + ": " + checked.message;
     }
     return checked;
@@ -139,7 +138,7 @@ CellCheckResult CheckFaceValue(std::string_view text, int currentYear) {
 
 CellCheckResult CheckInterest(std::string_view text, int currentYear) {
     CellCheckResult checked = CheckTypedCell(ColInterest, text, currentYear);
-    if (!checked.refused) {
+    if (checked.verdict != CellVerdict::Refused) {
         return checked;
     }
     // An interest is at most 100, so a "1,000" or "12.500" that would be a
@@ -234,13 +233,13 @@ std::optional<std::string> DateInCellFormat(std::string_view text) {
 
 CellCheckResult CheckStart(std::string_view text, int currentYear) {
     CellCheckResult checked = CheckTypedCell(ColStart, text, currentYear);
-    if (!checked.refused) {
+    if (checked.verdict != CellVerdict::Refused) {
         return checked;
     }
     if (const std::optional<std::string> date = DateInCellFormat(text)) {
         checked = CheckTypedCell(ColStart, *date, currentYear);
-        if (!checked.refused) {
-            return {.text = *date, .message = {}, .refused = false, .rewrite = true};
+        if (checked.verdict != CellVerdict::Refused) {
+            return {.text = *date, .message = {}, .verdict = CellVerdict::Rewritten};
         }
     }
     return Refused(text, kNoDate);

@@ -11,6 +11,7 @@
 #include "register/Cp1250.h"
 #include "register/Recalculation.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 #include "register/Utf8.h"
 #include "spreadsheet/Csv.h"
 #include "spreadsheet/ImportedCell.h"
@@ -244,16 +245,11 @@ std::string RegisterCsv(const Grid& grid, CsvForm form) {
         fields[i] = ColumnTitles[i];
     }
     std::string csv = CsvRecordLine(fields, separator);
-    for (int row = 0; row < RowCount; ++row) {
-        bool hasText = false;
+    for (const int row : RowsWithText(grid)) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             const std::string& text = grid.Cell(column, row);
             fields[static_cast<std::size_t>(column - 1)] =
                 form == CsvForm::Plain ? PlainCell(column, text) : text;
-            hasText = hasText || !text.empty();
-        }
-        if (!hasText) {
-            continue;
         }
         fields[ColName - 1] = GuardFormula(fields[ColName - 1]);
         csv += CsvRecordLine(fields, separator);
@@ -297,7 +293,7 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                     typed = UnguardFormula(typed);
                 }
                 CellCheckResult checked = CheckImportedCell(column, typed, currentYear);
-                if (checked.refused) {
+                if (checked.verdict == CellVerdict::Refused) {
                     return CsvNote{.line = record.line,
                                    .message = std::move(checked.message),
                                    .column = column};
@@ -305,7 +301,9 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                 if (!checked.message.empty()) {
                     inform(CsvNote{.line = record.line, .message = std::move(checked.message)});
                 }
-                grid.SetCell(column, row, checked.rewrite ? std::move(checked.text) : typed);
+                grid.SetCell(
+                    column, row,
+                    checked.verdict == CellVerdict::Rewritten ? std::move(checked.text) : typed);
             }
             if (const std::optional<int> gap = FirstGapOfRow(grid, row)) {
                 return CsvNote{

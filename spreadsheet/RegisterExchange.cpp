@@ -36,7 +36,7 @@ std::string NoteLine(std::string_view shownName, const CsvNote& note) {
 
 bool HoldsAHolding(const Grid& grid) {
     for (int row = 0; row < RowCount; ++row) {
-        if (!grid.Cell(ColName, row).empty()) {
+        if (IsHolding(grid, row)) {
             return true;
         }
     }
@@ -45,11 +45,11 @@ bool HoldsAHolding(const Grid& grid) {
 
 }  // namespace
 
-ExportForm ExportFormForName(std::string_view name, bool plain) {
+ExportForm ExportFormForName(std::string_view name, CsvForm csvForm) {
     if (EndsWithNoCase(name, ".xlsx")) {
         return ExportForm::Workbook;
     }
-    return plain ? ExportForm::PlainCsv : ExportForm::CellTextCsv;
+    return csvForm == CsvForm::Plain ? ExportForm::PlainCsv : ExportForm::CellTextCsv;
 }
 
 std::filesystem::path WithExportExtension(const std::filesystem::path& name, ExportForm form) {
@@ -99,19 +99,14 @@ CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownN
 }
 
 void AdoptRegister(Grid& target, const Grid& source) {
-    {
-        const RowsChange change(target);
-        for (int row = 0; row < RowCount; ++row) {
-            ClearRow(target, row);
-            for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
-                if (const std::string& text = source.Cell(column, row); !text.empty()) {
-                    target.SetCell(column, row, text);
-                }
-            }
+    std::vector<RowTexts> rows(RowCount);
+    for (int row = 0; row < RowCount; ++row) {
+        for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+            rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)] =
+                source.Cell(column, row);
         }
     }
-    target.SetCursor({ColName, 0});
-    target.SetTopRow(0);
+    ReplaceRegister(target, std::move(rows));
 }
 
 }  // namespace valdorinka

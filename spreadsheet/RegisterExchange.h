@@ -14,6 +14,7 @@
 
 #include "register/Grid.h"
 #include "register/RegisterGrid.h"
+#include "spreadsheet/RegisterCsv.h"
 
 namespace valdorinka {
 
@@ -25,8 +26,8 @@ inline constexpr std::string_view kNoWorkbooks = "Ez a változat nem ír .xlsx m
 inline constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem tartalmaz.";
 
 // The form for an output name: the workbook for a name ending in ".xlsx" in
-// any case, else the CSV (plain when asked).
-[[nodiscard]] ExportForm ExportFormForName(std::string_view name, bool plain);
+// any case, else the CSV in `csvForm`.
+[[nodiscard]] ExportForm ExportFormForName(std::string_view name, CsvForm csvForm);
 
 // `name` with the extension of `form` (".xlsx" or ".csv") appended, unless it
 // already ends in it, in any case.
@@ -59,7 +60,8 @@ struct CsvImport {
                                     RegisterGrid& grid, int currentYear);
 
 // Replaces the register of `target` with the typed columns 1 to 5 of
-// `source`, as an open does: every row cleared, the cursor on row 0, column 1.
+// `source` through ReplaceRegister, as an open does: every row cleared, the
+// cursor on row 0, column 1.
 // The computed columns stay empty until the caller recalculates.
 void AdoptRegister(Grid& target, const Grid& source);
 

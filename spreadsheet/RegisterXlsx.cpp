@@ -17,6 +17,7 @@
 #include "register/CellFormat.h"
 #include "register/Cp1250.h"
 #include "register/Register.h"
+#include "register/RowOperations.h"
 #include "spreadsheet/SpreadsheetError.h"
 
 #ifndef _WIN32
@@ -170,14 +171,7 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
     lxw_row_t line = 1;
     std::array<std::int64_t, LastDataColumn + 1> sums{};  // by column: face value, yield, payout
     std::size_t holdings = 0;
-    for (int row = 0; row < RowCount; ++row) {
-        bool any = false;
-        for (int column = FirstDataColumn; column <= LastDataColumn && !any; ++column) {
-            any = !grid.Cell(column, row).empty();
-        }
-        if (!any) {
-            continue;
-        }
+    for (const int row : RowsWithText(grid)) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             const std::string& text = grid.Cell(column, row);
             const auto at = static_cast<lxw_col_t>(column - 1);
@@ -219,7 +213,7 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
                 Check(worksheet_write_string(sheet, line, at, text.c_str(), nullptr));
             }
         }
-        if (!grid.Cell(ColName, row).empty()) {
+        if (IsHolding(grid, row)) {
             ++holdings;
         }
         ++line;

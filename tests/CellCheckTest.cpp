@@ -25,21 +25,25 @@ struct Case {
     std::string typed;
     std::string text;     // the cell afterwards
     std::string message;  // empty: none
-    bool refused;
-    bool rewrite;
+    CellVerdict verdict;
 };
 
 // Shorthands for the three outcomes.
 Case Becomes(const char* what, int column, std::string typed, std::string text,
              std::string message = {}) {
-    return {what, column, std::move(typed), std::move(text), std::move(message), false, true};
+    return {what,
+            column,
+            std::move(typed),
+            std::move(text),
+            std::move(message),
+            CellVerdict::Rewritten};
 }
 Case RefusedWith(const char* what, int column, std::string typed, std::string message) {
-    return {what, column, std::move(typed), "", std::move(message), true, true};
+    return {what, column, std::move(typed), "", std::move(message), CellVerdict::Refused};
 }
 Case LeftAsTyped(const char* what, int column, std::string typed) {
     std::string text = typed;
-    return {what, column, std::move(typed), std::move(text), "", false, false};
+    return {what, column, std::move(typed), std::move(text), "", CellVerdict::AsTyped};
 }
 
 TEST(CheckTypedCell, ChecksAndNormalisesEachTypedColumn) {
@@ -117,8 +121,7 @@ TEST(CheckTypedCell, ChecksAndNormalisesEachTypedColumn) {
         const CellCheckResult result = CheckTypedCell(c.column, c.typed, kYear);
         EXPECT_EQ(result.text, c.text) << c.what;
         EXPECT_EQ(result.message, c.message) << c.what;
-        EXPECT_EQ(result.refused, c.refused) << c.what;
-        EXPECT_EQ(result.rewrite, c.rewrite) << c.what;
+        EXPECT_EQ(result.verdict, c.verdict) << c.what;
     }
 }
 

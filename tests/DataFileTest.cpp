@@ -373,25 +373,27 @@ TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
     const struct {
         const char* what;
         Bytes content;
-        bool refused;
+        OpenOutcome outcome;
         std::size_t unreadable;
         int holdings;
     } cases[] = {
         {"a trailing piece", Concat({Header(), PlainHolding(), PlainHolding(), Bytes(17, 7)}),
-         false, 17, 2},
-        {"an intact file", Concat({Header(), PlainHolding()}), false, 0, 1},
-        {"only the header and a piece", Concat({Header(), Bytes(40, 0)}), false, 40, 0},
-        {"wrong magic", Concat({Header("VALDORINKB"), PlainHolding(), Bytes(3, 0)}), true, 0, 0},
+         OpenOutcome::Opened, 17, 2},
+        {"an intact file", Concat({Header(), PlainHolding()}), OpenOutcome::Opened, 0, 1},
+        {"only the header and a piece", Concat({Header(), Bytes(40, 0)}), OpenOutcome::Opened, 40,
+         0},
+        {"wrong magic", Concat({Header("VALDORINKB"), PlainHolding(), Bytes(3, 0)}),
+         OpenOutcome::Refused, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(folder / "damaged.dat", c.content);
         RegisterGrid grid;
         FileState salvaged;
-        const SalvagedFile outcome =
+        const SalvagedFile salvage =
             SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear);
-        EXPECT_EQ(outcome.refused, c.refused);
-        EXPECT_EQ(outcome.unreadableBytes, c.unreadable);
+        EXPECT_EQ(salvage.outcome, c.outcome);
+        EXPECT_EQ(salvage.unreadableBytes, c.unreadable);
         for (int row = 0; row < 3; ++row) {
             EXPECT_EQ(grid.Cell(ColName, row), row < c.holdings ? "X" : "");
         }

@@ -15,6 +15,7 @@ namespace valdorinka {
 namespace {
 
 using testing::ConversionErrorOf;
+using testing::CountingGrid;
 using testing::Holding;
 using testing::PutHolding;
 
@@ -199,15 +200,7 @@ TEST(Recalculate, StopsAtTheFailingStepKeepingWhatWasWritten) {
 // A view refreshes once per bulk change, so every Begin must meet its End,
 // also when a conversion error ends the recalculation half way.
 TEST(Recalculate, BracketsItsWritesAsOneChangeEvenWhenItFails) {
-    struct CountingGrid : RegisterGrid {
-        int open = 0;
-        int changes = 0;
-        void BeginRowsChange() override { ++open; }
-        void EndRowsChange() override {
-            --open;
-            ++changes;
-        }
-    } grid;
+    CountingGrid grid;
     PutHolding(grid, 0, {"A", "12" NB "000", "10,00", "12", "2024.01.01"});
     PutHolding(grid, 1, {"B", "12" NB "000", "10,00", "x", "2024.01.01"});
     EXPECT_EQ(ConversionErrorOf([&] { Recalculate(grid, 0, kYear); }),

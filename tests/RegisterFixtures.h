@@ -46,6 +46,18 @@ inline std::string Names(const Grid& grid, int rows) {
     return names;
 }
 
+// Counts the bulk changes that a view refreshes once for: `open` is 0 again
+// when every Begin has met its End.
+struct CountingGrid : RegisterGrid {
+    int open = 0;
+    int changes = 0;
+    void BeginRowsChange() override { ++open; }
+    void EndRowsChange() override {
+        --open;
+        ++changes;
+    }
+};
+
 template <typename F>
 std::string ConversionErrorOf(F&& f) {
     try {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RegisterFixtures.h"
 #include "register/RowOperations.h"
@@ -9,6 +10,7 @@
 namespace valdorinka {
 namespace {
 
+using testing::CountingGrid;
 using testing::Names;
 
 // Rows 0..2 hold X, Y, Z (with a computed cell each) and row 998 holds L.
@@ -94,6 +96,58 @@ TEST(RowOperations, ClearRegisterEmptiesEveryRowAndHomesTheCursor) {
     EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 0}));
     EXPECT_EQ(grid.TopRow(), 0);
     ExpectRowNumbersInPlace(grid);
+}
+
+// An open and an import: the new rows from the top, every earlier text gone,
+// the cursor home, and one bulk change for the view.
+TEST(RowOperations, ReplaceRegisterPutsTheRowsFromTheTopInOneChange) {
+    CountingGrid grid;
+    grid.SetCell(ColName, 0, "X");
+    grid.SetCell(ColPayout, 0, "X$");
+    grid.SetCell(ColName, 998, "L");
+    grid.SetCursor({3, 500});
+    grid.SetTopRow(480);
+    std::vector<RowTexts> rows(2);
+    rows[0][ColName - 1] = "A";
+    rows[1][ColPayout - 1] = "B$";
+    ReplaceRegister(grid, std::move(rows));
+    EXPECT_EQ(Names(grid, 3), "A__");
+    EXPECT_EQ(grid.Cell(ColPayout, 0), "");
+    EXPECT_EQ(grid.Cell(ColPayout, 1), "B$");
+    EXPECT_EQ(grid.Cell(ColName, 998), "");
+    EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 0}));
+    EXPECT_EQ(grid.TopRow(), 0);
+    EXPECT_EQ(grid.open, 0);
+    EXPECT_EQ(grid.changes, 1);
+    ExpectRowNumbersInPlace(grid);
+}
+
+// Which rows the exports and the printout show, which hold a holding, and
+// which the totals count: the last two part on a row without a name.
+TEST(RowOperations, RowsByWhatTheyHold) {
+    const struct {
+        const char* what;
+        int column;  // the one filled cell; 0 for none
+        bool hasText;
+        bool holding;
+        bool faceValue;
+    } cases[] = {
+        {"empty", 0, false, false, false},
+        {"a name", ColName, true, true, false},
+        {"a face value", ColFaceValue, true, false, true},
+        {"a payout", ColPayout, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterGrid grid;
+        if (c.column != 0) {
+            grid.SetCell(c.column, 7, "1");
+        }
+        EXPECT_EQ(RowHasText(grid, 7), c.hasText);
+        EXPECT_EQ(IsHolding(grid, 7), c.holding);
+        EXPECT_EQ(HasFaceValue(grid, 7), c.faceValue);
+        EXPECT_EQ(RowsWithText(grid), c.hasText ? std::vector<int>{7} : std::vector<int>{});
+    }
 }
 
 }  // namespace

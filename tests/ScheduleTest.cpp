@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "RegisterFixtures.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
@@ -12,6 +14,7 @@ namespace valdorinka {
 namespace {
 
 using testing::PutHolding;
+using namespace std::chrono;
 
 // Holdings maturing 2026.11.30 (before the first month), 2027.01.15 twice,
 // 2027.03.01 and 2028.01.01 (past the last month), with a gap row between.
@@ -27,15 +30,13 @@ RegisterGrid ScheduleRegister() {
 }
 
 TEST(ComputeSchedule, CountsEachMonthAndTheMaturedOnesFirst) {
-    const PayoutSchedule schedule = ComputeSchedule(ScheduleRegister(), 2026, 12, 12);
+    const PayoutSchedule schedule = ComputeSchedule(ScheduleRegister(), 2026y / December, 12);
     ASSERT_TRUE(schedule.matured);
     EXPECT_EQ(schedule.matured->holdings, 1u);
     EXPECT_EQ(schedule.matured->payout, 100);
     ASSERT_EQ(schedule.months.size(), 12u);
-    EXPECT_EQ(schedule.months[0].year, 2026);
-    EXPECT_EQ(schedule.months[0].month, 12u);
-    EXPECT_EQ(schedule.months[11].year, 2027);
-    EXPECT_EQ(schedule.months[11].month, 11u);
+    EXPECT_EQ(schedule.months[0].month, 2026y / December);
+    EXPECT_EQ(schedule.months[11].month, 2027y / November);
     // January: two holdings, a payout past 32 bits.
     EXPECT_EQ(schedule.months[1].holdings, 2u);
     EXPECT_EQ(schedule.months[1].faceValue, 2000001000);
@@ -55,7 +56,7 @@ TEST(ComputeSchedule, CountsEachMonthAndTheMaturedOnesFirst) {
 }
 
 TEST(ComputeSchedule, NoMaturedLineWhenNothingMaturedBefore) {
-    const PayoutSchedule schedule = ComputeSchedule(ScheduleRegister(), 2026, 1, 24);
+    const PayoutSchedule schedule = ComputeSchedule(ScheduleRegister(), 2026y / January, 24);
     EXPECT_FALSE(schedule.matured);
     EXPECT_EQ(schedule.months[10].holdings, 1u);  // 2026.11: the old one
     EXPECT_EQ(schedule.months[23].holdings, 0u);  // 2027.12
@@ -78,7 +79,7 @@ TEST(ComputeSchedule, StartsAtTodaysMonthWhateverItsDay) {
 }
 
 TEST(ComputeSchedule, AnEmptyRegisterGivesZeroLines) {
-    const PayoutSchedule schedule = ComputeSchedule(RegisterGrid(), 2026, 7, 12);
+    const PayoutSchedule schedule = ComputeSchedule(RegisterGrid(), 2026y / July, 12);
     EXPECT_FALSE(schedule.matured);
     ASSERT_EQ(schedule.months.size(), 12u);
     for (const ScheduleLine& line : schedule.months) {
@@ -91,20 +92,21 @@ TEST(ComputeSchedule, AnEmptyRegisterGivesZeroLines) {
 
 TEST(ScheduleMonthText, PadsYearAndMonth) {
     const struct {
-        int year;
-        unsigned month;
+        std::chrono::year_month month;
         char separator;
         const char* text;
-    } cases[] = {{2027, 3, '.', "2027.03"}, {2027, 12, '-', "2027-12"}, {999, 1, '.', "0999.01"}};
+    } cases[] = {{2027y / March, '.', "2027.03"},
+                 {2027y / December, '-', "2027-12"},
+                 {999y / January, '.', "0999.01"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ScheduleMonthText({.year = c.year, .month = c.month}, c.separator), c.text);
+        EXPECT_EQ(ScheduleMonthText({.month = c.month}, c.separator), c.text);
     }
 }
 
 TEST(ComputeSchedule, AnUnrecalculatedRowIsAConversionError) {
     RegisterGrid grid;
     PutHolding(grid, 0, {"A", "1" NB "000", "5,25", "12", "2024.01.15"});
-    EXPECT_THROW(ComputeSchedule(grid, 2024, 1, 12), ConversionError);
+    EXPECT_THROW(ComputeSchedule(grid, 2024y / January, 12), ConversionError);
 }
 
 // A row with the four cells the maturing list reads.

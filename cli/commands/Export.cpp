@@ -29,7 +29,7 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         const SalvagedFile salvaged =
             SalvageDataFile(PathFromUtf8(invocation.files[0]), state, grid,
                             context.interestTaxPercent, context.currentYear);
-        if (salvaged.refused) {
+        if (salvaged.outcome == OpenOutcome::Refused) {
             ReportRefusal(grid, context.passwords, context.err);
             return kExitFailed;
         }
@@ -45,15 +45,15 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         }
     }
     int status = kExitOk;
+    const CsvForm csvForm = invocation.plain ? CsvForm::Plain : CsvForm::CellTexts;
     if (invocation.output.empty()) {
-        context.out << RegisterCsv(grid, invocation.plain ? CsvForm::Plain : CsvForm::CellTexts)
-                    << std::flush;
+        context.out << RegisterCsv(grid, csvForm) << std::flush;
         status = Finished(context);
     } else {
         // The workbook for a name ending in ".xlsx", the CSV for any other,
         // replaced like a data file.
         WriteExportFile(PathFromUtf8(invocation.output), grid,
-                        ExportFormForName(invocation.output, invocation.plain));
+                        ExportFormForName(invocation.output, csvForm));
     }
     if (unreadableBytes > 0) {
         // A rescue is never a success: a script must notice the lost end.

@@ -29,8 +29,7 @@ int RunSchedule(const Invocation& invocation, CommandContext& context) {
         return kExitFailed;
     }
     const PayoutSchedule schedule =
-        invocation.fromMonth ? ComputeSchedule(grid, invocation.fromMonth->year,
-                                               invocation.fromMonth->month, invocation.months)
+        invocation.fromMonth ? ComputeSchedule(grid, *invocation.fromMonth, invocation.months)
                              : ComputeScheduleFrom(grid, context.today, invocation.months);
 
     const bool plain = invocation.plain;

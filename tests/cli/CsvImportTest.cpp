@@ -68,8 +68,9 @@ TEST(ImportedCell, ReadsTheFormsOfSpreadsheets) {
     };
     for (const CellCase& c : cases) {
         const CellCheckResult checked = CheckImportedCell(c.column, c.text, kYear);
-        EXPECT_FALSE(checked.refused) << c.name << ": " << checked.message;
-        EXPECT_EQ(checked.rewrite ? checked.text : c.text, c.cell) << c.name;
+        EXPECT_NE(checked.verdict, CellVerdict::Refused) << c.name << ": " << checked.message;
+        EXPECT_EQ(checked.verdict == CellVerdict::Rewritten ? checked.text : c.text, c.cell)
+            << c.name;
     }
 }
 
@@ -115,7 +116,7 @@ TEST(ImportedCell, RefusesWhatReadsTwoWaysOrNotAtAll) {
     };
     for (const CellCase& c : cases) {
         const CellCheckResult checked = CheckImportedCell(c.column, c.text, kYear);
-        EXPECT_TRUE(checked.refused) << c.name;
+        EXPECT_EQ(checked.verdict, CellVerdict::Refused) << c.name;
         EXPECT_EQ(checked.message, c.message) << c.name;
     }
 }
