@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QUndoCommand>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -92,30 +90,6 @@ bool FileExists(const std::filesystem::path& path) {
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-// A step of the history. The change has been made when the step is pushed,
-// so the push's redo() writes nothing; every later redo() and undo() writes
-// through `apply`.
-class RegisterStep : public QUndoCommand {
-  public:
-    RegisterStep(const QString& text, std::function<void(bool undo)> apply)
-        : QUndoCommand(text), m_apply(std::move(apply)) {}
-
-    void undo() override { m_apply(true); }
-    void redo() override {
-        if (m_pushed) {
-            m_apply(false);
-        }
-        m_pushed = true;
-    }
-
-  private:
-    std::function<void(bool undo)> m_apply;
-    bool m_pushed = false;
-};
-
-const char* const kCellEditStep = "Cella módosítása";
-constexpr int kUndoLimit = 100;
-
 // A strip across the window: the command toolbar (with a border line along
 // its top edge) or the column-header strip (without).
 class ToolStrip : public QWidget {
@@ -187,10 +161,6 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     m_stringGrid1->SetRegisterModel(m_model.get());
     m_stringGrid1->SetColWidth(ColRowNumber, kRowNumberColumnWidth);
     m_grid = std::make_unique<WindowGrid>(*m_model, *m_stringGrid1, *m_prompts);
-    m_undoStack = std::make_unique<QUndoStack>();
-    // A step of a sort holds up to two texts of every cell; the oldest steps
-    // go beyond this many.
-    m_undoStack->setUndoLimit(kUndoLimit);
 
     layout->addWidget(toolBar1);
     layout->addWidget(m_toolBar2);
@@ -214,13 +184,6 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
 
     FormCreate();
     ResetHistory();
-    for (const auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
-        connect(m_undoStack.get(), changed, this, [this] { UpdateUndoItems(); });
-    }
-    for (const auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged}) {
-        connect(m_undoStack.get(), changed, this, [this] { UpdateUndoItems(); });
-    }
-    UpdateUndoItems();
 
     m_stringGrid1->setCurrentIndex(m_model->index(0, ColName));
     m_stringGrid1->setFocus();
@@ -228,116 +191,288 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-int TForm1::CurrentYear() {
-    return static_cast<int>(ToYmd(LocalToday()).year());
+int TForm1::CurrentYear() const {
+    return static_cast<int>(ToYmd(m_today()).year());
+}
+
+// One entry of the menu bar, in menu order: a menu of the bar, a submenu and
+// its end, an item or a separator. An item runs its command; one whose
+// command changes cells names the undo step it makes.
+struct TForm1::MenuEntry {
+    enum Kind { Menu, Submenu, EndSubmenu, Item, Separator };
+    enum Check { Plain, Checkable, Radio };
+
+    Kind kind = Item;
+    const char* name = nullptr;
+    std::string_view caption = {};
+    QList<QKeySequence> shortcuts = {};
+    // The command: a handler of the window, or one that takes the item's Tag.
+    void (TForm1::*handler)() = nullptr;
+    void (TForm1::*byTag)(int) = nullptr;
+    int tag = 0;
+    // The name of the undo step of the command, and what it holds besides the
+    // cells; none for a command that changes no cell, or that begins a fresh
+    // history itself (New, Open).
+    std::string_view step = {};
+    StepSides sides = StepSides::None;
+    // A radio item belongs to the one exclusive group, of "Biztonsági másolat".
+    Check check = Plain;
+    bool enabled = true;
+    // The window's member that keeps the item.
+    QAction* TForm1::*keep = nullptr;
+};
+
+const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
+    using E = MenuEntry;
+    const auto key = [](QKeyCombination combination) { return QKeySequence(combination); };
+    static const std::vector<MenuEntry> table = {
+        {.kind = E::Menu, .name = "Fjl1", .caption = "Fájl"},
+        {.name = "j1",
+         .caption = "Új",
+         .shortcuts = {key(Qt::CTRL | Qt::Key_N)},
+         .handler = &TForm1::j1Click},
+        {.name = "Megnyits1",
+         .caption = "Megnyitás...",
+         .shortcuts = {key(Qt::CTRL | Qt::Key_O)},
+         .handler = &TForm1::Megnyits1Click},
+        {.kind = E::Separator, .name = "N1"},
+        // ToolButton2 shows this item, so the two are enabled together.
+        {.name = "Ments1",
+         .caption = "Mentés",
+         .shortcuts = {key(Qt::CTRL | Qt::Key_S)},
+         .handler = &TForm1::Ments1Click,
+         .enabled = false,
+         .keep = &TForm1::m_ments1},
+        {.name = "Mentsmsknt1",
+         .caption = "Mentés másként...",
+         .handler = &TForm1::Mentsmsknt1Click},
+        {.kind = E::Separator, .name = "N6"},
+        // The export's recalculation is a step like "Újraszámolás", and so
+        // are those of the printout and the PDF.
+        {.name = "Exportls1",
+         .caption = "Exportálás...",
+         .handler = &TForm1::Exportls1Click,
+         .step = "Újraszámolás"},
+        {.name = "Importls1",
+         .caption = "Importálás...",
+         .handler = &TForm1::Importls1Click,
+         .step = "Importálás",
+         .sides = StepSides::File},
+        {.kind = E::Separator, .name = "N8"},
+        {.name = "Nyomtats1",
+         .caption = "Nyomtatás...",
+         .shortcuts = {key(Qt::CTRL | Qt::Key_P)},
+         .handler = &TForm1::Nyomtats1Click,
+         .step = "Újraszámolás"},
+        {.name = "ExportlsPDFbe1",
+         .caption = "Exportálás PDF-be...",
+         .handler = &TForm1::ExportlsPDFbe1Click,
+         .step = "Újraszámolás"},
+        {.kind = E::Separator, .name = "N2"},
+        {.name = "Kilps1",
+         .caption = "Kilépés",
+         .shortcuts = {key(Qt::ALT | Qt::Key_F4)},
+         .handler = &TForm1::Kilps1Click},
+
+        {.kind = E::Menu, .name = "Szerkeszts1", .caption = "Szerkesztés"},
+        {.name = "Sorduplzsa1",
+         .caption = "Sor duplázása",
+         .handler = &TForm1::Sorduplzsa1Click,
+         .step = "Sor duplázása"},
+        {.name = "Sorbeszrsa1",
+         .caption = "Sor beszúrása",
+         .handler = &TForm1::Sorbeszrsa1Click,
+         .step = "Sor beszúrása"},
+        {.name = "Sortartalmnaktrlse1",
+         .caption = "Sor tartalmának törlése",
+         .handler = &TForm1::Sortartalmnaktrlse1Click,
+         .step = "Sor tartalmának törlése"},
+        {.name = "Sortrlse1",
+         .caption = "Sor törlése",
+         .handler = &TForm1::Sortrlse1Click,
+         .step = "Sor törlése"},
+        {.kind = E::Separator, .name = "N3"},
+        {.name = "jraszmols1",
+         .caption = "Újraszámolás",
+         .handler = &TForm1::jraszmols1Click,
+         .step = "Újraszámolás"},
+        {.kind = E::Separator, .name = "N7"},
+        {.name = "Visszavons1",
+         .caption = "Visszavonás",
+         .shortcuts = {key(Qt::CTRL | Qt::Key_Z)},
+         .handler = &TForm1::Visszavons1Click,
+         .keep = &TForm1::m_visszavons1},
+        {.name = "Mgis1",
+         .caption = "Mégis",
+         .shortcuts = {key(Qt::CTRL | Qt::Key_Y), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         .handler = &TForm1::Mgis1Click,
+         .keep = &TForm1::m_mgis1},
+
+        {.kind = E::Menu, .name = "Belltsok1", .caption = "Beállítások"},
+        {.name = "Httrszn1", .caption = "Háttérszín...", .handler = &TForm1::Httrszn1Click},
+        {.name = "Betszn1", .caption = "Betűszín...", .handler = &TForm1::Betszn1Click},
+        // Its undo brings back the rate with the cells, so that the yields
+        // shown agree with the tax in force.
+        {.name = "Kamatad1",
+         .caption = "Kamatadó...",
+         .handler = &TForm1::Kamatad1Click,
+         .step = "Kamatadó",
+         .sides = StepSides::Tax},
+        {.kind = E::Submenu, .name = "Biztonsgimsolat1", .caption = "Biztonsági másolat"},
+        {.name = "Igen1",
+         .caption = "Igen",
+         .handler = &TForm1::Igen1Click,
+         .check = E::Radio,
+         .keep = &TForm1::m_igen1},
+        {.name = "Nem1",
+         .caption = "Nem",
+         .handler = &TForm1::Nem1Click,
+         .check = E::Radio,
+         .keep = &TForm1::m_nem1},
+        {.kind = E::EndSubmenu},
+        {.name = "Jelsz1", .caption = "Jelszó...", .handler = &TForm1::Jelsz1Click},
+        {.kind = E::Separator, .name = "N4"},
+        {.name = "Belltsokmentse1",
+         .caption = "Beállítások mentése",
+         .handler = &TForm1::Belltsokmentse1Click},
+        {.kind = E::Separator, .name = "N10"},
+        {.name = "Lejrttelek1",
+         .caption = "Lejáró tételek megnyitáskor",
+         .handler = &TForm1::Lejrttelek1Click,
+         .check = E::Checkable,
+         .keep = &TForm1::m_lejrttelek1},
+
+        {.kind = E::Menu, .name = "Adatok1", .caption = "Adatok"},
+        {.kind = E::Submenu, .name = "Rendezs1", .caption = "Rendezés"},
+        {.name = "Megnevezs1",
+         .caption = ColumnTitle(ColName),
+         .byTag = &TForm1::Rendez,
+         .tag = ColName,
+         .step = "Rendezés"},
+        {.name = "Nvrtk1",
+         .caption = ColumnTitle(ColFaceValue),
+         .byTag = &TForm1::Rendez,
+         .tag = ColFaceValue,
+         .step = "Rendezés"},
+        {.name = "Kamat1",
+         .caption = ColumnTitle(ColInterest),
+         .byTag = &TForm1::Rendez,
+         .tag = ColInterest,
+         .step = "Rendezés"},
+        {.name = "H1",
+         .caption = ColumnTitle(ColMonths),
+         .byTag = &TForm1::Rendez,
+         .tag = ColMonths,
+         .step = "Rendezés"},
+        {.name = "Indul1",
+         .caption = ColumnTitle(ColStart),
+         .byTag = &TForm1::Rendez,
+         .tag = ColStart,
+         .step = "Rendezés"},
+        {.name = "Lejr1",
+         .caption = ColumnTitle(ColMaturity),
+         .byTag = &TForm1::Rendez,
+         .tag = ColMaturity,
+         .step = "Rendezés"},
+        {.name = "Hozam1",
+         .caption = ColumnTitle(ColYield),
+         .byTag = &TForm1::Rendez,
+         .tag = ColYield,
+         .step = "Rendezés"},
+        {.name = "Kifizets1",
+         .caption = ColumnTitle(ColPayout),
+         .byTag = &TForm1::Rendez,
+         .tag = ColPayout,
+         .step = "Rendezés"},
+        {.kind = E::EndSubmenu},
+        {.name = "sszests1", .caption = "Összesítés", .handler = &TForm1::sszests1Click},
+        {.name = "Adottnapikifizets1",
+         .caption = "Adott napi kifizetés",
+         .handler = &TForm1::Adottnapikifizets1Click},
+        {.name = "Maihozam1", .caption = "Mai hozam", .handler = &TForm1::Maihozam1Click},
+        {.kind = E::Separator, .name = "N9"},
+        {.name = "Vrhatkifizetsek1",
+         .caption = "Várható kifizetések...",
+         .handler = &TForm1::Vrhatkifizetsek1Click},
+
+        {.kind = E::Menu, .name = "Sg1", .caption = "Súgó"},
+        {.name = "Hasznlat1", .caption = "Használat", .handler = &TForm1::Hasznlat1Click},
+        {.name = "Napl1", .caption = "Napló", .handler = &TForm1::Napl1Click},
+        {.kind = E::Separator, .name = "N5"},
+        {.name = "Nvjegy1", .caption = "Névjegy", .handler = &TForm1::Nvjegy1Click},
+    };
+    return table;
 }
 
 void TForm1::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto* radioGroup = new QActionGroup(this);
+    radioGroup->setObjectName(QStringLiteral("GroupIndex1"));
+    radioGroup->setExclusive(true);
 
-    const auto menu = [this](QMenu* parentMenu, const char* name, std::string_view caption) {
-        QMenu* created = parentMenu ? parentMenu->addMenu(FromUtf8(caption))
-                                    : menuBar()->addMenu(FromUtf8(caption));
-        created->setObjectName(QString::fromLatin1(name));
-        created->menuAction()->setObjectName(QString::fromLatin1(name));
-        return created;
-    };
-    // `handler`: a slot of the window, or a function that calls one.
-    const auto item = [this](QMenu* parentMenu, const char* name, std::string_view caption,
-                             QKeySequence shortcut, auto handler) {
-        auto* action = new QAction(FromUtf8(caption), this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        action->setIconVisibleInMenu(false);
-        action->setProperty(kTagProperty, 0);
-        connect(action, &QAction::triggered, this, handler);
-        parentMenu->addAction(action);
-        return action;
-    };
-    const auto separator = [](QMenu* parentMenu, const char* name) {
-        parentMenu->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-
-    QMenu* file = menu(nullptr, "Fjl1", "Fájl");
-    item(file, "j1", "Új", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::j1Click);
-    item(file, "Megnyits1", "Megnyitás...", QKeySequence(Qt::CTRL | Qt::Key_O),
-         &TForm1::Megnyits1Click);
-    separator(file, "N1");
-    m_ments1 =
-        item(file, "Ments1", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Ments1Click);
-    // ToolButton2 shows this action, so the two are enabled together.
-    m_ments1->setEnabled(false);
-    item(file, "Mentsmsknt1", "Mentés másként...", {}, &TForm1::Mentsmsknt1Click);
-    separator(file, "N2");
-    item(file, "Kilps1", "Kilépés", QKeySequence(Qt::ALT | Qt::Key_F4), &TForm1::Kilps1Click);
-    separator(file, "N6");
-    item(file, "Exportls1", "Exportálás...", {}, &TForm1::Exportls1Click);
-    item(file, "Importls1", "Importálás...", {}, &TForm1::Importls1Click);
-    separator(file, "N8");
-    item(file, "Nyomtats1", "Nyomtatás...", QKeySequence(Qt::CTRL | Qt::Key_P),
-         &TForm1::Nyomtats1Click);
-    item(file, "ExportlsPDFbe1", "Exportálás PDF-be...", {}, &TForm1::ExportlsPDFbe1Click);
-
-    QMenu* edit = menu(nullptr, "Szerkeszts1", "Szerkesztés");
-    item(edit, "Sorduplzsa1", "Sor duplázása", {}, &TForm1::Sorduplzsa1Click);
-    item(edit, "Sorbeszrsa1", "Sor beszúrása", {}, &TForm1::Sorbeszrsa1Click);
-    item(edit, "Sortartalmnaktrlse1", "Sor tartalmának törlése", {},
-         &TForm1::Sortartalmnaktrlse1Click);
-    item(edit, "Sortrlse1", "Sor törlése", {}, &TForm1::Sortrlse1Click);
-    separator(edit, "N3");
-    item(edit, "jraszmols1", "Újraszámolás", {}, &TForm1::jraszmols1Click);
-    separator(edit, "N7");
-    m_visszavons1 = item(edit, "Visszavons1", "Visszavonás", QKeySequence(Qt::CTRL | Qt::Key_Z),
-                         &TForm1::Visszavons1Click);
-    m_mgis1 = item(edit, "Mgis1", "Mégis", QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::Mgis1Click);
-    m_mgis1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-
-    QMenu* settings = menu(nullptr, "Belltsok1", "Beállítások");
-    item(settings, "Httrszn1", "Háttérszín...", {}, &TForm1::Httrszn1Click);
-    item(settings, "Betszn1", "Betűszín...", {}, &TForm1::Betszn1Click);
-    item(settings, "Kamatad1", "Kamatadó...", {}, &TForm1::Kamatad1Click);
-    QMenu* backup = menu(settings, "Biztonsgimsolat1", "Biztonsági másolat");
-    auto* group1 = new QActionGroup(this);
-    group1->setObjectName(QStringLiteral("GroupIndex1"));
-    group1->setExclusive(true);
-    m_igen1 = item(backup, "Igen1", "Igen", {}, &TForm1::Igen1Click);
-    m_nem1 = item(backup, "Nem1", "Nem", {}, &TForm1::Nem1Click);
-    for (QAction* radio : {m_igen1, m_nem1}) {
-        radio->setCheckable(true);
-        group1->addAction(radio);
+    QMenu* menu = nullptr;
+    QMenu* outer = nullptr;  // the menu of the bar while a submenu is built
+    for (const MenuEntry& entry : MenuTable()) {
+        const QString name = QString::fromLatin1(entry.name);
+        switch (entry.kind) {
+            case MenuEntry::Menu:
+            case MenuEntry::Submenu: {
+                const QString caption = FromUtf8(entry.caption);
+                QMenu* created =
+                    entry.kind == MenuEntry::Menu ? bar->addMenu(caption) : menu->addMenu(caption);
+                created->setObjectName(name);
+                created->menuAction()->setObjectName(name);
+                if (entry.kind == MenuEntry::Submenu) {
+                    outer = menu;
+                }
+                menu = created;
+                break;
+            }
+            case MenuEntry::EndSubmenu:
+                menu = outer;
+                break;
+            case MenuEntry::Separator:
+                menu->addSeparator()->setObjectName(name);
+                break;
+            case MenuEntry::Item: {
+                auto* action = new QAction(FromUtf8(entry.caption), this);
+                action->setObjectName(name);
+                action->setShortcuts(entry.shortcuts);
+                action->setIconVisibleInMenu(false);
+                action->setProperty(kTagProperty, entry.tag);
+                action->setEnabled(entry.enabled);
+                if (entry.check != MenuEntry::Plain) {
+                    action->setCheckable(true);
+                }
+                if (entry.check == MenuEntry::Radio) {
+                    radioGroup->addAction(action);
+                }
+                connect(action, &QAction::triggered, this, [this, &entry] { RunMenuEntry(entry); });
+                menu->addAction(action);
+                if (entry.keep) {
+                    this->*entry.keep = action;
+                }
+                break;
+            }
+        }
     }
     m_igen1->setChecked(true);
-    item(settings, "Jelsz1", "Jelszó...", {}, &TForm1::Jelsz1Click);
-    separator(settings, "N4");
-    item(settings, "Belltsokmentse1", "Beállítások mentése", {}, &TForm1::Belltsokmentse1Click);
-    separator(settings, "N10");
-    m_lejrttelek1 =
-        item(settings, "Lejrttelek1", "Lejáró tételek megnyitáskor", {}, &TForm1::Lejrttelek1Click);
-    m_lejrttelek1->setCheckable(true);
+}
 
-    QMenu* data = menu(nullptr, "Adatok1", "Adatok");
-    QMenu* sort = menu(data, "Rendezs1", "Rendezés");
-    static constexpr std::array<const char*, 8> kSortItems = {
-        "Megnevezs1", "Nvrtk1", "Kamat1", "H1", "Indul1", "Lejr1", "Hozam1", "Kifizets1",
+void TForm1::RunMenuEntry(const MenuEntry& entry) {
+    const auto command = [this, &entry] {
+        if (entry.byTag) {
+            (this->*entry.byTag)(entry.tag);
+        } else {
+            (this->*entry.handler)();
+        }
     };
-    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-        item(sort, kSortItems[static_cast<std::size_t>(column - 1)], ColumnTitle(column), {},
-             [this, column] { Rendez(column); })
-            ->setProperty(kTagProperty, column);
+    if (entry.step.empty()) {
+        command();
+    } else {
+        RunStep(entry.step, entry.sides, command);
     }
-    item(data, "sszests1", "Összesítés", {}, &TForm1::sszests1Click);
-    item(data, "Adottnapikifizets1", "Adott napi kifizetés", {}, &TForm1::Adottnapikifizets1Click);
-    item(data, "Maihozam1", "Mai hozam", {}, &TForm1::Maihozam1Click);
-    separator(data, "N9");
-    item(data, "Vrhatkifizetsek1", "Várható kifizetések...", {}, &TForm1::Vrhatkifizetsek1Click);
-
-    QMenu* help = menu(nullptr, "Sg1", "Súgó");
-    item(help, "Hasznlat1", "Használat", {}, &TForm1::Hasznlat1Click);
-    item(help, "Napl1", "Napló", {}, &TForm1::Napl1Click);
-    separator(help, "N5");
-    item(help, "Nvjegy1", "Névjegy", {}, &TForm1::Nvjegy1Click);
 }
 
 void TForm1::BuildToolBar1(QWidget* strip) {
@@ -425,15 +560,19 @@ void TForm1::FormCreate() {
         const QString title = FromUtf8(ColumnTitle(column));
         button->setText(title);
         button->setProperty(kTagProperty, column);
-        connect(button, &QPushButton::clicked, this, [this, column] { Rendez(column); });
+        // The button sorts as the menu's item of its column does, in one step.
+        const QList<QAction*> sortItems = findChild<QMenu*>(QStringLiteral("Rendezs1"))->actions();
+        for (QAction* item : sortItems) {
+            if (item->property(kTagProperty).toInt() == column) {
+                connect(button, &QPushButton::clicked, item, &QAction::trigger);
+            }
+        }
         button->setToolTip(QStringLiteral("Rendezés \"") + title + QStringLiteral("\" szerint"));
         button->setAccessibleName(title);
         button->setAccessibleDescription(button->toolTip());
     }
 
     FitColumnWidths();
-
-    // The row numbers "1" to "999" are the register's own column 0.
 
     std::string settingsMessage;
     m_settings = ReadSettings(m_settingsPath, &settingsMessage);
@@ -445,7 +584,6 @@ void TForm1::FormCreate() {
         m_nem1->setChecked(true);
     }
     m_lejrttelek1->setChecked(m_settings.ShowMaturingAfterOpen);
-    // CellEdited and PasswordSet start false, as their members are made.
 }
 
 void TForm1::ApplyGridColors() {
@@ -589,97 +727,74 @@ void TForm1::Kilps1Click() {
     close();
 }
 
+bool TForm1::RecalculateForOutput() {
+    // The computed columns are brought up to date as a sort does.
+    return CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
+           RowsCheck::Complete;
+}
+
 void TForm1::Exportls1Click() {
-    // The export's recalculation is a step like "Újraszámolás".
-    RunRecorded("Újraszámolás", [this] {
-        const std::optional<ExportFileChoice> chosen = m_prompts->AskExportFileName();
-        if (!chosen) {
-            return;
-        }
-        // The computed columns are brought up to date as a sort does.
-        if (CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
-            RowsCheck::Refused) {
-            return;
-        }
-        WriteExportFile(WithExportExtension(ToPath(chosen->name), chosen->type), *m_grid,
-                        chosen->type);
-    });
+    const std::optional<ExportFileChoice> chosen = m_prompts->AskExportFileName();
+    if (!chosen || !RecalculateForOutput()) {
+        return;
+    }
+    WriteExportFile(WithExportExtension(ToPath(chosen->name), chosen->type), *m_grid, chosen->type);
 }
 
 void TForm1::Nyomtats1Click() {
-    // The computed columns are brought up to date as for an export.
-    RunRecorded("Újraszámolás", [this] {
-        if (CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
-            RowsCheck::Refused) {
-            return;
-        }
-        const RegisterPrintout printout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today()));
-        m_prompts->ShowPrintPreview(RegisterPageLayout(), printout);
-    });
+    // The check comes first: the preview is the printout's question.
+    if (!RecalculateForOutput()) {
+        return;
+    }
+    const RegisterPrintout printout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today()));
+    m_prompts->ShowPrintPreview(RegisterPageLayout(), printout);
 }
 
 void TForm1::ExportlsPDFbe1Click() {
-    RunRecorded("Újraszámolás", [this] {
-        const std::optional<QString> chosen = m_prompts->AskPdfFileName();
-        if (!chosen) {
-            return;
-        }
-        if (CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
-            RowsCheck::Refused) {
-            return;
-        }
-        WriteRegisterPdf(WithPdfExtension(ToPath(*chosen)),
-                         RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
-    });
+    const std::optional<QString> chosen = m_prompts->AskPdfFileName();
+    if (!chosen || !RecalculateForOutput()) {
+        return;
+    }
+    WriteRegisterPdf(WithPdfExtension(ToPath(*chosen)),
+                     RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
 }
 
 void TForm1::Importls1Click() {
-    RecordPendingEdit();
-    const CellPos cursor = m_grid->Cursor();
-    const FileView before = CurrentFileView();
-    bool adopted = false;
-    RunCommand([this, &adopted] {
-        const std::optional<QString> chosen = m_prompts->AskImportFileName();
-        if (!chosen) {
-            return;
-        }
-        // The file is read whole into a register of its own: a refusal leaves
-        // the window's register and file state as they were.
-        RegisterGrid imported;
-        const CsvImport read = ReadCsvFile(
-            ToPath(*chosen), QFileInfo(*chosen).fileName().toStdString(), imported, CurrentYear());
-        QStringList lines;
-        for (const std::string& note : read.notes) {
-            lines << FromUtf8(note);
-        }
-        if (lines.size() > kShownNoteLines) {
-            const qsizetype more = lines.size() - kShownNoteLines;
-            lines.resize(kShownNoteLines);
-            lines << QStringLiteral("(és még %1 megjegyzés)").arg(more);
-        }
-        if (read.refusal) {
-            lines << FromUtf8(*read.refusal);
-            m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
-            return;
-        }
-        if (!read.holdsAHolding && !m_prompts->AskYesNo(kEmptyImportQuestion)) {
-            return;
-        }
-        AdoptRegister(*m_grid, imported);
-        adopted = true;
-        ShowNoFile();
-        if (!lines.isEmpty()) {
-            m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
-        }
-        Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
-    });
-    if (adopted) {
-        // A fresh history whose one step takes the user back to the register
-        // and the file as they were before the import.
-        m_undoStack->clear();
-        PushStep("Importálás", m_recorded.Record(*m_grid, cursor),
-                 std::pair(before, CurrentFileView()));
+    const std::optional<QString> chosen = m_prompts->AskImportFileName();
+    if (!chosen) {
+        return;
     }
+    // The file is read whole into a register of its own: a refusal leaves
+    // the window's register and file state as they were.
+    RegisterGrid imported;
+    const CsvImport read = ReadCsvFile(ToPath(*chosen), QFileInfo(*chosen).fileName().toStdString(),
+                                       imported, CurrentYear());
+    QStringList lines;
+    for (const std::string& note : read.notes) {
+        lines << FromUtf8(note);
+    }
+    if (lines.size() > kShownNoteLines) {
+        const qsizetype more = lines.size() - kShownNoteLines;
+        lines.resize(kShownNoteLines);
+        lines << QStringLiteral("(és még %1 megjegyzés)").arg(more);
+    }
+    if (read.refusal) {
+        lines << FromUtf8(*read.refusal);
+        m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!read.holdsAHolding && !m_prompts->AskYesNo(kEmptyImportQuestion)) {
+        return;
+    }
+    // A fresh history whose one step takes the user back to the register
+    // and the file as they were before the import.
+    AdoptRegister(*m_grid, imported);
+    m_history.BeginAfresh();
+    ShowNoFile();
+    if (!lines.isEmpty()) {
+        m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
+    }
+    Recalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
 }
 
 void TForm1::Httrszn1Click() {
@@ -701,29 +816,13 @@ void TForm1::Betszn1Click() {
 }
 
 void TForm1::Kamatad1Click() {
-    // A new tax recalculates the register. Its undo brings back the rate with
-    // the cells, so that the yields shown agree with the tax in force; the
-    // settings file is written only by "Beállítások mentése".
-    RecordPendingEdit();
-    const CellPos cursor = m_grid->Cursor();
-    const std::uint8_t taxBefore = m_settings.InterestTaxPercent;
-    RunCommand([this] {
-        const std::optional<QString> answer =
-            m_prompts->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
-                               FromUtf8(KamatadoInputText(m_settings)));
-        const std::string text = answer ? answer->toStdString() : std::string();
-        valdorinka::Kamatad1Click(*m_grid, m_settings,
-                                  answer ? std::optional<std::string_view>(text) : std::nullopt,
-                                  CurrentYear());
-    });
-    const std::uint8_t taxAfter = m_settings.InterestTaxPercent;
-    RegisterChange change = m_recorded.Record(*m_grid, cursor);
-    if (change.Empty() && taxAfter == taxBefore) {
-        return;
-    }
-    PushStep("Kamatadó", std::move(change), std::nullopt, [this, taxBefore, taxAfter](bool undo) {
-        m_settings.InterestTaxPercent = undo ? taxBefore : taxAfter;
-    });
+    const std::optional<QString> answer =
+        m_prompts->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
+                           FromUtf8(KamatadoInputText(m_settings)));
+    const std::string text = answer ? answer->toStdString() : std::string();
+    valdorinka::Kamatad1Click(*m_grid, m_settings,
+                              answer ? std::optional<std::string_view>(text) : std::nullopt,
+                              CurrentYear());
 }
 
 void TForm1::Igen1Click() {
@@ -781,32 +880,27 @@ void TForm1::Nvjegy1Click() {
 }
 
 void TForm1::Sorduplzsa1Click() {
-    RunRecorded("Sor duplázása", [this] { valdorinka::Sorduplzsa1Click(*m_grid); });
+    valdorinka::Sorduplzsa1Click(*m_grid);
 }
 
 void TForm1::Sorbeszrsa1Click() {
-    RunRecorded("Sor beszúrása", [this] { valdorinka::Sorbeszrsa1Click(*m_grid); });
+    valdorinka::Sorbeszrsa1Click(*m_grid);
 }
 
 void TForm1::Sortartalmnaktrlse1Click() {
-    RunRecorded("Sor tartalmának törlése",
-                [this] { valdorinka::Sortartalmnaktrlse1Click(*m_grid); });
+    valdorinka::Sortartalmnaktrlse1Click(*m_grid);
 }
 
 void TForm1::Sortrlse1Click() {
-    RunRecorded("Sor törlése", [this] { valdorinka::Sortrlse1Click(*m_grid); });
+    valdorinka::Sortrlse1Click(*m_grid);
 }
 
 void TForm1::jraszmols1Click() {
-    RunRecorded("Újraszámolás", [this] {
-        valdorinka::jraszmols1Click(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
-    });
+    valdorinka::jraszmols1Click(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
 }
 
 void TForm1::Rendez(int column) {
-    RunRecorded("Rendezés", [this, column] {
-        valdorinka::Rendez(*m_grid, column, m_settings.InterestTaxPercent, CurrentYear());
-    });
+    valdorinka::Rendez(*m_grid, column, m_settings.InterestTaxPercent, CurrentYear());
 }
 
 void TForm1::StringGrid1KeyDown(int key) {
@@ -848,102 +942,86 @@ void TForm1::StringGrid1Click() {
 void TForm1::ValidateEditedCell() {
     // The typed text and what the check made of it are one step.
     RunCommand([this] { valdorinka::ValidateEditedCell(*m_grid, m_cellEditor, CurrentYear()); });
-    RecordPendingEdit();
+    m_history.RecordTyping(*m_grid);
+    UpdateUndoItems();
 }
 
-TForm1::FileView TForm1::CurrentFileView() const {
-    return {m_files.CurrentFileName, m_files.PasswordSet, windowTitle(), m_ments1->isEnabled()};
-}
-
-void TForm1::ShowFileView(const FileView& view) {
-    m_files.CurrentFileName = view.currentFileName;
-    m_files.PasswordSet = view.passwordSet;
-    setWindowTitle(view.caption);
-    SetSaveEnabled(view.saveEnabled);
+void TForm1::ShowFile(const FileSide& file) {
+    m_files.CurrentFileName = file.currentFileName;
+    m_files.PasswordSet = file.passwordSet;
+    if (file.saveEnabled) {
+        ShowCurrentFile();
+    } else {
+        setWindowTitle(kApplicationTitle);
+        SetSaveEnabled(false);
+    }
 }
 
 void TForm1::ShowNoFile() {
     // The password text stays; it is not used while protection is off.
-    ShowFileView(FileView{{}, false, kApplicationTitle, false});
+    ShowFile(FileSide{});
 }
 
-void TForm1::RunRecorded(std::string_view step, const std::function<void()>& command) {
-    RecordPendingEdit();
-    const CellPos cursor = m_grid->Cursor();
+void TForm1::RunStep(std::string_view label, StepSides sides,
+                     const std::function<void()>& command) {
+    CommandStep step = m_history.Begin(*m_grid, std::string(label), SideNow(sides));
     RunCommand(command);
-    PushStep(step, m_recorded.Record(*m_grid, cursor));
+    m_history.End(*m_grid, std::move(step), SideNow(sides));
+    UpdateUndoItems();
 }
 
-void TForm1::RecordPendingEdit() {
-    RegisterChange change = m_recorded.Record(*m_grid, m_grid->Cursor());
-    if (change.Empty()) {
-        return;
+SideState TForm1::SideNow(StepSides sides) const {
+    SideState side;
+    if (sides == StepSides::Tax) {
+        side.interestTaxPercent = m_settings.InterestTaxPercent;
+    } else if (sides == StepSides::File) {
+        side.file = FileSide{m_files.CurrentFileName, m_files.PasswordSet, m_ments1->isEnabled()};
     }
-    // The cursor may have left the cell already; undo and redo go back to it.
-    const CellPos edited = change.FirstChanged();
-    change.cursorBefore = edited;
-    change.cursorAfter = edited;
-    PushStep(kCellEditStep, std::move(change));
-}
-
-void TForm1::PushStep(std::string_view step, RegisterChange change,
-                      std::optional<std::pair<FileView, FileView>> files,
-                      std::function<void(bool undo)> alsoApply) {
-    if (change.Empty() && !files && !alsoApply) {
-        return;
-    }
-    auto apply = [this, change = std::move(change), files = std::move(files),
-                  alsoApply = std::move(alsoApply)](bool undo) {
-        if (alsoApply) {
-            alsoApply(undo);
-        }
-        if (undo) {
-            m_recorded.Undo(*m_grid, change);
-        } else {
-            m_recorded.Redo(*m_grid, change);
-        }
-        if (files) {
-            ShowFileView(undo ? files->first : files->second);
-        }
-    };
-    m_undoStack->push(new RegisterStep(FromUtf8(step), std::move(apply)));
+    return side;
 }
 
 void TForm1::ResetHistory() {
-    m_recorded.Reset(*m_grid);
-    m_undoStack->clear();
+    m_history.Reset(*m_grid);
+    UpdateUndoItems();
 }
 
 void TForm1::UpdateUndoItems() {
-    const auto show = [](QAction* action, const QString& caption, bool can, const QString& step) {
-        action->setEnabled(can);
-        action->setText(can && !step.isEmpty() ? caption + QStringLiteral(": ") + step : caption);
+    const auto show = [this](QAction* action, const QString& caption, Direction direction) {
+        const std::optional<std::string_view> step = m_history.Next(direction);
+        action->setEnabled(step.has_value());
+        action->setText(step && !step->empty() ? caption + QStringLiteral(": ") + FromUtf8(*step)
+                                               : caption);
     };
-    show(m_visszavons1, QStringLiteral("Visszavonás"), m_undoStack->canUndo(),
-         m_undoStack->undoText());
-    show(m_mgis1, QStringLiteral("Mégis"), m_undoStack->canRedo(), m_undoStack->redoText());
+    show(m_visszavons1, QStringLiteral("Visszavonás"), Direction::Undo);
+    show(m_mgis1, QStringLiteral("Mégis"), Direction::Redo);
 }
 
 void TForm1::Visszavons1Click() {
-    UndoOrRedo(true);
+    UndoOrRedo(Direction::Undo);
 }
 
 void TForm1::Mgis1Click() {
-    UndoOrRedo(false);
+    UndoOrRedo(Direction::Redo);
 }
 
-void TForm1::UndoOrRedo(bool undo) {
-    RunCommand([this, undo] {
+void TForm1::UndoOrRedo(Direction direction) {
+    RunCommand([this, direction] {
         if (m_stringGrid1->EditorMode()) {
             m_grid->SetCursor(m_grid->Cursor());
         }
-        RecordPendingEdit();
-        if (undo) {
-            m_undoStack->undo();
-        } else {
-            m_undoStack->redo();
+        m_history.RecordTyping(*m_grid);
+        const std::optional<SideState> side = m_history.Take(*m_grid, direction);
+        if (!side) {
+            return;
+        }
+        if (side->interestTaxPercent) {
+            m_settings.InterestTaxPercent = *side->interestTaxPercent;
+        }
+        if (side->file) {
+            ShowFile(*side->file);
         }
     });
+    UpdateUndoItems();
 }
 
 }  // namespace valdorinka

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "datafile/FileState.h"
 #include "dialogs/Prompts.h"
@@ -24,7 +26,6 @@
 
 class QAction;
 class QPushButton;
-class QUndoStack;
 
 namespace valdorinka {
 
@@ -64,44 +65,48 @@ class TForm1 : public QMainWindow {
     // window's width.
     void FitColumnWidths();
 
-    // The year that one- and two-digit years of a typed date are placed by.
-    static int CurrentYear();
+    // The year of today's date, which one- and two-digit years of a typed
+    // date are placed by.
+    int CurrentYear() const;
 
     // Opens `name` as "Megnyitás..." does with the file its dialog chose; a
     // name that is not an existing file is reported, as nothing else would
     // say why the register stays empty.
     void OpenFile(const QString& name);
 
-    // The register's changes since the last open, new register or import.
-    QUndoStack* UndoStack() const { return m_undoStack.get(); }
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
-  public slots:
+  private:
+    // The commands of the menu, each run by its item (MainWindow.cpp's menu
+    // table names the item, its caption, keys and undo step). A command with
+    // a step runs inside RunStep; the others change no cell, or begin a fresh
+    // history themselves.
+    //
     // "Fájl". Open adopts a file only when it was read whole; the caption
-    // shows the current file and Save is enabled while there is one.
+    // shows the current file and Save is enabled while there is one. The
+    // export to a workbook or a CSV leaves the current file as it is; the
+    // import of a CSV replaces the register like Open but takes no file name:
+    // the imported register is new until Save As.
     void j1Click();
     void Megnyits1Click();
     void Ments1Click();
     void Mentsmsknt1Click();
-    void Kilps1Click();
-    // After them, behind a separator: the export of the register to a
-    // workbook or a CSV, which leaves the current file as it is, and the
-    // import of a CSV, which replaces the register like Open but takes no
-    // file name: the imported register is new until Save As.
     void Exportls1Click();
     void Importls1Click();
-    // Then the register on paper: a print preview with Qt's print dialog,
-    // and the same pages as a PDF file.
+    // The register on paper: a print preview with Qt's print dialog, and the
+    // same pages as a PDF file.
     void Nyomtats1Click();
     void ExportlsPDFbe1Click();
-    // "Szerkesztés"
+    void Kilps1Click();
+    // "Szerkesztés". Undo and redo take a step of the history; a typed text
+    // that no step holds yet becomes a step of its own first. Neither touches
+    // a file.
     void Sorduplzsa1Click();
     void Sorbeszrsa1Click();
     void Sortartalmnaktrlse1Click();
     void Sortrlse1Click();
     void jraszmols1Click();
-    // After them, behind a separator: the undo and redo of the steps of the
-    // history, each a change of the register's cells. A typed text that no
-    // step holds yet becomes a step of its own first. Neither touches a file.
     void Visszavons1Click();
     void Mgis1Click();
     // "Beállítások": the grid repaints at once in new colours; the settings
@@ -113,30 +118,37 @@ class TForm1 : public QMainWindow {
     void Nem1Click();
     void Jelsz1Click();
     void Belltsokmentse1Click();
+    // Whether an open shows the holdings maturing soon by itself.
+    void Lejrttelek1Click();
     // "Adatok": the eight sort items and header buttons 1 to 8, each of which
     // carries its column (also as its "Tag").
     void Rendez(int column);
-    // The totals and the "Súgó" windows, modal over the main window.
+    // The totals and the "Súgó" windows, modal over the main window, and the
+    // payouts by month with the holdings maturing soon.
     void sszests1Click();
     void Adottnapikifizets1Click();
     void Maihozam1Click();
-    // After them, behind a separator: the payouts by month and the holdings
-    // maturing soon.
     void Vrhatkifizetsek1Click();
-    // "Beállítások", after its own items: whether an open shows the
-    // holdings maturing soon by itself.
-    void Lejrttelek1Click();
     void Hasznlat1Click();
     void Napl1Click();
     void Nvjegy1Click();
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
     // Runs a command; an exception that ends it becomes the default error report.
     void RunCommand(const std::function<void()>& command);
+    // What a step holds besides the cells: nothing, the interest tax rate, or
+    // the file.
+    enum class StepSides { None, Tax, File };
+    // Runs a command that may change the register's cells, at the command
+    // boundary, as the step `label`: a typed text still pending becomes its
+    // own step first, then whatever `command` changed (also when it ends with
+    // an exception) becomes the step, with the side state that `sides` names.
+    void RunStep(std::string_view label, StepSides sides, const std::function<void()>& command);
+    SideState SideNow(StepSides sides) const;
+    // The menu bar as a table, and the run of one of its items.
+    struct MenuEntry;
+    static const std::vector<MenuEntry>& MenuTable();
     void BuildMenu();
+    void RunMenuEntry(const MenuEntry& entry);
     void BuildToolBar1(QWidget* strip);
     void FormCreate();
     void FormResize();
@@ -152,39 +164,24 @@ class TForm1 : public QMainWindow {
     void StringGrid1Click();
     void ValidateEditedCell();
 
-    // What the caption, Save and the file state show: an import changes them,
-    // and its undo brings them back.
-    struct FileView {
-        std::filesystem::path currentFileName;
-        bool passwordSet = false;
-        QString caption;
-        bool saveEnabled = false;
-    };
-    FileView CurrentFileView() const;
-    void ShowFileView(const FileView& view);
+    // The file state and what the caption and Save show of it: an import
+    // changes them, and its undo brings them back. The caption names the
+    // file while Save is enabled.
+    void ShowFile(const FileSide& file);
     // A register without a file, as New leaves it: the plain caption, Save
     // disabled, password protection off.
     void ShowNoFile();
 
-    // Runs a command that may change the register's cells: a typed text still
-    // pending becomes its own step first, then whatever `command` changed
-    // (also when it ends with an exception) becomes the step named `step`.
-    void RunRecorded(std::string_view step, const std::function<void()>& command);
-    // A typed text that no step holds yet becomes a "Cella módosítása" step.
-    void RecordPendingEdit();
-    // Pushes the change since the last record, when there is one. `files`,
-    // the file state before and after, makes an import's step.
-    // `alsoApply`, when given, restores (true) or repeats (false) what the
-    // step changed besides the cells.
-    void PushStep(std::string_view step, RegisterChange change,
-                  std::optional<std::pair<FileView, FileView>> files = std::nullopt,
-                  std::function<void(bool undo)> alsoApply = {});
+    // The computed columns brought up to date, after the completeness check,
+    // before the register is written out; false when the check refused.
+    bool RecalculateForOutput();
+
     // A fresh history from the register as it stands.
     void ResetHistory();
     void UpdateUndoItems();
     // Undo or redo one step: the open editor hands back first, and pending
     // text is recorded, so that the step is taken from the register as shown.
-    void UndoOrRedo(bool undo);
+    void UndoOrRedo(Direction direction);
 
     // The GUI tests read and set the window's state through this; only they
     // define it.
@@ -218,9 +215,7 @@ class TForm1 : public QMainWindow {
     QAction* m_visszavons1 = nullptr;
     QAction* m_mgis1 = nullptr;
     std::unique_ptr<WindowGrid> m_grid;
-    // The history's steps write through m_grid, so they go before it.
-    ChangeRecorder m_recorded;
-    std::unique_ptr<QUndoStack> m_undoStack;
+    History m_history;
 };
 
 }  // namespace valdorinka

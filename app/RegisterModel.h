@@ -50,7 +50,6 @@ class RegisterModel : public QAbstractTableModel {
     void SetCellText(int column, int row, std::string text);
     void SwapRows(int first, int second);
 
-    const CellColors& Colors() const { return m_colors; }
     // A change is announced as one dataChanged of the two colour roles over
     // every cell.
     void SetColors(const CellColors& colors);

@@ -79,13 +79,13 @@ void UndoOrRedoSort(benchmark::State& state, bool timeUndo) {
         if (!timeUndo) {
             state.PauseTiming();
         }
-        recorder.Undo(grid, change);
+        recorder.Apply(grid, change, Direction::Undo);
         if (timeUndo) {
             state.PauseTiming();
         } else {
             state.ResumeTiming();
         }
-        recorder.Redo(grid, change);
+        recorder.Apply(grid, change, Direction::Redo);
         if (timeUndo) {
             state.ResumeTiming();
         }

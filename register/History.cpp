@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "register/Register.h"
 
@@ -16,13 +17,20 @@ constexpr int kDataColumns = LastDataColumn - FirstDataColumn + 1;
 // One flag per row of the register.
 using RowFlags = std::vector<std::uint8_t>;
 
-bool SameRow(const RegisterSnapshot& recorded, int recordedRow, const Grid& grid, int row) {
+bool SameRow(const Register& recorded, int recordedRow, const Grid& grid, int row) {
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         if (recorded.Cell(column, recordedRow) != grid.Cell(column, row)) {
             return false;
         }
     }
     return true;
+}
+
+// Copies the texts of `row` from `grid`.
+void CopyRow(Register& recorded, const Grid& grid, int row) {
+    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
+        recorded.SetCell(column, row, grid.Cell(column, row));
+    }
 }
 
 template <typename CellOf>
@@ -39,7 +47,7 @@ std::size_t RowHash(CellOf cell) {
 // texts, each handed out once as the source of a moved row.
 class SourceRows {
   public:
-    SourceRows(const RegisterSnapshot& recorded, const std::vector<int>& changedRows)
+    SourceRows(const Register& recorded, const std::vector<int>& changedRows)
         : recorded_(recorded) {
         entries_.reserve(changedRows.size());
         for (const int row : changedRows) {
@@ -94,14 +102,14 @@ class SourceRows {
         std::size_t end;
     };
 
-    const RegisterSnapshot& recorded_;
+    const Register& recorded_;
     std::vector<Entry> entries_;
     std::vector<Group> groups_;
 };
 
 // Appends the cells of `row` whose text in `grid` differs from `recorded`,
 // in column order.
-void AppendChangedCells(const RegisterSnapshot& recorded, const Grid& grid, int row,
+void AppendChangedCells(const Register& recorded, const Grid& grid, int row,
                         std::vector<CellChange>& changed) {
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         const std::string& now = grid.Cell(column, row);
@@ -119,7 +127,8 @@ struct Write {
     std::string text;
 };
 
-void Apply(Grid& grid, const RegisterChange& change, bool undo) {
+void Apply(Grid& grid, const RegisterChange& change, Direction direction) {
+    const bool undo = direction == Direction::Undo;
     RowFlags hasCells(RowCount, 0);
     for (const CellChange& cell : change.cells) {
         hasCells[static_cast<std::size_t>(cell.row)] = 1;
@@ -174,13 +183,13 @@ void Apply(Grid& grid, const RegisterChange& change, bool undo) {
 
 // Brings `recorded` in step with the rows that undoing (or redoing) `change`
 // wrote in `grid`.
-void CopyWrittenRows(RegisterSnapshot& recorded, const Grid& grid, const RegisterChange& change,
-                     bool undo) {
+void CopyWrittenRows(Register& recorded, const Grid& grid, const RegisterChange& change,
+                     Direction direction) {
     for (const CellChange& cell : change.cells) {
         recorded.SetCell(cell.column, cell.row, grid.Cell(cell.column, cell.row));
     }
     for (const RowMove& move : change.moves) {
-        recorded.CopyRow(grid, undo ? move.from : move.row);
+        CopyRow(recorded, grid, direction == Direction::Undo ? move.from : move.row);
     }
 }
 
@@ -197,26 +206,15 @@ CellPos RegisterChange::FirstChanged() const noexcept {
     return first;
 }
 
-RegisterSnapshot::RegisterSnapshot() : texts_(static_cast<std::size_t>(RowCount) * kDataColumns) {}
-
-RegisterSnapshot::RegisterSnapshot(const Grid& grid) : RegisterSnapshot() {
+Register CopyOfRegister(const Grid& grid) {
+    Register copy;
     for (int row = 0; row < RowCount; ++row) {
-        CopyRow(grid, row);
+        CopyRow(copy, grid, row);
     }
+    return copy;
 }
 
-void RegisterSnapshot::CopyRow(const Grid& grid, int row) {
-    for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
-        texts_[Index(column, row)] = grid.Cell(column, row);
-    }
-}
-
-std::size_t RegisterSnapshot::Index(int column, int row) noexcept {
-    return static_cast<std::size_t>(row) * kDataColumns +
-           static_cast<std::size_t>(column - FirstDataColumn);
-}
-
-std::vector<CellChange> ChangedCells(const RegisterSnapshot& before, const Grid& grid) {
+std::vector<CellChange> ChangedCells(const Register& before, const Grid& grid) {
     std::vector<CellChange> changed;
     for (int row = 0; row < RowCount; ++row) {
         AppendChangedCells(before, grid, row, changed);
@@ -224,16 +222,14 @@ std::vector<CellChange> ChangedCells(const RegisterSnapshot& before, const Grid&
     return changed;
 }
 
-void UndoChange(Grid& grid, const RegisterChange& change) {
-    Apply(grid, change, true);
-}
-
-void RedoChange(Grid& grid, const RegisterChange& change) {
-    Apply(grid, change, false);
+void ApplyChange(Grid& grid, const RegisterChange& change, Direction direction) {
+    Apply(grid, change, direction);
 }
 
 void ChangeRecorder::Reset(const Grid& grid) {
-    recorded_ = RegisterSnapshot(grid);
+    for (int row = 0; row < RowCount; ++row) {
+        CopyRow(recorded_, grid, row);
+    }
 }
 
 RegisterChange ChangeRecorder::Record(const Grid& grid, CellPos cursorBefore) {
@@ -282,19 +278,90 @@ RegisterChange ChangeRecorder::Record(const Grid& grid, CellPos cursorBefore) {
     }
 
     for (const int row : changedRows) {
-        recorded_.CopyRow(grid, row);
+        CopyRow(recorded_, grid, row);
     }
     return change;
 }
 
-void ChangeRecorder::Undo(Grid& grid, const RegisterChange& change) {
-    UndoChange(grid, change);
-    CopyWrittenRows(recorded_, grid, change, true);
+void ChangeRecorder::Apply(Grid& grid, const RegisterChange& change, Direction direction) {
+    ApplyChange(grid, change, direction);
+    CopyWrittenRows(recorded_, grid, change, direction);
 }
 
-void ChangeRecorder::Redo(Grid& grid, const RegisterChange& change) {
-    RedoChange(grid, change);
-    CopyWrittenRows(recorded_, grid, change, false);
+bool ChangeRecorder::Matches(const Grid& grid) const {
+    for (int row = 0; row < RowCount; ++row) {
+        if (!SameRow(recorded_, row, grid, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void History::Reset(const Grid& grid) {
+    recorder_.Reset(grid);
+    steps_.clear();
+    done_ = 0;
+    afresh_ = false;
+}
+
+void History::RecordTyping(const Grid& grid) {
+    RegisterChange change = recorder_.Record(grid, grid.Cursor());
+    if (change.Empty()) {
+        return;
+    }
+    const CellPos edited = change.FirstChanged();
+    change.cursorBefore = edited;
+    change.cursorAfter = edited;
+    Push({std::string(kTypingLabel), std::move(change), {}, {}});
+}
+
+CommandStep History::Begin(const Grid& grid, std::string label, SideState before) {
+    RecordTyping(grid);
+    return {std::move(label), grid.Cursor(), std::move(before)};
+}
+
+void History::End(const Grid& grid, CommandStep step, SideState after) {
+    RegisterChange change = recorder_.Record(grid, step.cursorBefore);
+    const bool alone = std::exchange(afresh_, false);
+    if (change.Empty() && after == step.before && !alone) {
+        return;
+    }
+    Push({std::move(step.label), std::move(change), std::move(step.before), std::move(after)});
+}
+
+void History::BeginAfresh() {
+    steps_.clear();
+    done_ = 0;
+    afresh_ = true;
+}
+
+std::optional<SideState> History::Take(Grid& grid, Direction direction) {
+    if (!Next(direction)) {
+        return std::nullopt;
+    }
+    const bool undo = direction == Direction::Undo;
+    const HistoryStep& step = steps_[undo ? done_ - 1 : done_];
+    recorder_.Apply(grid, step.change, direction);
+    done_ = undo ? done_ - 1 : done_ + 1;
+    return undo ? step.before : step.after;
+}
+
+std::optional<std::string_view> History::Next(Direction direction) const {
+    if (direction == Direction::Undo) {
+        return done_ > 0 ? std::optional<std::string_view>(steps_[done_ - 1].label) : std::nullopt;
+    }
+    return done_ < steps_.size() ? std::optional<std::string_view>(steps_[done_].label)
+                                 : std::nullopt;
+}
+
+void History::Push(HistoryStep step) {
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+    steps_.push_back(std::move(step));
+    if (steps_.size() > kStepLimit) {
+        steps_.erase(steps_.begin(),
+                     steps_.begin() + static_cast<std::ptrdiff_t>(steps_.size() - kStepLimit));
+    }
+    done_ = steps_.size();
 }
 
 }  // namespace valdorinka

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "RegisterFixtures.h"
 #include "register/CellCheck.h"
@@ -39,7 +41,7 @@ RegisterGrid SmallRegister() {
 }
 
 // Every cell of columns 1 to 8 equal, byte for byte.
-::testing::AssertionResult SameCells(const RegisterSnapshot& expected, const Grid& grid) {
+::testing::AssertionResult SameCells(const Register& expected, const Grid& grid) {
     const std::vector<CellChange> differ = ChangedCells(expected, grid);
     if (differ.empty()) {
         return ::testing::AssertionSuccess();
@@ -50,75 +52,88 @@ RegisterGrid SmallRegister() {
            << "): expected \"" << first.before << "\", is \"" << first.after << "\"";
 }
 
-// Each command on a recorded register: the change is what the command did,
-// its undo brings back every text and the cursor, its redo the state after,
-// and the recorder stays in step (nothing more to record after either).
-TEST(History, EachCommandIsUndoneAndRedoneExactly) {
-    const struct {
-        const char* what;
-        int cursorRow;
-        std::function<void(RegisterGrid&)> command;
-        std::size_t changedCells;
-    } cases[] = {
-        {"cell edit", 1,
-         [](RegisterGrid& grid) {
-             // The editor's text as typed, then the check that normalises it.
-             grid.SetCell(ColFaceValue, 1, "2000000");
-             CellEditorState editor{true, ColFaceValue, 1};
-             ValidateEditedCell(grid, editor, kYear);
-             ASSERT_EQ(grid.Cell(ColFaceValue, 1), "2" NB "000" NB "000");
-         },
-         1},
-        {"duplicate row", 1, [](RegisterGrid& grid) { Sorduplzsa1Click(grid); }, 0},
-        {"insert row", 1, [](RegisterGrid& grid) { Sorbeszrsa1Click(grid); }, 0},
-        {"clear row", 1, [](RegisterGrid& grid) { Sortartalmnaktrlse1Click(grid); }, 8},
-        {"delete row", 1, [](RegisterGrid& grid) { Sortrlse1Click(grid); }, 0},
-        {"sort by name", 2, [](RegisterGrid& grid) { Rendez(grid, ColName, kTax, kYear); }, 0},
-        {"recalculation", 0, [](RegisterGrid& grid) { jraszmols1Click(grid, kTax, kYear); }, 6},
-        {"replacement of the register", 0,
-         [](RegisterGrid& grid) {
-             ClearRegister(grid);
-             PutHolding(grid, 0, {"Új", "1" NB "000", "1,00", "1", "2025.01.01"});
-         },
-         0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        RegisterGrid grid = SmallRegister();
-        grid.SetCursor({ColMonths, c.cursorRow});
-        ChangeRecorder recorder;
-        recorder.Reset(grid);
-        const RegisterSnapshot before(grid);
-        const CellPos cursorBefore = grid.Cursor();
+// A command on a recorded register, with the row of the cursor before it and
+// the number of changed cells its change keeps, when that is known.
+struct CommandCase {
+    const char* name;
+    int cursorRow;
+    std::function<void(RegisterGrid&)> command;
+    std::optional<std::size_t> changedCells;
+};
 
-        c.command(grid);
-        const RegisterSnapshot after(grid);
-        const CellPos cursorAfter = grid.Cursor();
-        const RegisterChange change = recorder.Record(grid, cursorBefore);
+class EachCommand : public ::testing::TestWithParam<CommandCase> {};
 
-        ASSERT_FALSE(change.Empty());
-        if (c.changedCells != 0) {
-            EXPECT_EQ(change.cells.size(), c.changedCells);
-        }
-        EXPECT_EQ(change.cursorBefore, cursorBefore);
-        EXPECT_EQ(change.cursorAfter, cursorAfter);
-        for (const CellChange& cell : change.cells) {
-            EXPECT_EQ(cell.before, before.Cell(cell.column, cell.row));
-            EXPECT_EQ(cell.after, after.Cell(cell.column, cell.row));
-        }
+// The change is what the command did, its undo brings back every text and
+// the cursor, its redo the state after, and the recorder stays in step
+// (nothing more to record after either).
+TEST_P(EachCommand, IsUndoneAndRedoneExactly) {
+    const CommandCase& c = GetParam();
+    RegisterGrid grid = SmallRegister();
+    grid.SetCursor({ColMonths, c.cursorRow});
+    ChangeRecorder recorder;
+    recorder.Reset(grid);
+    const Register before = CopyOfRegister(grid);
+    const CellPos cursorBefore = grid.Cursor();
 
-        grid.SetCursor({ColStart, 500});
-        recorder.Undo(grid, change);
-        EXPECT_TRUE(SameCells(before, grid));
-        EXPECT_EQ(grid.Cursor(), cursorBefore);
-        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+    c.command(grid);
+    const Register after = CopyOfRegister(grid);
+    const CellPos cursorAfter = grid.Cursor();
+    EXPECT_FALSE(recorder.Matches(grid));
+    const RegisterChange change = recorder.Record(grid, cursorBefore);
+    EXPECT_TRUE(recorder.Matches(grid));
 
-        recorder.Redo(grid, change);
-        EXPECT_TRUE(SameCells(after, grid));
-        EXPECT_EQ(grid.Cursor(), cursorAfter);
-        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+    ASSERT_FALSE(change.Empty());
+    if (c.changedCells) {
+        EXPECT_EQ(change.cells.size(), *c.changedCells);
     }
+    EXPECT_EQ(change.cursorBefore, cursorBefore);
+    EXPECT_EQ(change.cursorAfter, cursorAfter);
+    for (const CellChange& cell : change.cells) {
+        EXPECT_EQ(cell.before, before.Cell(cell.column, cell.row));
+        EXPECT_EQ(cell.after, after.Cell(cell.column, cell.row));
+    }
+
+    grid.SetCursor({ColStart, 500});
+    recorder.Apply(grid, change, Direction::Undo);
+    EXPECT_TRUE(SameCells(before, grid));
+    EXPECT_EQ(grid.Cursor(), cursorBefore);
+    EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+
+    recorder.Apply(grid, change, Direction::Redo);
+    EXPECT_TRUE(SameCells(after, grid));
+    EXPECT_EQ(grid.Cursor(), cursorAfter);
+    EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    History, EachCommand,
+    ::testing::Values(
+        CommandCase{"CellEdit", 1,
+                    [](RegisterGrid& grid) {
+                        // The editor's text as typed, then the check that
+                        // normalises it.
+                        grid.SetCell(ColFaceValue, 1, "2000000");
+                        CellEditorState editor{true, ColFaceValue, 1};
+                        ValidateEditedCell(grid, editor, kYear);
+                        ASSERT_EQ(grid.Cell(ColFaceValue, 1), "2" NB "000" NB "000");
+                    },
+                    1},
+        CommandCase{"DuplicateRow", 1, [](RegisterGrid& grid) { Sorduplzsa1Click(grid); }, {}},
+        CommandCase{"InsertRow", 1, [](RegisterGrid& grid) { Sorbeszrsa1Click(grid); }, {}},
+        CommandCase{"ClearRow", 1, [](RegisterGrid& grid) { Sortartalmnaktrlse1Click(grid); }, 8},
+        CommandCase{"DeleteRow", 1, [](RegisterGrid& grid) { Sortrlse1Click(grid); }, {}},
+        CommandCase{
+            "SortByName", 2, [](RegisterGrid& grid) { Rendez(grid, ColName, kTax, kYear); }, {}},
+        CommandCase{"Recalculation", 0,
+                    [](RegisterGrid& grid) { jraszmols1Click(grid, kTax, kYear); }, 6},
+        CommandCase{"ReplacementOfTheRegister",
+                    0,
+                    [](RegisterGrid& grid) {
+                        ClearRegister(grid);
+                        PutHolding(grid, 0, {"Új", "1" NB "000", "1,00", "1", "2025.01.01"});
+                    },
+                    {}}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // The cells of a change in row order, columns in order, with both texts.
 TEST(History, ChangeListsTheCellsInOrderWithBothTexts) {
@@ -163,13 +178,13 @@ TEST(History, CommandThatFailsHalfWayRecordsWhatItChanged) {
     grid.SetCell(ColInterest, 2, "nem szám");
     ChangeRecorder recorder;
     recorder.Reset(grid);
-    const RegisterSnapshot before(grid);
+    const Register before = CopyOfRegister(grid);
     EXPECT_NE(testing::ConversionErrorOf([&] { Recalculate(grid, kTax, kYear); }), "(no error)");
     const RegisterChange change = recorder.Record(grid, grid.Cursor());
     ASSERT_EQ(change.cells.size(), 1u);
     EXPECT_EQ(change.cells[0].column, ColYield);
     EXPECT_EQ(change.cells[0].row, 0);
-    UndoChange(grid, change);
+    ApplyChange(grid, change, Direction::Undo);
     EXPECT_TRUE(SameCells(before, grid));
 }
 
@@ -190,7 +205,7 @@ TEST(History, FullRegisterSortsUndoneByteForByte) {
     grid.SetCursor({ColName, 400});
     ChangeRecorder recorder;
     recorder.Reset(grid);
-    const RegisterSnapshot first(grid);
+    const Register first = CopyOfRegister(grid);
 
     std::vector<RegisterChange> steps;
     for (const int column : {ColFaceValue, ColName}) {
@@ -201,15 +216,15 @@ TEST(History, FullRegisterSortsUndoneByteForByte) {
     grid.SetCursor({ColName, 7});
     Sortrlse1Click(grid);
     steps.push_back(recorder.Record(grid, {ColName, 7}));
-    const RegisterSnapshot last(grid);
+    const Register last = CopyOfRegister(grid);
 
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        recorder.Undo(grid, *step);
+        recorder.Apply(grid, *step, Direction::Undo);
     }
     EXPECT_TRUE(SameCells(first, grid));
     EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 400}));
     for (const RegisterChange& step : steps) {
-        recorder.Redo(grid, step);
+        recorder.Apply(grid, step, Direction::Redo);
     }
     EXPECT_TRUE(SameCells(last, grid));
 }
@@ -233,8 +248,8 @@ RegisterGrid RepeatedHoldings(int rows) {
 // How a change keeps its rows: each row at most once as a move's row and
 // once as its source, both changed, cells in row and column order; and the
 // number of rows whose texts it holds.
-std::size_t RowsWithTexts(const RegisterChange& change, const RegisterSnapshot& before,
-                          const RegisterSnapshot& after) {
+std::size_t RowsWithTexts(const RegisterChange& change, const Register& before,
+                          const Register& after) {
     std::vector<int> asRow(RowCount), asFrom(RowCount);
     for (const RowMove& move : change.moves) {
         ++asRow[static_cast<std::size_t>(move.row)];
@@ -263,102 +278,111 @@ std::size_t RowsWithTexts(const RegisterChange& change, const RegisterSnapshot& 
     return rows;
 }
 
+// A step of row moves: the row of the cursor before it, the command, and at
+// most how many rows' texts its change may hold.
+struct MoveStep {
+    const char* what;
+    int cursorRow;
+    std::function<void(RegisterGrid&)> command;
+    std::size_t rowsWithTexts;
+};
+
+struct MovesCase {
+    const char* name;
+    int filledRows;
+    std::vector<MoveStep> steps;
+};
+
+std::function<void(RegisterGrid&)> SortBy(int column) {
+    return [column](RegisterGrid& grid) { Rendez(grid, column, kTax, kYear); };
+}
+
+void EditName(RegisterGrid& grid) {
+    grid.SetCell(ColName, grid.Cursor().row, "Szerkesztett");
+}
+
+class RowMoves : public ::testing::TestWithParam<MovesCase> {};
+
 // Steps of row moves on registers with many equal rows, each recorded; the
 // whole history is undone back to the start, redone to the end and undone
 // again, every stage byte for byte with its cursor. A step whose rows only
 // changed places holds no texts; a delete, an insert or a duplicate holds at
 // most the texts of the two rows at the ends of the shift, and an edit those
 // of the rows it touched.
-TEST(History, MovedRowsAreKeptWithoutTheirTextsAndRestoredExactly) {
-    struct Step {
-        const char* what;
-        int cursorRow;
-        std::function<void(RegisterGrid&)> command;
-        std::size_t rowsWithTexts;  // at most
-    };
-    const auto sort = [](int column) {
-        return [column](RegisterGrid& grid) { Rendez(grid, column, kTax, kYear); };
-    };
-    const auto edit = [](RegisterGrid& grid) {
-        grid.SetCell(ColName, grid.Cursor().row, "Szerkesztett");
-    };
-    const struct {
-        const char* what;
-        int filledRows;
-        std::vector<Step> steps;
-    } cases[] = {
-        {"sorts of equal rows",
-         RowCount,
-         {{"by name", 0, sort(ColName), 0},
-          {"by face value", 3, sort(ColFaceValue), 0},
-          {"by start", 998, sort(ColStart), 0}}},
-        {"row operations on a full register",
-         RowCount,
-         {{"delete in the middle", 500, Sortrlse1Click, 2},
-          {"delete of the first row", 0, Sortrlse1Click, 2},
-          {"insert in the middle", 321, Sorbeszrsa1Click, 2},
-          {"duplicate", 40, Sorduplzsa1Click, 2},
-          {"delete of the last row", LastRow, Sortrlse1Click, 1}}},
-        {"row operations on a partly filled register",
-         600,
-         {{"insert", 10, Sorbeszrsa1Click, 0},
-          {"duplicate", 250, Sorduplzsa1Click, 2},
-          {"delete", 5, Sortrlse1Click, 2},
-          {"sort with the empty rows last", 0, sort(ColMonths), 0}}},
-        {"a sort after a cell edit",
-         RowCount,
-         {{"edit", 77, edit, 1}, {"sort", 77, sort(ColName), 0}}},
-        {"a cell edit and a sort in one step",
-         RowCount,
-         {{"edit, then sort", 77,
-           [&](RegisterGrid& grid) {
-               edit(grid);
-               Rendez(grid, ColName, kTax, kYear);
-           },
-           2},
-          {"sort back by face value", 5, sort(ColFaceValue), 0}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        RegisterGrid grid = RepeatedHoldings(c.filledRows);
-        ChangeRecorder recorder;
-        recorder.Reset(grid);
-        std::vector<RegisterSnapshot> stages{RegisterSnapshot(grid)};
-        std::vector<CellPos> cursors{grid.Cursor()};
-        std::vector<RegisterChange> changes;
-        for (const Step& step : c.steps) {
-            SCOPED_TRACE(step.what);
-            grid.SetCursor({ColMonths, step.cursorRow});
-            const CellPos cursorBefore = grid.Cursor();
-            step.command(grid);
-            changes.push_back(recorder.Record(grid, cursorBefore));
-            stages.emplace_back(grid);
-            cursors.push_back(grid.Cursor());
-            ASSERT_FALSE(changes.back().Empty());
-            EXPECT_LE(RowsWithTexts(changes.back(), stages[stages.size() - 2], stages.back()),
-                      step.rowsWithTexts);
-            EXPECT_EQ(changes.back().cursorBefore, cursorBefore);
-        }
-
-        const auto undoAll = [&] {
-            for (std::size_t i = changes.size(); i-- > 0;) {
-                recorder.Undo(grid, changes[i]);
-                EXPECT_TRUE(SameCells(stages[i], grid)) << "after undo of step " << i;
-                EXPECT_EQ(grid.Cursor(), (CellPos{ColMonths, c.steps[i].cursorRow}));
-            }
-        };
-        undoAll();
-        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            recorder.Redo(grid, changes[i]);
-            EXPECT_TRUE(SameCells(stages[i + 1], grid)) << "after redo of step " << i;
-            EXPECT_EQ(grid.Cursor(), cursors[i + 1]);
-        }
-        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
-        undoAll();
-        EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+TEST_P(RowMoves, AreKeptWithoutTheirTextsAndRestoredExactly) {
+    const MovesCase& c = GetParam();
+    RegisterGrid grid = RepeatedHoldings(c.filledRows);
+    ChangeRecorder recorder;
+    recorder.Reset(grid);
+    std::vector<Register> stages{CopyOfRegister(grid)};
+    std::vector<CellPos> cursors{grid.Cursor()};
+    std::vector<RegisterChange> changes;
+    for (const MoveStep& step : c.steps) {
+        SCOPED_TRACE(step.what);
+        grid.SetCursor({ColMonths, step.cursorRow});
+        const CellPos cursorBefore = grid.Cursor();
+        step.command(grid);
+        changes.push_back(recorder.Record(grid, cursorBefore));
+        stages.push_back(CopyOfRegister(grid));
+        cursors.push_back(grid.Cursor());
+        ASSERT_FALSE(changes.back().Empty());
+        EXPECT_LE(RowsWithTexts(changes.back(), stages[stages.size() - 2], stages.back()),
+                  step.rowsWithTexts);
+        EXPECT_EQ(changes.back().cursorBefore, cursorBefore);
     }
+
+    const auto undoAll = [&] {
+        for (std::size_t i = changes.size(); i-- > 0;) {
+            recorder.Apply(grid, changes[i], Direction::Undo);
+            EXPECT_TRUE(SameCells(stages[i], grid)) << "after undo of " << c.steps[i].what;
+            EXPECT_EQ(grid.Cursor(), (CellPos{ColMonths, c.steps[i].cursorRow}));
+        }
+    };
+    undoAll();
+    EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        recorder.Apply(grid, changes[i], Direction::Redo);
+        EXPECT_TRUE(SameCells(stages[i + 1], grid)) << "after redo of " << c.steps[i].what;
+        EXPECT_EQ(grid.Cursor(), cursors[i + 1]);
+    }
+    EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
+    undoAll();
+    EXPECT_TRUE(recorder.Record(grid, grid.Cursor()).Empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    History, RowMoves,
+    ::testing::Values(MovesCase{"SortsOfEqualRows",
+                                RowCount,
+                                {{"by name", 0, SortBy(ColName), 0},
+                                 {"by face value", 3, SortBy(ColFaceValue), 0},
+                                 {"by start", 998, SortBy(ColStart), 0}}},
+                      MovesCase{"RowOperationsOnAFullRegister",
+                                RowCount,
+                                {{"delete in the middle", 500, Sortrlse1Click, 2},
+                                 {"delete of the first row", 0, Sortrlse1Click, 2},
+                                 {"insert in the middle", 321, Sorbeszrsa1Click, 2},
+                                 {"duplicate", 40, Sorduplzsa1Click, 2},
+                                 {"delete of the last row", LastRow, Sortrlse1Click, 1}}},
+                      MovesCase{"RowOperationsOnAPartlyFilledRegister",
+                                600,
+                                {{"insert", 10, Sorbeszrsa1Click, 0},
+                                 {"duplicate", 250, Sorduplzsa1Click, 2},
+                                 {"delete", 5, Sortrlse1Click, 2},
+                                 {"sort with the empty rows last", 0, SortBy(ColMonths), 0}}},
+                      MovesCase{"ASortAfterACellEdit",
+                                RowCount,
+                                {{"edit", 77, EditName, 1}, {"sort", 77, SortBy(ColName), 0}}},
+                      MovesCase{"ACellEditAndASortInOneStep",
+                                RowCount,
+                                {{"edit, then sort", 77,
+                                  [](RegisterGrid& grid) {
+                                      EditName(grid);
+                                      Rendez(grid, ColName, kTax, kYear);
+                                  },
+                                  2},
+                                 {"sort back by face value", 5, SortBy(ColFaceValue), 0}}}),
+    [](const ::testing::TestParamInfo<MovesCase>& info) { return std::string(info.param.name); });
 
 // The first changed cell of a step: the cell of an edit, the first moved row
 // of a sort when no cell comes before it.
@@ -374,6 +398,178 @@ TEST(History, FirstChangedCellOfCellsAndMoves) {
     grid.SetCell(ColMonths, sorted.moves.front().row + 1, "77");
     EXPECT_EQ(recorder.Record(grid, {}).FirstChanged(),
               (CellPos{ColMonths, sorted.moves.front().row + 1}));
+}
+
+// What the history offers to undo and redo, as the menu names it: "-" for none.
+std::string Offered(const History& history) {
+    const auto name = [&](Direction direction) {
+        const std::optional<std::string_view> label = history.Next(direction);
+        return label ? std::string(*label) : std::string("-");
+    };
+    return name(Direction::Undo) + " | " + name(Direction::Redo);
+}
+
+// Runs `command` between Begin and End as the step `label`.
+void RunStep(
+    History& history, RegisterGrid& grid, const std::string& label,
+    const std::function<void()>& command, SideState before = {},
+    const std::function<SideState()>& after = [] { return SideState{}; }) {
+    CommandStep step = history.Begin(grid, label, std::move(before));
+    command();
+    history.End(grid, std::move(step), after());
+}
+
+// Steps are named, undone and redone in order, each taking the register back
+// to where it stood; a new step drops those that could be redone.
+TEST(History, StepsAreNamedAndTakenInOrder) {
+    RegisterGrid grid = SmallRegister();
+    History history;
+    history.Reset(grid);
+    const Register start = CopyOfRegister(grid);
+    EXPECT_EQ(Offered(history), "- | -");
+
+    RunStep(history, grid, "Sor törlése", [&] { Sortrlse1Click(grid); });
+    const Register deleted = CopyOfRegister(grid);
+    // A command that changes nothing makes no step.
+    RunStep(history, grid, "Sor tartalmának törlése", [] {});
+    RunStep(history, grid, "Rendezés", [&] { Rendez(grid, ColName, kTax, kYear); });
+    EXPECT_EQ(Offered(history), "Rendezés | -");
+    EXPECT_EQ(history.StepCount(), 2u);
+
+    ASSERT_TRUE(history.Take(grid, Direction::Undo));
+    EXPECT_TRUE(SameCells(deleted, grid));
+    EXPECT_EQ(Offered(history), "Sor törlése | Rendezés");
+    ASSERT_TRUE(history.Take(grid, Direction::Undo));
+    EXPECT_TRUE(SameCells(start, grid));
+    EXPECT_EQ(Offered(history), "- | Sor törlése");
+    EXPECT_FALSE(history.Take(grid, Direction::Undo));
+    EXPECT_TRUE(history.InStep(grid));
+
+    ASSERT_TRUE(history.Take(grid, Direction::Redo));
+    EXPECT_TRUE(SameCells(deleted, grid));
+    EXPECT_EQ(history.DoneCount(), 1u);
+    grid.SetCursor({ColName, 0});
+    RunStep(history, grid, "Sor duplázása", [&] { Sorduplzsa1Click(grid); });
+    EXPECT_EQ(Offered(history), "Sor duplázása | -");
+    EXPECT_EQ(history.StepCount(), 2u);
+}
+
+// A typed text that no step holds leaves the register out of step; the next
+// command records it first as a step of its own, undone with the cursor on
+// the typed cell.
+TEST(History, TypedTextIsAStepOfItsOwnBeforeTheCommand) {
+    RegisterGrid grid = SmallRegister();
+    History history;
+    history.Reset(grid);
+    const Register start = CopyOfRegister(grid);
+    grid.SetCell(ColName, 2, "Delta");
+    EXPECT_FALSE(history.InStep(grid));
+    grid.SetCursor({ColName, 0});
+    RunStep(history, grid, "Sor törlése", [&] { Sortrlse1Click(grid); });
+    EXPECT_TRUE(history.InStep(grid));
+    EXPECT_EQ(history.StepCount(), 2u);
+
+    ASSERT_TRUE(history.Take(grid, Direction::Undo));
+    EXPECT_EQ(Offered(history), "Cella módosítása | Sor törlése");
+    grid.SetCursor({ColStart, 600});
+    ASSERT_TRUE(history.Take(grid, Direction::Undo));
+    EXPECT_TRUE(SameCells(start, grid));
+    EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 2}));
+    ASSERT_TRUE(history.Take(grid, Direction::Redo));
+    EXPECT_EQ(grid.Cell(ColName, 2), "Delta");
+    EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 2}));
+
+    // Recorded by itself, as the check of a typed cell does.
+    grid.SetCell(ColMonths, 0, "9");
+    history.RecordTyping(grid);
+    EXPECT_EQ(Offered(history), "Cella módosítása | -");
+    EXPECT_TRUE(history.InStep(grid));
+}
+
+struct SideCase {
+    const char* name;
+    SideState before;
+    SideState after;
+    bool changesCells;
+    bool isAStep;
+};
+
+class SideStateOfAStep : public ::testing::TestWithParam<SideCase> {};
+
+// A step holds its side state on both sides and gives back the one it leads
+// to; a change of the side state alone is a step, and no change at all none.
+TEST_P(SideStateOfAStep, ComesBackWithItsStep) {
+    const SideCase& c = GetParam();
+    RegisterGrid grid = SmallRegister();
+    grid.SetCursor({ColName, 0});
+    History history;
+    history.Reset(grid);
+    RunStep(
+        history, grid, "Lépés",
+        [&] {
+            if (c.changesCells) {
+                Sortrlse1Click(grid);
+            }
+        },
+        c.before, [&] { return c.after; });
+    ASSERT_EQ(history.StepCount(), c.isAStep ? 1u : 0u);
+    if (!c.isAStep) {
+        return;
+    }
+    EXPECT_EQ(history.Take(grid, Direction::Undo), c.before);
+    EXPECT_EQ(history.Take(grid, Direction::Redo), c.after);
+}
+
+const FileSide kOpenedFile{"/tmp/reg.dat", true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    History, SideStateOfAStep,
+    ::testing::Values(
+        SideCase{
+            "NewTaxAlone", {.interestTaxPercent = 15}, {.interestTaxPercent = 25}, false, true},
+        SideCase{
+            "SameTaxAlone", {.interestTaxPercent = 15}, {.interestTaxPercent = 15}, false, false},
+        SideCase{
+            "SameTaxWithCells", {.interestTaxPercent = 15}, {.interestTaxPercent = 15}, true, true},
+        SideCase{"FileLeft", {.file = kOpenedFile}, {.file = FileSide{}}, true, true},
+        SideCase{"NoSideState", {}, {}, true, true}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
+
+// Past the limit the oldest steps go: undone to the end, the register stands
+// after the first step, not before it.
+TEST(History, OldestStepsGoBeyondTheLimit) {
+    RegisterGrid grid;
+    History history;
+    history.Reset(grid);
+    for (std::size_t step = 0; step <= History::kStepLimit; ++step) {
+        RunStep(history, grid, "Lépés " + std::to_string(step),
+                [&] { grid.SetCell(ColName, 0, std::to_string(step)); });
+    }
+    EXPECT_EQ(history.StepCount(), History::kStepLimit);
+    while (history.Take(grid, Direction::Undo)) {
+    }
+    EXPECT_EQ(grid.Cell(ColName, 0), "0");
+    EXPECT_EQ(Offered(history), "- | Lépés 1");
+}
+
+// A command that begins afresh stands alone in the history, made even when
+// nothing changed; a reset leaves no step at all.
+TEST(History, AFreshHistoryHoldsTheCommandAlone) {
+    RegisterGrid grid = SmallRegister();
+    History history;
+    history.Reset(grid);
+    RunStep(history, grid, "Sor törlése", [&] { Sortrlse1Click(grid); });
+    grid.SetCell(ColName, 5, "gépelt");
+    RunStep(history, grid, "Importálás", [&] { history.BeginAfresh(); });
+    EXPECT_EQ(history.StepCount(), 1u);
+    EXPECT_EQ(Offered(history), "Importálás | -");
+    ASSERT_TRUE(history.Take(grid, Direction::Undo));
+    EXPECT_EQ(grid.Cell(ColName, 5), "gépelt");
+
+    history.Reset(grid);
+    EXPECT_EQ(Offered(history), "- | -");
+    RunStep(history, grid, "Újraszámolás", [] {});
+    EXPECT_EQ(history.StepCount(), 0u);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct TForm1TestAccess {
     static std::string& PayoutDateFilter(TForm1& form) { return form.m_payoutDateFilter; }
     // The register as the core operations see it.
     static Grid& CoreGrid(TForm1& form) { return *form.m_grid; }
+    static const History& UndoHistory(const TForm1& form) { return form.m_history; }
 };
 
 }  // namespace valdorinka
@@ -70,6 +71,10 @@ inline std::string& PayoutDateFilter(TForm1& form) {
 }
 inline Grid& CoreGrid(TForm1& form) {
     return TForm1TestAccess::CoreGrid(form);
+}
+// The register's steps since the last open, new register or import.
+inline const History& UndoHistory(const TForm1& form) {
+    return TForm1TestAccess::UndoHistory(form);
 }
 
 // The window's menu item `name`; nullptr when there is none.

@@ -31,11 +31,11 @@ const QByteArray kGammaCsv = QByteArrayLiteral(
     "000;4,00;24;2023.05.10;;;\n");
 
 // The register of `holdings`, recalculated as the window does with the
-// default settings.
+// default settings and the local date.
 RegisterGrid Recalculated(const std::vector<Holding>& holdings) {
     RegisterGrid grid;
     valdorinka::testing::PutHoldings(grid, holdings);
-    Recalculate(grid, Settings{}.InterestTaxPercent, TForm1::CurrentYear());
+    Recalculate(grid, Settings{}.InterestTaxPercent, static_cast<int>(ToYmd(LocalToday()).year()));
     return grid;
 }
 

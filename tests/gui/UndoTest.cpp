@@ -7,11 +7,13 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QUndoStack>
+#include <map>
 
 #include "GuiTestSupport.h"
 #include "register/History.h"
+#include "tests/dialogs/ModalAnswer.h"
 
 using namespace valdorinka;
 using namespace valdorinka::test;
@@ -34,8 +36,17 @@ bool OpenThreeHoldings(WindowFixture& window) {
     return OpenDataFile(window, kThreeHoldings) && window.Cell(ColName, 2) == "Gamma";
 }
 
+// A term of 18 months typed over Béta's, which leaves the computed cells of
+// the row out of date; false when the cell did not take it.
+bool TypeStaleTerm(WindowFixture& window) {
+    window.PlaceCursor(ColMonths, 1);
+    window.Type(QStringLiteral("18"));
+    window.Key(Qt::Key_Return);
+    return window.Cell(ColMonths, 1) == "18";
+}
+
 // The cells that differ from `expected`, for a message; empty when none.
-QString Differences(const RegisterSnapshot& expected, WindowFixture& window) {
+QString Differences(const Register& expected, WindowFixture& window) {
     const std::vector<CellChange> changed = ChangedCells(expected, CoreGrid(window.Form()));
     QStringList lines;
     for (const CellChange& cell : changed) {
@@ -46,6 +57,62 @@ QString Differences(const RegisterSnapshot& expected, WindowFixture& window) {
                      .arg(QString::fromStdString(cell.after));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// Every item of the menu bar and the undo step its command makes; none for a
+// command that changes no cell, or that begins a fresh history (New, Open),
+// or that takes a step (undo, redo).
+const std::map<QString, QString> kStepOfItem = {
+    {"j1", ""},
+    {"Megnyits1", ""},
+    {"Ments1", ""},
+    {"Mentsmsknt1", ""},
+    {"Exportls1", "Újraszámolás"},
+    {"Importls1", "Importálás"},
+    {"Nyomtats1", "Újraszámolás"},
+    {"ExportlsPDFbe1", "Újraszámolás"},
+    {"Kilps1", ""},
+    {"Sorduplzsa1", "Sor duplázása"},
+    {"Sorbeszrsa1", "Sor beszúrása"},
+    {"Sortartalmnaktrlse1", "Sor tartalmának törlése"},
+    {"Sortrlse1", "Sor törlése"},
+    {"jraszmols1", "Újraszámolás"},
+    {"Visszavons1", ""},
+    {"Mgis1", ""},
+    {"Httrszn1", ""},
+    {"Betszn1", ""},
+    {"Kamatad1", "Kamatadó"},
+    {"Igen1", ""},
+    {"Nem1", ""},
+    {"Jelsz1", ""},
+    {"Belltsokmentse1", ""},
+    {"Lejrttelek1", ""},
+    {"Megnevezs1", "Rendezés"},
+    {"Nvrtk1", "Rendezés"},
+    {"Kamat1", "Rendezés"},
+    {"H1", "Rendezés"},
+    {"Indul1", "Rendezés"},
+    {"Lejr1", "Rendezés"},
+    {"Hozam1", "Rendezés"},
+    {"Kifizets1", "Rendezés"},
+    {"sszests1", ""},
+    {"Adottnapikifizets1", ""},
+    {"Maihozam1", ""},
+    {"Vrhatkifizetsek1", ""},
+    {"Hasznlat1", ""},
+    {"Napl1", ""},
+    {"Nvjegy1", ""},
+};
+
+// The names of the items (not the menus or separators) of the menu bar.
+void CollectItems(const QList<QAction*>& actions, QStringList& names) {
+    for (QAction* action : actions) {
+        if (action->menu()) {
+            CollectItems(action->menu()->actions(), names);
+        } else if (!action->isSeparator()) {
+            names << action->objectName();
+        }
+    }
 }
 
 }  // namespace
@@ -66,6 +133,9 @@ class UndoTest : public QObject {
     void importIsUndoneWithItsFile();
     void openAndNewStartAFreshHistory();
     void undoWritesNoFile();
+    void everyItemIsListed();
+    void everyCommandKeepsTheHistoryInStep_data();
+    void everyCommandKeepsTheHistoryInStep();
 };
 
 void UndoTest::itemsNameTheirStep() {
@@ -131,15 +201,11 @@ void UndoTest::eachCommandIsUndoneAndRedone() {
     window.Prompts().exportFileNames.push_back(
         ExportFileChoice{window.FilePath(QStringLiteral("out.csv")), ExportForm::PlainCsv});
     if (command == "jraszmols1" || command == "Exportls1") {
-        // A typed term leaves the computed cells out of date.
-        window.PlaceCursor(ColMonths, 1);
-        window.Type(QStringLiteral("18"));
-        window.Key(Qt::Key_Return);
-        QCOMPARE(window.Cell(ColMonths, 1), std::string("18"));
+        QVERIFY(TypeStaleTerm(window));
     }
     window.PlaceCursor(ColFaceValue, 1);
-    const RegisterSnapshot before(CoreGrid(form));
-    const int steps = form.UndoStack()->count();
+    const Register before = CopyOfRegister(CoreGrid(form));
+    const std::size_t steps = UndoHistory(form).StepCount();
 
     if (command == "header 2") {
         QTest::mouseClick(form.HeaderButtons()[2], Qt::LeftButton);
@@ -147,10 +213,10 @@ void UndoTest::eachCommandIsUndoneAndRedone() {
         QVERIFY(Trigger(form, command.toLatin1().constData()));
     }
     QCOMPARE(window.Prompts().errors, std::vector<QString>{});
-    const RegisterSnapshot after(CoreGrid(form));
+    const Register after = CopyOfRegister(CoreGrid(form));
     const CellPos cursorAfter = window.Current();
     QVERIFY(!Differences(before, window).isEmpty());
-    QCOMPARE(form.UndoStack()->count(), steps + 1);
+    QCOMPARE(UndoHistory(form).StepCount(), steps + 1);
     QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: ") + step);
 
     QVERIFY(Trigger(form, "Visszavons1"));
@@ -167,7 +233,7 @@ void UndoTest::taxComesBackWithItsCells() {
     QVERIFY(window.Ready());
     TForm1& form = window.Form();
     QVERIFY(OpenThreeHoldings(window));
-    const RegisterSnapshot before(CoreGrid(form));
+    const Register before = CopyOfRegister(CoreGrid(form));
     window.Prompts().texts.push_back(QStringLiteral("25"));
     QVERIFY(Trigger(form, "Kamatad1"));
     QVERIFY(!Differences(before, window).isEmpty());
@@ -175,13 +241,13 @@ void UndoTest::taxComesBackWithItsCells() {
     QCOMPARE(Differences(before, window), QString());
     // The rate in force is the old one again: a recalculation changes
     // nothing, so it is no step.
-    const int steps = form.UndoStack()->count();
+    const std::size_t steps = UndoHistory(form).StepCount();
     QVERIFY(Trigger(form, "jraszmols1"));
     QCOMPARE(Differences(before, window), QString());
-    QCOMPARE(form.UndoStack()->count(), steps);
+    QCOMPARE(UndoHistory(form).StepCount(), steps);
     // Redone, the new rate holds again.
     QVERIFY(Trigger(form, "Mgis1"));
-    const RegisterSnapshot redone(CoreGrid(form));
+    const Register redone = CopyOfRegister(CoreGrid(form));
     QVERIFY(Trigger(form, "jraszmols1"));
     QCOMPARE(Differences(redone, window), QString());
     QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Kamatadó"));
@@ -217,13 +283,13 @@ void UndoTest::typedCellIsAStep() {
     QVERIFY(window.Ready());
     TForm1& form = window.Form();
     QVERIFY(OpenThreeHoldings(window));
-    const RegisterSnapshot before(CoreGrid(form));
+    const Register before = CopyOfRegister(CoreGrid(form));
     window.PlaceCursor(ColFaceValue, 500);
     window.Type(QStringLiteral("2000000"));
     window.Key(Qt::Key_Return);
     QCOMPARE(window.Cell(ColFaceValue, 500), "2" + kNbsp + "000" + kNbsp + "000");
     QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Cella módosítása | Mégis (off)"));
-    QCOMPARE(form.UndoStack()->count(), 1);
+    QCOMPARE(UndoHistory(form).StepCount(), std::size_t{1});
 
     // From elsewhere: the cursor goes back to the cell, which is shown.
     window.PlaceCursor(ColName, 0);
@@ -283,8 +349,8 @@ void UndoTest::openEditorKeepsItsOwnUndo() {
     QVERIFY(window.Grid1().EditorMode());
     QCOMPARE(window.Cell(ColName, 5), std::string("abc"));
     QCOMPARE(window.Cell(ColName, 0), std::string());
-    QCOMPARE(form.UndoStack()->count(), 1);
-    QCOMPARE(form.UndoStack()->index(), 1);
+    QCOMPARE(UndoHistory(form).StepCount(), std::size_t{1});
+    QCOMPARE(UndoHistory(form).DoneCount(), std::size_t{1});
 }
 
 void UndoTest::importIsUndoneWithItsFile() {
@@ -294,7 +360,7 @@ void UndoTest::importIsUndoneWithItsFile() {
     QVERIFY(OpenThreeHoldings(window));
     window.PlaceCursor(ColName, 1);
     QVERIFY(Trigger(form, "Sortrlse1"));
-    const RegisterSnapshot before(CoreGrid(form));
+    const Register before = CopyOfRegister(CoreGrid(form));
     const QString fileBefore = FileSeen(form);
 
     const QString csv = window.FilePath(QStringLiteral("in.csv"));
@@ -307,11 +373,11 @@ void UndoTest::importIsUndoneWithItsFile() {
     QVERIFY(Trigger(form, "Importls1"));
     QCOMPARE(window.Prompts().errors, std::vector<QString>{});
     QCOMPARE(window.Cell(ColName, 0), std::string("Omega"));
-    const RegisterSnapshot imported(CoreGrid(form));
+    const Register imported = CopyOfRegister(CoreGrid(form));
     const QString fileImported = FileSeen(form);
     QVERIFY(fileImported != fileBefore);
     // The history holds the import alone.
-    QCOMPARE(form.UndoStack()->count(), 1);
+    QCOMPARE(UndoHistory(form).StepCount(), std::size_t{1});
     QCOMPARE(UndoItems(form), QStringLiteral("Visszavonás: Importálás | Mégis (off)"));
 
     QVERIFY(Trigger(form, "Visszavons1"));
@@ -371,6 +437,67 @@ void UndoTest::undoWritesNoFile() {
     QCOMPARE(QFileInfo(file).lastModified(), modified);
     QCOMPARE(QDir(window.FilePath(QString())).entryList(QDir::Files), folderBefore);
     QCOMPARE(FileSeen(form), fileBefore);
+}
+
+void UndoTest::everyItemIsListed() {
+    WindowFixture window;
+    QStringList items;
+    CollectItems(window.Form().menuBar()->actions(), items);
+    QStringList listed;
+    for (const auto& [name, step] : kStepOfItem) {
+        listed << name;
+    }
+    items.sort();
+    QCOMPARE(items, listed);
+}
+
+void UndoTest::everyCommandKeepsTheHistoryInStep_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("step");
+    for (const auto& [name, step] : kStepOfItem) {
+        QTest::newRow(qPrintable(name)) << name << step;
+    }
+}
+
+// Each item on a register whose computed columns are out of date, every
+// question answered: afterwards the register is what the history recorded,
+// so no change of the cells escaped a step, and a command that changed cells
+// named its step as the menu table says.
+void UndoTest::everyCommandKeepsTheHistoryInStep() {
+    QFETCH(QString, command);
+    QFETCH(QString, step);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    QVERIFY(OpenThreeHoldings(window));
+    QVERIFY(TypeStaleTerm(window));
+    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Cella módosítása"));
+    if (command == QLatin1String("Mgis1")) {
+        QVERIFY(Trigger(form, "Visszavons1"));
+    }
+    window.PlaceCursor(ColFaceValue, 1);
+
+    RecordingPrompts& prompts = window.Prompts();
+    QVERIFY(QueueDataFile(window, kTwoHoldings));
+    prompts.saveFileNames.push_back(window.FilePath(QStringLiteral("saved.dat")));
+    prompts.exportFileNames.push_back(
+        ExportFileChoice{window.FilePath(QStringLiteral("out.csv")), ExportForm::PlainCsv});
+    const QString csv = window.FilePath(QStringLiteral("in.csv"));
+    WriteFile(csv, QByteArrayLiteral("Omega;1000;1,00;3;2025.02.01;;;\n"));
+    prompts.importFileNames.push_back(csv);
+    prompts.pdfFileNames.push_back(window.FilePath(QStringLiteral("out.pdf")));
+    prompts.colors = {QColor(255, 255, 0)};
+    prompts.texts.push_back(QStringLiteral("25"));
+    ModalAnswer<QDialog> closeDialog([](QDialog* dialog) { dialog->reject(); });
+    const Register before = CopyOfRegister(CoreGrid(form));
+
+    QVERIFY(Trigger(form, qPrintable(command)));
+    QCOMPARE(prompts.errors, std::vector<QString>{});
+    QVERIFY(UndoHistory(form).InStep(CoreGrid(form)));
+    if (!step.isEmpty()) {
+        QVERIFY2(!Differences(before, window).isEmpty(), "the fixture changes no cell");
+        QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: ") + step);
+    }
 }
 
 QTEST_MAIN(UndoTest)
