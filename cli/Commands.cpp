@@ -271,12 +271,12 @@ int RunTotals(const Invocation& invocation, CommandContext& context) {
     // Both are computed before anything is printed, so that an error leaves
     // no half report.
     const TotalsTexts totals = FormatTotals(ComputeTotals(grid, invocation.payoutDateFilter));
-    const std::string todaysYield = ComputeTodaysYield(grid, context.today);
+    const std::int64_t todaysYield = ComputeTodaysYield(grid, context.today);
     context.out << "Tételek száma: " << totals.count << '\n'
                 << "Összes alaptőke: " << totals.faceValue << '\n'
                 << "Ősszes hozam: " << totals.yield << '\n'
                 << "Összes kifizetés: " << totals.payout << '\n'
-                << todaysYield << '\n'
+                << FormatTodaysYield(todaysYield) << '\n'
                 << std::flush;
     return Finished(context);
 }
