@@ -25,7 +25,6 @@
 #include "datafile/DataFile.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/PayoutsDialog.h"
 #include "dialogs/Utf8Text.h"
 #include "files/FileAccessError.h"
 #include "files/FileNames.h"
@@ -646,12 +645,12 @@ void TForm1::j1Click() {
 }
 
 void TForm1::Megnyits1Click() {
-    std::optional<QString> chosen;
-    RunCommand([this, &chosen] { chosen = m_prompts->AskOpenFileName(); });
+    std::optional<FileChoice> chosen;
+    RunCommand([this, &chosen] { chosen = m_prompts->AskFile(kOpenFileQuestion); });
     // The dialog chooses existing files only; a name typed into it that
     // names none is passed over in silence.
-    if (chosen && FileExists(ToPath(*chosen))) {
-        OpenFile(*chosen);
+    if (chosen && FileExists(ToPath(chosen->name))) {
+        OpenFile(chosen->name);
     }
 }
 
@@ -698,13 +697,13 @@ void TForm1::Ments1Click() {
 
 void TForm1::Mentsmsknt1Click() {
     RunCommand([this] {
-        const std::optional<QString> chosen = m_prompts->AskSaveFileName();
+        const std::optional<FileChoice> chosen = m_prompts->AskFile(kSaveFileQuestion);
         if (!chosen) {
             return;
         }
         const std::filesystem::path previous = m_files.CurrentFileName;
         m_files.CurrentFileName =
-            ReplaceExtension(ToPath(*chosen), ".dat", LeadingDot::StartsExtension);
+            ReplaceExtension(ToPath(chosen->name), ".dat", LeadingDot::StartsExtension);
         try {
             // A refusal of the completeness check writes nothing, yet the
             // register takes the new name: a later Save writes there.
@@ -734,11 +733,12 @@ bool TForm1::RecalculateForOutput() {
 }
 
 void TForm1::Exportls1Click() {
-    const std::optional<ExportFileChoice> chosen = m_prompts->AskExportFileName();
+    const std::optional<FileChoice> chosen = m_prompts->AskFile(kExportFileQuestion);
     if (!chosen || !RecalculateForOutput()) {
         return;
     }
-    WriteExportFile(WithExportExtension(ToPath(chosen->name), chosen->type), *m_grid, chosen->type);
+    const ExportForm type = ExportFormOfFilter(chosen->filter);
+    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type);
 }
 
 void TForm1::Nyomtats1Click() {
@@ -747,28 +747,29 @@ void TForm1::Nyomtats1Click() {
         return;
     }
     const RegisterPrintout printout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today()));
-    m_prompts->ShowPrintPreview(RegisterPageLayout(), printout);
+    ShowPrintPreview(this, *m_prompts, RegisterPageLayout(), printout);
 }
 
 void TForm1::ExportlsPDFbe1Click() {
-    const std::optional<QString> chosen = m_prompts->AskPdfFileName();
+    const std::optional<FileChoice> chosen = m_prompts->AskFile(kPdfFileQuestion);
     if (!chosen || !RecalculateForOutput()) {
         return;
     }
-    WriteRegisterPdf(WithPdfExtension(ToPath(*chosen)),
+    WriteRegisterPdf(WithPdfExtension(ToPath(chosen->name)),
                      RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
 }
 
 void TForm1::Importls1Click() {
-    const std::optional<QString> chosen = m_prompts->AskImportFileName();
+    const std::optional<FileChoice> chosen = m_prompts->AskFile(kImportFileQuestion);
     if (!chosen) {
         return;
     }
     // The file is read whole into a register of its own: a refusal leaves
     // the window's register and file state as they were.
     RegisterGrid imported;
-    const CsvImport read = ReadCsvFile(ToPath(*chosen), QFileInfo(*chosen).fileName().toStdString(),
-                                       imported, CurrentYear());
+    const CsvImport read =
+        ReadCsvFile(ToPath(chosen->name), QFileInfo(chosen->name).fileName().toStdString(),
+                    imported, CurrentYear());
     QStringList lines;
     for (const std::string& note : read.notes) {
         lines << FromUtf8(note);
@@ -859,7 +860,7 @@ void TForm1::Maihozam1Click() {
 }
 
 void TForm1::Vrhatkifizetsek1Click() {
-    RunCommand([this] { valdorinka::Vrhatkifizetsek1Click(this, *m_grid, m_today()); });
+    RunCommand([this] { valdorinka::Vrhatkifizetsek1Click(this, *m_grid, *m_prompts, m_today()); });
 }
 
 void TForm1::Lejrttelek1Click() {

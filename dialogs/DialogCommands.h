@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window's commands that open the secondary windows. Each creates
-// its window over `parent`, shows it modally and destroys it when it closes
-// (the windows are objects on the command's stack, so they are destroyed
-// also when showing them fails). The dialogs' results are not used.
+// The commands that open the secondary windows, the one place they are
+// opened from. Each computes what its window shows before it builds the
+// window, then creates the window over `parent`, shows it modally and
+// destroys it when it closes (the windows are objects on the command's
+// stack, so they are destroyed also when showing them fails). The dialogs'
+// results are not used, but the print preview's.
 //
 // Refusals of the register (a partly filled row, a cursor row without a
-// maturity date) are shown through the grid's plain message; a cell that
-// can't be read while a result dialog is being created is reported as an
-// error through `prompts`, and the dialog then opens with its value fields
-// empty.
+// maturity date) are shown as plain messages and open nothing. A cell that
+// can't be read while a window's content is computed is reported as an
+// error through `prompts` before anything is built; each command says
+// whether its window then opens without that content or not at all.
 
 #include <QWidget>
 #include <string>
@@ -21,25 +23,52 @@
 #include "register/Calendar.h"
 #include "register/Grid.h"
 
+class QPageLayout;
+
 namespace valdorinka {
+
+class PagedDocument;
 
 inline constexpr char kNoMaturityMessage[] =
     "Olyan (létező) sorra kell állni, melynek lejárati napjára kérjük az összesítést!";
 
 // "Összesítés": the completeness check, then the totals of all holdings;
-// `payoutDateFilter` is emptied.
+// `payoutDateFilter` is emptied. After an error the window opens with its
+// value fields empty.
 void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter, Prompts& prompts);
 
 // "Adott napi kifizetés": the completeness check, then `payoutDateFilter`
 // becomes the cursor row's maturity text and the totals of the holdings
 // maturing that day are shown; an empty maturity gives kNoMaturityMessage and
-// opens nothing.
+// opens nothing. After an error the window opens with its value fields
+// empty.
 void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter,
                              Prompts& prompts);
 
 // "Mai hozam": the completeness check, then what the running holdings earn
-// on `today`.
+// on `today`. After an error the window opens with its text line empty.
 void Maihozam1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber today);
+
+// "Adatok" → "Várható kifizetések...": the completeness check, then the
+// payouts by month from the month of `today` and the holdings maturing soon.
+// After an error nothing opens. A click on a line puts `grid`'s cursor on the
+// topmost row of its holdings.
+void Vrhatkifizetsek1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber today);
+
+// After a file has been opened: the holdings maturing soon after `today`, in
+// their small window. Nothing opens when there are none, nor when a cell
+// can't be read, which is then told to no one (the payouts window reports it
+// when opened).
+void ShowMaturingAfterOpen(QWidget* parent, Grid& grid, DayNumber today);
+
+// "Nyomtatás...": the print preview of `document` over a printer set to
+// `layout` (a new printer each time: nothing chosen in one preview carries
+// over), from which the user prints; its print and page setup dialogs are
+// asked through `prompts`. The window is kept over `parent` from one preview
+// to the next. True when the pages went to a printer, false when the preview
+// was closed.
+bool ShowPrintPreview(QWidget* parent, Prompts& prompts, const QPageLayout& layout,
+                      const PagedDocument& document);
 
 // "Használat", "Napló" and "Névjegy".
 void Hasznlat1Click(QWidget* parent);

@@ -6,10 +6,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -339,7 +337,8 @@ QFrame* Separator(QWidget* parent) {
 
 }  // namespace
 
-PrintPreviewDialog::PrintPreviewDialog(QWidget* parent) : QDialog(parent) {
+PrintPreviewDialog::PrintPreviewDialog(Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts) {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Nyomtatási kép"));
     setFont(DialogFont());
@@ -499,12 +498,9 @@ void PrintPreviewDialog::ShowControls() {
 }
 
 void PrintPreviewDialog::AskAndPrint() {
-    QPrintDialog dialog(m_pages->Printer(), this);
-    dialog.setMinMax(1, m_pages->PageCount());
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
+    if (m_prompts.AskPrint(*m_pages->Printer(), m_pages->PageCount())) {
+        PrintPages();
     }
-    PrintPages();
 }
 
 void PrintPreviewDialog::PrintPages() {
@@ -513,8 +509,7 @@ void PrintPreviewDialog::PrintPages() {
 }
 
 void PrintPreviewDialog::AskPageSetup() {
-    QPageSetupDialog dialog(m_pages->Printer(), this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (m_prompts.AskPageSetup(*m_pages->Printer())) {
         m_pages->Relayout();
         ShowControls();
     }

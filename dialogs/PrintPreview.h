@@ -5,7 +5,7 @@
 // laid out on the printer's paper, drawn straight onto the screen one page at
 // a time and only where they are in view, so that the window shows its first
 // page as soon as it opens whatever the number of pages. From it the user
-// prints through Qt's print dialog, changes the paper and its orientation,
+// prints through the print dialog, changes the paper and its orientation,
 // zooms and goes from page to page.
 
 #include <QAbstractScrollArea>
@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QRect>
 #include <vector>
+
+#include "dialogs/Prompts.h"
 
 class QLabel;
 class QPainter;
@@ -135,13 +137,15 @@ class PrintPreviewDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit PrintPreviewDialog(QWidget* parent = nullptr);
+    // The print and page setup dialogs are asked through `prompts`.
+    explicit PrintPreviewDialog(Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows `document` on `printer` from its first page, modal; Accepted when
     // it was printed.
     int Open(QPrinter& printer, const PagedDocument& document);
 
     [[nodiscard]] PrintPageView& Pages() { return *m_pages; }
+    [[nodiscard]] Prompts& PromptsAsked() const { return m_prompts; }
     // While open.
     [[nodiscard]] QPrinter& Printer() { return *m_pages->Printer(); }
     // Prints the document on the printer as it is set up, then closes with
@@ -149,12 +153,13 @@ class PrintPreviewDialog : public QDialog {
     void PrintPages();
 
   private:
-    // "Nyomtatás...": Qt's print dialog, then the print.
+    // "Nyomtatás...": the print dialog, then the print.
     void AskAndPrint();
     void AskPageSetup();
     void SetLandscape(bool landscape);
     void ShowControls();
 
+    Prompts& m_prompts;
     // Shows the document on the printer while the dialog is open.
     PrintPageView* m_pages = nullptr;
     QToolButton* m_portrait = nullptr;

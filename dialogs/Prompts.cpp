@@ -18,7 +18,8 @@
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStyle>
@@ -28,18 +29,14 @@
 
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
-#include "dialogs/PrintPreview.h"
+#include "dialogs/Utf8Text.h"
 #include "register/ErrorReport.h"
 
 namespace valdorinka {
 
 WidgetPrompts::WidgetPrompts(QWidget* parent) : m_parent(parent) {}
 
-WidgetPrompts::~WidgetPrompts() {
-    if (m_preview != nullptr && m_preview->parentWidget() == nullptr) {
-        delete m_preview;
-    }
-}
+WidgetPrompts::~WidgetPrompts() = default;
 
 QWidget* WidgetPrompts::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -57,42 +54,11 @@ void WidgetPrompts::ShowMessage(const QString& text) {
 }
 
 void WidgetPrompts::ShowError(const std::exception& error) {
-    ShowBox(Owner(), QMessageBox::Critical, QString::fromStdString(ErrorReportText(error)));
+    ShowBox(Owner(), QMessageBox::Critical, FromUtf8(ErrorReportText(error)));
 }
 
 std::optional<std::string> WidgetPrompts::AskPassword() {
     return AskFilePassword(Owner());
-}
-
-namespace {
-
-// The name of a file dialog's choice.
-std::optional<QString> NameOf(const std::optional<std::pair<QString, int>>& chosen) {
-    return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
-}
-
-}  // namespace
-
-std::optional<QString> WidgetPrompts::AskOpenFileName() {
-    return NameOf(AskFileName(QStringLiteral("OpenDialog1"), {}, false, kOpenFileFilters));
-}
-
-std::optional<QString> WidgetPrompts::AskSaveFileName() {
-    return NameOf(AskFileName(QStringLiteral("SaveDialog1"), {}, true, kSaveFileFilters));
-}
-
-std::optional<ExportFileChoice> WidgetPrompts::AskExportFileName() {
-    const auto chosen = AskFileName(QStringLiteral("ExportDialog"), QStringLiteral("Exportálás"),
-                                    true, kExportFileFilters);
-    if (!chosen) {
-        return std::nullopt;
-    }
-    return ExportFileChoice{chosen->first, static_cast<ExportForm>(chosen->second)};
-}
-
-std::optional<QString> WidgetPrompts::AskImportFileName() {
-    return NameOf(AskFileName(QStringLiteral("ImportDialog"), QStringLiteral("Importálás"), false,
-                              kImportFileFilters));
 }
 
 bool WidgetPrompts::AskYesNo(const QString& text) {
@@ -236,9 +202,12 @@ void FitDetailColumns(QFileDialog& dialog, const QLocale& locale) {
 
 }  // namespace
 
-std::optional<std::pair<QString, int>> WidgetPrompts::AskFileName(const QString& objectName,
-                                                                  const QString& caption, bool save,
-                                                                  const QStringList& filters) {
+std::optional<FileChoice> WidgetPrompts::AskFile(const FileQuestion& question) {
+    QStringList filters;
+    for (const std::string_view filter : question.filters) {
+        filters << FromUtf8(filter);
+    }
+    const bool save = question.access == FileAccess::Save;
     PlainFileIcons icons;  // outlives the dialog
     // A new dialog each time, so its file name starts empty.
     QFileDialog dialog(Owner());
@@ -248,15 +217,15 @@ std::optional<std::pair<QString, int>> WidgetPrompts::AskFileName(const QString&
     const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
     dialog.setLocale(hungarian);
     dialog.setProxyModel(new LocalFileDetails(hungarian, &dialog));
-    dialog.setObjectName(objectName);
-    if (!caption.isEmpty()) {
-        dialog.setWindowTitle(caption);
+    dialog.setObjectName(FromUtf8(question.objectName));
+    if (!question.caption.empty()) {
+        dialog.setWindowTitle(FromUtf8(question.caption));
     }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Also a name for which no file exists; Open then does nothing.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
+    dialog.selectNameFilter(filters.value(static_cast<qsizetype>(question.preselected)));
     if (save) {
         // Save As replaces the chosen name's extension and the export may
         // add one, so a question about the name as typed would ask about
@@ -275,8 +244,8 @@ std::optional<std::pair<QString, int>> WidgetPrompts::AskFileName(const QString&
         return std::nullopt;
     }
     m_folder = QFileInfo(chosen.first()).absolutePath();
-    return std::pair(chosen.first(),
-                     std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))));
+    return FileChoice{chosen.first(), static_cast<std::size_t>(std::max<qsizetype>(
+                                          0, filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 std::optional<QColor> WidgetPrompts::AskColor(const QColor& current) {
@@ -314,20 +283,15 @@ void WidgetPrompts::OpenUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
-std::optional<QString> WidgetPrompts::AskPdfFileName() {
-    return NameOf(AskFileName(QStringLiteral("PdfDialog"), QStringLiteral("Exportálás PDF-be"),
-                              true, kPdfFileFilters));
+bool WidgetPrompts::AskPrint(QPrinter& printer, int pageCount) {
+    QPrintDialog dialog(&printer, Owner());
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-bool WidgetPrompts::ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) {
-    // A new printer each time: nothing chosen in one preview carries over.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout);
-    if (m_preview == nullptr || m_preview->parentWidget() != Owner()) {
-        delete m_preview;
-        m_preview = new PrintPreviewDialog(Owner());
-    }
-    return m_preview->Open(printer, document) == QDialog::Accepted;
+bool WidgetPrompts::AskPageSetup(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, Owner());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace valdorinka

@@ -3,50 +3,98 @@
 
 // Every modal question and message of the program behind one small
 // interface, so that tests answer them without native dialogs: the plain
-// message, the default error report, the password prompt, the open and save
-// file dialogs, the colour dialog, the input box, the web address handed
-// to the desktop, the PDF export's file dialog and the print preview. The
-// main window owns the one instance and passes it to the windows that it
-// opens.
+// message, the default error report, the password prompt, the file dialogs,
+// the colour dialog, the input box, the web address handed to the desktop,
+// and the print and page setup dialogs. The main window owns the one
+// instance and passes it to the windows that it opens.
 
 #include <QColor>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "spreadsheet/RegisterExchange.h"
 
-class QPageLayout;
+class QPrinter;
 class QUrl;
 
 namespace valdorinka {
 
-class PagedDocument;
-class PrintPreviewDialog;
+// Whether a file dialog opens a file or saves one.
+enum class FileAccess { Open, Save };
 
-// The filters of the file dialogs, as Qt name filters; the first entry of the
-// open dialog is preselected.
-inline const QStringList kOpenFileFilters = {QStringLiteral("Dat fájlok (*.dat)"),
-                                             QStringLiteral("Minden fájl (*)")};
-inline const QStringList kSaveFileFilters = {QStringLiteral("Data files (*.dat)")};
-// The export's file types, in the order of ExportForm, and the import's.
-inline const QStringList kExportFileFilters = {QStringLiteral("Excel munkafüzet (*.xlsx)"),
-                                               QStringLiteral("CSV (*.csv)"),
-                                               QStringLiteral("CSV programoknak (*.csv)")};
-inline const QStringList kImportFileFilters = {QStringLiteral("CSV (*.csv)"),
-                                               QStringLiteral("Minden fájl (*)")};
-inline const QStringList kPdfFileFilters = {QStringLiteral("PDF fájl (*.pdf)")};
-
-// A name chosen in the export's dialog, as typed, with the file type chosen.
-struct ExportFileChoice {
-    QString name;
-    ExportForm type = ExportForm::Workbook;
+// A file dialog as it is asked: its object name, its caption (empty: the
+// dialog's own), whether it opens or saves, its filters as Qt name filters
+// and the index of the one preselected.
+struct FileQuestion {
+    std::string_view objectName;
+    std::string_view caption;
+    FileAccess access = FileAccess::Open;
+    std::span<const std::string_view> filters;
+    std::size_t preselected = 0;
 };
+
+// The name chosen in a file dialog, as typed, and the index of the filter
+// chosen with it.
+struct FileChoice {
+    QString name;
+    std::size_t filter = 0;
+};
+
+inline constexpr std::array<std::string_view, 2> kOpenFileFilters = {"Dat fájlok (*.dat)",
+                                                                     "Minden fájl (*)"};
+inline constexpr std::array<std::string_view, 1> kSaveFileFilters = {"Data files (*.dat)"};
+// The export's file types: the index of the filter chosen is its ExportForm.
+inline constexpr std::array<std::pair<ExportForm, std::string_view>, 3> kExportFileTypes = {{
+    {ExportForm::Workbook, "Excel munkafüzet (*.xlsx)"},
+    {ExportForm::CellTextCsv, "CSV (*.csv)"},
+    {ExportForm::PlainCsv, "CSV programoknak (*.csv)"},
+}};
+inline constexpr std::array<std::string_view, kExportFileTypes.size()> kExportFileFilters = [] {
+    std::array<std::string_view, kExportFileTypes.size()> filters;
+    for (std::size_t k = 0; k < filters.size(); ++k) {
+        filters[k] = kExportFileTypes[k].second;
+    }
+    return filters;
+}();
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < kExportFileTypes.size(); ++k) {
+            if (static_cast<std::size_t>(kExportFileTypes[k].first) != k) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the export's file types must stand in the order of ExportForm");
+inline constexpr std::array<std::string_view, 2> kImportFileFilters = {"CSV (*.csv)",
+                                                                       "Minden fájl (*)"};
+inline constexpr std::array<std::string_view, 1> kPdfFileFilters = {"PDF fájl (*.pdf)"};
+
+// The program's file dialogs.
+inline constexpr FileQuestion kOpenFileQuestion{"OpenDialog1", "", FileAccess::Open,
+                                                kOpenFileFilters};
+inline constexpr FileQuestion kSaveFileQuestion{"SaveDialog1", "", FileAccess::Save,
+                                                kSaveFileFilters};
+inline constexpr FileQuestion kExportFileQuestion{"ExportDialog", "Exportálás", FileAccess::Save,
+                                                  kExportFileFilters};
+inline constexpr FileQuestion kImportFileQuestion{"ImportDialog", "Importálás", FileAccess::Open,
+                                                  kImportFileFilters};
+inline constexpr FileQuestion kPdfFileQuestion{"PdfDialog", "Exportálás PDF-be", FileAccess::Save,
+                                               kPdfFileFilters};
+
+// The export's form for the index of the filter chosen in its dialog.
+[[nodiscard]] constexpr ExportForm ExportFormOfFilter(std::size_t filter) {
+    return kExportFileTypes.at(filter).first;
+}
 
 class Prompts {
   public:
@@ -59,19 +107,11 @@ class Prompts {
     virtual void ShowError(const std::exception& error) = 0;
     // The password of a protected file; nullopt when the user cancels.
     virtual std::optional<std::string> AskPassword() = 0;
-    // The open dialog, with an empty file name: the chosen name, which need
-    // not name an existing file; nullopt when the user cancels.
-    virtual std::optional<QString> AskOpenFileName() = 0;
-    // The save dialog, with an empty file name: the chosen name as typed (no
-    // extension added, no question about an existing file); nullopt on cancel.
-    virtual std::optional<QString> AskSaveFileName() = 0;
-    // The export's save dialog (kExportFileFilters, the workbook preselected),
-    // with an empty file name: the name as typed and the chosen type; no
-    // extension added, no question about an existing file; nullopt on cancel.
-    virtual std::optional<ExportFileChoice> AskExportFileName() = 0;
-    // The import's open dialog (kImportFileFilters, CSV preselected): the
-    // chosen name, nullopt on cancel.
-    virtual std::optional<QString> AskImportFileName() = 0;
+    // The file dialog `question`, with an empty file name: the name chosen as
+    // typed (no extension added, no question about an existing file, and for
+    // an open dialog it need not name an existing file) and the filter chosen;
+    // nullopt when the user cancels.
+    [[nodiscard]] virtual std::optional<FileChoice> AskFile(const FileQuestion& question) = 0;
     // A question with the buttons "Igen" and "Nem", "Nem" the default and the
     // answer of Esc: true for "Igen".
     virtual bool AskYesNo(const QString& text) = 0;
@@ -85,14 +125,12 @@ class Prompts {
     // Hands a web address to the desktop; whether it could be opened is not
     // looked at.
     virtual void OpenUrl(const QUrl& url) = 0;
-    // The PDF export's save dialog (one file type, "PDF fájl (*.pdf)"), with
-    // an empty file name: the name as typed, no extension added, no question
-    // about an existing file; nullopt on cancel.
-    virtual std::optional<QString> AskPdfFileName() = 0;
-    // The print preview of `document` over a printer set to `layout`, from
-    // which the user prints through the print dialog. True when the pages
-    // went to a printer, false when the preview was closed.
-    virtual bool ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) = 0;
+    // The print dialog of `printer`, its page range within 1 to `pageCount`:
+    // true when the user confirms, the printer then set as chosen.
+    [[nodiscard]] virtual bool AskPrint(QPrinter& printer, int pageCount) = 0;
+    // The page setup dialog of `printer`: true when the user confirms, the
+    // printer then set as chosen.
+    [[nodiscard]] virtual bool AskPageSetup(QPrinter& printer) = 0;
 };
 
 // The prompts as dialogs over `parent`; a message shown while another dialog
@@ -108,36 +146,23 @@ class WidgetPrompts : public Prompts {
     void ShowError(const std::exception& error) override;
     // "Jelszóval védett fájl".
     std::optional<std::string> AskPassword() override;
-    // Both file dialogs are Qt's own and open in the folder of the last file
-    // chosen in either, wide enough for every column of their detail view,
-    // with sizes and dates in Hungarian.
-    std::optional<QString> AskOpenFileName() override;
-    std::optional<QString> AskSaveFileName() override;
-    std::optional<ExportFileChoice> AskExportFileName() override;
-    std::optional<QString> AskImportFileName() override;
+    // Qt's own file dialog, opened in the folder of the last file chosen in
+    // any, wide enough for every column of its detail view, with sizes and
+    // dates in Hungarian.
+    std::optional<FileChoice> AskFile(const FileQuestion& question) override;
     bool AskYesNo(const QString& text) override;
     std::optional<QColor> AskColor(const QColor& current) override;
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     // QDesktopServices::openUrl.
     void OpenUrl(const QUrl& url) override;
-    // "Exportálás PDF-be", in the folder of the last file chosen.
-    std::optional<QString> AskPdfFileName() override;
-    // "Nyomtatási kép" on a high-resolution printer, in the window kept from
-    // the preview before.
-    bool ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) override;
+    // Qt's print and page setup dialogs.
+    bool AskPrint(QPrinter& printer, int pageCount) override;
+    bool AskPageSetup(QPrinter& printer) override;
 
   private:
     QWidget* Owner() const;
-    // The chosen name and the index of the chosen filter; `caption` empty:
-    // the dialog's own.
-    std::optional<std::pair<QString, int>> AskFileName(const QString& objectName,
-                                                       const QString& caption, bool save,
-                                                       const QStringList& filters);
-
     QPointer<QWidget> m_parent;
-    // Over m_parent, which deletes it, or over nothing and deleted here.
-    QPointer<PrintPreviewDialog> m_preview;
     QString m_folder;
 };
 

@@ -6,13 +6,12 @@
 #include <QPushButton>
 
 #include "dialogs/DialogLook.h"
-#include "register/ConversionError.h"
+#include "dialogs/Utf8Text.h"
 #include "register/Totals.h"
 
 namespace valdorinka {
 
-TForm7::TForm7(const Grid& grid, DayNumber today, Prompts& prompts, QWidget* parent)
-    : QDialog(parent) {
+TForm7::TForm7(std::optional<std::int64_t> amount, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Mai hozam"));
     SetUpFixedDialog(*this, QSize(289, 63));
@@ -23,16 +22,13 @@ TForm7::TForm7(const Grid& grid, DayNumber today, Prompts& prompts, QWidget* par
     m_close = PlaceButton(this, "Button1", QRect(108, 32, 75, 25), QStringLiteral("Bezár"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate(grid, today, prompts);
+    FormCreate(amount);
 }
 
-void TForm7::FormCreate(const Grid& grid, DayNumber today, Prompts& prompts) {
-    try {
-        m_text->setText(QString::fromStdString(ComputeTodaysYield(grid, today)));
+void TForm7::FormCreate(std::optional<std::int64_t> amount) {
+    if (amount) {
+        m_text->setText(FromUtf8(FormatTodaysYield(*amount)));
         ShrinkToFit(m_text);
-    } catch (const ConversionError& error) {
-        // The dialog still opens, with an empty text line.
-        prompts.ShowError(error);
     }
 }
 

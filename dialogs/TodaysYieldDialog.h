@@ -5,10 +5,8 @@
 // on the given day.
 
 #include <QDialog>
-
-#include "dialogs/Prompts.h"
-#include "register/Calendar.h"
-#include "register/Grid.h"
+#include <cstdint>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -19,16 +17,15 @@ class TForm7 : public QDialog {
     Q_OBJECT
 
   public:
-    // Computes the yield of `today` at once (FormCreate). A cell that can't be
-    // read is reported as an error through `prompts` before the dialog is
-    // shown, and the text line stays empty.
-    TForm7(const Grid& grid, DayNumber today, Prompts& prompts, QWidget* parent = nullptr);
+    // Shows today's yield, `amount` forints (FormCreate); nullopt, when it
+    // could not be computed, leaves the text line empty.
+    explicit TForm7(std::optional<std::int64_t> amount, QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void FormCreate(const Grid& grid, DayNumber today, Prompts& prompts);
+    void FormCreate(std::optional<std::int64_t> amount);
 
     QLabel* m_text = nullptr;
     QPushButton* m_close = nullptr;

@@ -7,8 +7,6 @@
 
 #include "dialogs/DialogLook.h"
 #include "dialogs/Utf8Text.h"
-#include "register/ConversionError.h"
-#include "register/Totals.h"
 
 namespace valdorinka {
 namespace {
@@ -24,9 +22,7 @@ QLabel* PlaceCourierLabel(QWidget* parent, const char* name, QRect place, Qt::Al
 
 }  // namespace
 
-TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts,
-               QWidget* parent)
-    : QDialog(parent) {
+TForm2::TForm2(const std::optional<TotalsTexts>& totals, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     SetUpFixedDialog(*this, QSize(289, 160));
 
@@ -54,26 +50,23 @@ TForm2::TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& pro
     m_close = PlaceButton(this, "Button1", QRect(108, 128, 75, 25), QStringLiteral("Bezár"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate(grid, payoutDateFilter, prompts);
+    FormCreate(totals);
 }
 
 void TForm2::setHeading(const QString& heading) {
     m_heading->setText(heading);
 }
 
-void TForm2::FormCreate(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts) {
-    try {
-        const TotalsTexts texts = FormatTotals(ComputeTotals(grid, payoutDateFilter));
-        m_count->setText(QString::fromStdString(texts.count));
-        m_faceValue->setText(QString::fromStdString(texts.faceValue));
-        m_yield->setText(QString::fromStdString(texts.yield));
-        m_payout->setText(QString::fromStdString(texts.payout));
-        for (QLabel* value : {m_count, m_faceValue, m_yield, m_payout}) {
-            ShrinkToFit(value);
-        }
-    } catch (const ConversionError& error) {
-        // The dialog still opens, with its value fields empty.
-        prompts.ShowError(error);
+void TForm2::FormCreate(const std::optional<TotalsTexts>& totals) {
+    if (!totals) {
+        return;
+    }
+    m_count->setText(FromUtf8(totals->count));
+    m_faceValue->setText(FromUtf8(totals->faceValue));
+    m_yield->setText(FromUtf8(totals->yield));
+    m_payout->setText(FromUtf8(totals->payout));
+    for (QLabel* value : {m_count, m_faceValue, m_yield, m_payout}) {
+        ShrinkToFit(value);
     }
 }
 

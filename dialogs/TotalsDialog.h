@@ -5,10 +5,9 @@
 // holdings or of those that mature on one day.
 
 #include <QDialog>
-#include <string_view>
+#include <optional>
 
-#include "dialogs/Prompts.h"
-#include "register/Grid.h"
+#include "register/Totals.h"
 
 class QLabel;
 class QPushButton;
@@ -19,12 +18,10 @@ class TForm2 : public QDialog {
     Q_OBJECT
 
   public:
-    // Computes the totals at once (FormCreate); `payoutDateFilter` empty
-    // means all holdings. A cell that can't be read is reported as an error
-    // through `prompts` before the dialog is shown, and the four value fields
-    // stay empty. The caption and the heading are the opening command's.
-    TForm2(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts,
-           QWidget* parent = nullptr);
+    // Shows `totals` (FormCreate); nullopt, when they could not be computed,
+    // leaves the four value fields empty. The caption and the heading are the
+    // opening command's.
+    explicit TForm2(const std::optional<TotalsTexts>& totals, QWidget* parent = nullptr);
 
     void setHeading(const QString& heading);
 
@@ -32,7 +29,7 @@ class TForm2 : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void FormCreate(const Grid& grid, std::string_view payoutDateFilter, Prompts& prompts);
+    void FormCreate(const std::optional<TotalsTexts>& totals);
 
     QLabel* m_heading = nullptr;
     QLabel* m_count = nullptr;

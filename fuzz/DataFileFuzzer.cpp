@@ -419,7 +419,7 @@ void CheckTotals(const ScratchGrid& grid, std::size_t holdings, const Opened& op
     }
     if (holdings != 0) {
         const DayNumber today = ParseDate(grid.Cell(ColStart, 0), currentYear);
-        static_cast<void>(ComputeTodaysYieldAmount(grid, today));
+        static_cast<void>(ComputeTodaysYield(grid, today));
     }
 }
 

@@ -39,7 +39,7 @@ TotalsTexts FormatTotals(const Totals& totals) {
             FormatTotal(totals.yield), FormatTotal(totals.payout)};
 }
 
-std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today) {
+std::int64_t ComputeTodaysYield(const Grid& grid, DayNumber today) {
     const int currentYear = static_cast<int>(ToYmd(today).year());
     double sum = 0;
     for (int row = 0; row < RowCount; ++row) {
@@ -63,8 +63,8 @@ std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today) {
     return static_cast<std::int64_t>(RoundHalfEven(sum));
 }
 
-std::string ComputeTodaysYield(const Grid& grid, DayNumber today) {
-    return "A mai napra eső hozam: " + FormatTotal(ComputeTodaysYieldAmount(grid, today));
+std::string FormatTodaysYield(std::int64_t amount) {
+    return "A mai napra eső hozam: " + FormatTotal(amount);
 }
 
 }  // namespace valdorinka

@@ -52,8 +52,8 @@ TotalsTexts FormatTotals(const Totals& totals);
 // by its term in days; the sum is rounded to whole forints, halves to even.
 // A holding whose term is 0 days earns nothing and is left out. A running row
 // whose dates or yield can't be read throws ConversionError.
-std::int64_t ComputeTodaysYieldAmount(const Grid& grid, DayNumber today);
-// "A mai napra eső hozam: ... Ft"
-std::string ComputeTodaysYield(const Grid& grid, DayNumber today);
+std::int64_t ComputeTodaysYield(const Grid& grid, DayNumber today);
+// The sentence that shows today's yield: "A mai napra eső hozam: ... Ft".
+std::string FormatTodaysYield(std::int64_t amount);
 
 }  // namespace valdorinka

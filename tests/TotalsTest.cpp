@@ -26,7 +26,8 @@ TEST(ComputeTotals, EmptyRegisterGivesZeros) {
     EXPECT_EQ(texts.faceValue, "0 Ft");
     EXPECT_EQ(texts.yield, "0 Ft");
     EXPECT_EQ(texts.payout, "0 Ft");
-    EXPECT_EQ(ComputeTodaysYield(grid, Day("2025.01.01")), "A mai napra eső hozam: 0 Ft");
+    EXPECT_EQ(FormatTodaysYield(ComputeTodaysYield(grid, Day("2025.01.01"))),
+              "A mai napra eső hozam: 0 Ft");
 }
 
 TEST(ComputeTotals, SumsAllHoldingsOrThoseMaturingOnOneDay) {
@@ -71,7 +72,7 @@ TEST(ComputeTotals, ReadsYieldAndPayoutPastThirtyTwoBits) {
         EXPECT_EQ(totals.payout, 2160000000);
     }
     // 160 000 000 over the 366 days of 2024.
-    EXPECT_EQ(ComputeTodaysYieldAmount(grid, 45300), 437158);
+    EXPECT_EQ(ComputeTodaysYield(grid, 45300), 437158);
 }
 
 TEST(ComputeTotals, AnUnrecalculatedRowIsAConversionError) {
@@ -118,9 +119,10 @@ TEST(ComputeTodaysYield, SpreadsEachYieldOverTheDaysOfItsTerm) {
         {"2025.01.01", 100}, {"2025.01.02", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day(c.today)), c.amount) << c.today;
+        EXPECT_EQ(ComputeTodaysYield(grid, Day(c.today)), c.amount) << c.today;
     }
-    EXPECT_EQ(ComputeTodaysYield(grid, Day("2024.03.01")), "A mai napra eső hozam: 100 Ft");
+    EXPECT_EQ(FormatTodaysYield(ComputeTodaysYield(grid, Day("2024.03.01"))),
+              "A mai napra eső hozam: 100 Ft");
 }
 
 TEST(ComputeTodaysYield, RoundsTheSumHalvesToEven) {
@@ -136,7 +138,7 @@ TEST(ComputeTodaysYield, RoundsTheSumHalvesToEven) {
             grid.SetCell(ColMaturity, row, "2024.01.05");
             grid.SetCell(ColYield, row, c.yield);
         }
-        EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day("2024.01.03")), c.amount) << c.yield;
+        EXPECT_EQ(ComputeTodaysYield(grid, Day("2024.01.03")), c.amount) << c.yield;
     }
 }
 
@@ -145,15 +147,15 @@ TEST(ComputeTodaysYield, LeavesOutAZeroDayTermAndFailsOnAnUnreadableRunningRow) 
     grid.SetCell(ColStart, 0, "2024.01.03");
     grid.SetCell(ColMaturity, 0, "2024.01.03");
     grid.SetCell(ColYield, 0, "0");
-    EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day("2024.01.03")), 0);
+    EXPECT_EQ(ComputeTodaysYield(grid, Day("2024.01.03")), 0);
 
     grid.SetCell(ColStart, 1, "2024.01.01");
     grid.SetCell(ColMaturity, 1, "2024.02.01");
     grid.SetCell(ColYield, 1, "");
-    EXPECT_EQ(ConversionErrorOf([&] { ComputeTodaysYieldAmount(grid, Day("2024.01.03")); }),
+    EXPECT_EQ(ConversionErrorOf([&] { ComputeTodaysYield(grid, Day("2024.01.03")); }),
               "'' is not a valid integer value");
     // The same row is skipped, unread, once it has matured.
-    EXPECT_EQ(ComputeTodaysYieldAmount(grid, Day("2024.03.01")), 0);
+    EXPECT_EQ(ComputeTodaysYield(grid, Day("2024.03.01")), 0);
 }
 
 }  // namespace

@@ -66,12 +66,12 @@ void Measure(const char* title, RegisterGrid& grid, DayNumber today, int rounds)
         QElapsedTimer timer;
         timer.start();
         maturing = ComputeMaturingSoon(grid, today).size();
-        static_cast<void>(ComputeScheduleFrom(grid, today, 60));
+        static_cast<void>(ComputeScheduleFrom(grid, today, PayoutsDialog::kLongestMonthChoice));
         reads.Add(bench::Milliseconds(timer));
 
         timer.restart();
         {
-            PayoutsDialog dialog(grid, today);
+            PayoutsDialog dialog(ComputePayouts(grid, today), grid);
             builds.Add(bench::Milliseconds(timer));
             dialog.show();
             dialog.repaint();

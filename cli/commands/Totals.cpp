@@ -28,7 +28,7 @@ int RunTotals(const Invocation& invocation, CommandContext& context) {
     // Both are computed before anything is printed, so that an error leaves
     // no half report.
     const TotalsTexts totals = FormatTotals(ComputeTotals(grid, invocation.payoutDateFilter));
-    const std::string todaysYield = ComputeTodaysYield(grid, context.today);
+    const std::int64_t todaysYield = ComputeTodaysYield(grid, context.today);
     // In the order of kTotalsCaptions.
     const std::array<const std::string*, 4> values = {&totals.count, &totals.faceValue,
                                                       &totals.yield, &totals.payout};
@@ -36,7 +36,7 @@ int RunTotals(const Invocation& invocation, CommandContext& context) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         context.out << kTotalsCaptions[i] << ' ' << *values[i] << '\n';
     }
-    context.out << todaysYield << '\n' << std::flush;
+    context.out << FormatTodaysYield(todaysYield) << '\n' << std::flush;
     return Finished(context);
 }
 

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         {"message",
          [&] { prompts.ShowMessage(QStringLiteral("Két azonos jelszó megadása szükséges!")); }},
         {"no-maturity", [&] { prompts.ShowMessage(QString::fromUtf8(kNoMaturityMessage)); }},
-        {"payouts", [&] { Vrhatkifizetsek1Click(nullptr, payoutsGrid, today); }},
+        {"payouts", [&] { Vrhatkifizetsek1Click(nullptr, payoutsGrid, prompts, today); }},
         {"payouts-60",
          [&] {
              // The window opens on 12 months; the choice moves to 60 once it shows.
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                      form->ShowMonths(60);
                  }
              });
-             Vrhatkifizetsek1Click(nullptr, payoutsGrid, today);
+             Vrhatkifizetsek1Click(nullptr, payoutsGrid, prompts, today);
          }},
         {"maturing", [&] { ShowMaturingAfterOpen(nullptr, payoutsGrid, today); }},
         {"error",

@@ -72,7 +72,7 @@ inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)
     } else if (id == u"PrintPreview") {
         QPrinter printer;
         const NumberedPages pages;
-        PrintPreviewDialog().Open(printer, pages);
+        PrintPreviewDialog(prompts).Open(printer, pages);
     } else if (id == u"message") {
         ShowBox(nullptr, QMessageBox::Critical, QStringLiteral("Hibás jelszó!"));
     } else if (id == u"question") {

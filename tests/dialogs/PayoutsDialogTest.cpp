@@ -14,10 +14,12 @@
 #include <QTest>
 #include <functional>
 
+#include "dialogs/DialogCommands.h"
+#include "dialogs/MaturingDialog.h"
 #include "dialogs/PayoutsDialog.h"
-#include "register/ConversionError.h"
 #include "register/Register.h"
 #include "tests/dialogs/ModalAnswer.h"
+#include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
 
 using namespace valdorinka;
@@ -79,13 +81,33 @@ void ClickLine(QTableView* table, int line) {
 }
 
 // Opens the window over `grid` and hands it to `check`, then closes it;
-// false when no window opened.
-bool WithWindow(RegisterGrid& grid, DayNumber today, const std::function<void(QDialog*)>& check) {
+// false when no window opened. The errors reported go to `prompts`.
+bool WithWindow(RegisterGrid& grid, DayNumber today, const std::function<void(QDialog*)>& check,
+                test::RecordingPrompts& prompts) {
     ModalAnswer<PayoutsDialog> answer([&](PayoutsDialog* dialog) {
         check(dialog);
         dialog->accept();
     });
-    Vrhatkifizetsek1Click(nullptr, grid, today);
+    Vrhatkifizetsek1Click(nullptr, grid, prompts, today);
+    return answer.answered();
+}
+
+bool WithWindow(RegisterGrid& grid, DayNumber today, const std::function<void(QDialog*)>& check) {
+    test::RecordingPrompts prompts;
+    return WithWindow(grid, today, check, prompts);
+}
+
+// Opens the maturing list as an open does and hands it to `check`, then
+// closes it; false when no window opened.
+bool WithMaturingList(RegisterGrid& grid, DayNumber today,
+                      const std::function<void(QDialog*)>& check) {
+    ModalAnswer<MaturingDialog> answer([&](MaturingDialog* dialog) {
+        check(dialog);
+        if (dialog->isVisible()) {
+            dialog->accept();
+        }
+    });
+    ShowMaturingAfterOpen(nullptr, grid, today);
     return answer.answered();
 }
 
@@ -131,13 +153,16 @@ void PayoutsDialogTest::tableAndChartForEachChoice() {
         QVERIFY(QFontInfo(table->font()).fixedPitch());
 
         auto* months = dialog->findChild<QComboBox*>(u"Months"_s);
-        const struct {
-            int choice;
-            int lines;
+        struct Choice {
+            int index;  // in the combo box
+            int lines;  // the matured line and the months
             QString last;
-        } choices[] = {{2, 61, u"2030.01"_s}, {1, 25, u"2027.01"_s}, {0, 13, u"2026.01"_s}};
-        for (const auto& c : choices) {
-            months->setCurrentIndex(c.choice);
+        };
+        const Choice choices[] = {{.index = 2, .lines = 61, .last = u"2030.01"_s},
+                                  {.index = 1, .lines = 25, .last = u"2027.01"_s},
+                                  {.index = 0, .lines = 13, .last = u"2026.01"_s}};
+        for (const Choice& c : choices) {
+            months->setCurrentIndex(c.index);
             QCOMPARE(Lines(table), c.lines);
             QCOMPARE(Bars(dialog).size(), c.lines);
             QCOMPARE(Bars(dialog)[5], 2020000.0);
@@ -181,20 +206,21 @@ void PayoutsDialogTest::clickSelectsTheFirstHoldingOfALine() {
 void PayoutsDialogTest::maturingList() {
     RegisterGrid grid;
     test::FillSample(grid);
-    const struct {
+    struct Case {
         DayNumber today;
         QList<QStringList> lines;
-    } cases[] = {
-        {kDecember,
-         {{u"Kincstárjegy"_s, u"2025.01.01"_s, u"1\u00A0036\u00A0600"_s},
-          {u"Betét"_s, u"2025.01.01"_s, u"518\u00A0400"_s}}},
-        // Matured long ago counts; 2025.06.01 is the 31st day after 2025.05.01.
-        {test::Day(2025, 5, 1),
-         {{u"Kincstárjegy"_s, u"2025.01.01"_s, u"1\u00A0036\u00A0600"_s},
-          {u"Betét"_s, u"2025.01.01"_s, u"518\u00A0400"_s}}},
-        {test::Day(2024, 12, 1), {}},
     };
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        {.today = kDecember,
+         .lines = {{u"Kincstárjegy"_s, u"2025.01.01"_s, u"1\u00A0036\u00A0600"_s},
+                   {u"Betét"_s, u"2025.01.01"_s, u"518\u00A0400"_s}}},
+        // Matured long ago counts; 2025.06.01 is the 31st day after 2025.05.01.
+        {.today = test::Day(2025, 5, 1),
+         .lines = {{u"Kincstárjegy"_s, u"2025.01.01"_s, u"1\u00A0036\u00A0600"_s},
+                   {u"Betét"_s, u"2025.01.01"_s, u"518\u00A0400"_s}}},
+        {.today = test::Day(2024, 12, 1), .lines = {}},
+    };
+    for (const Case& c : cases) {
         const bool opened = WithWindow(grid, c.today, [&](QDialog* dialog) {
             QTableView* list = Table(dialog, "Maturing");
             QCOMPARE(Lines(list), c.lines.size());
@@ -213,21 +239,28 @@ void PayoutsDialogTest::refusalsAndErrorsOpenNothing() {
     QVERIFY(!WithWindow(partly, kDecember, [](QDialog*) {}));
     QCOMPARE(partly.Messages(), std::vector<std::string>{"Hiba a(z) 4. sorban!"});
 
-    // Thrown for the command's boundary to report, before anything shows.
+    // Reported, before anything shows, and nothing opens.
     for (const int column : {ColMaturity, ColPayout, ColYield}) {
         RegisterGrid grid;
         test::FillSample(grid);
         grid.SetCell(column, 2, "x");
-        ModalAnswer<PayoutsDialog> answer([](PayoutsDialog* dialog) { dialog->reject(); });
-        QVERIFY_THROWS_EXCEPTION(ConversionError, Vrhatkifizetsek1Click(nullptr, grid, kDecember));
-        QVERIFY2(!answer.answered(), qPrintable(QString::number(column)));
+        test::RecordingPrompts prompts;
+        bool shownBeforeTheReport = false;
+        prompts.onError = [&](const std::exception&) {
+            shownBeforeTheReport = QApplication::activeModalWidget() != nullptr;
+        };
+        QVERIFY2(!WithWindow(
+                     grid, kDecember, [](QDialog*) {}, prompts),
+                 qPrintable(QString::number(column)));
+        QCOMPARE(prompts.errors.size(), std::size_t{1});
+        QVERIFY(!shownBeforeTheReport);
     }
 }
 
 void PayoutsDialogTest::keyboard() {
     RegisterGrid grid;
     test::FillSample(grid);
-    PayoutsDialog dialog(grid, kDecember);
+    PayoutsDialog dialog(ComputePayouts(grid, kDecember), grid);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QList<QWidget*> order = {dialog.findChild<QComboBox*>(u"Months"_s),
@@ -253,23 +286,20 @@ void PayoutsDialogTest::keyboard() {
 void PayoutsDialogTest::maturingAfterOpen() {
     RegisterGrid grid;
     test::FillSample(grid);
-    int shown = 0;
-    ModalAnswer<PayoutsDialog> answer([&](PayoutsDialog* dialog) {
-        ++shown;
+    QVERIFY(WithMaturingList(grid, kDecember, [](QDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), u"Lejáró tételek"_s);
         QVERIFY(Table(dialog, "Schedule") == nullptr);
         QCOMPARE(Lines(Table(dialog, "Maturing")), 2);
         QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    QVERIFY(ShowMaturingAfterOpen(nullptr, grid, kDecember));
-    QCOMPARE(shown, 1);
+        QVERIFY(!dialog->isVisible());
+    }));
 
     // Nothing within 30 days, or a cell that can't be read: no window, no error.
-    QVERIFY(!ShowMaturingAfterOpen(nullptr, grid, test::Day(2024, 12, 1)));
+    QVERIFY(!WithMaturingList(grid, test::Day(2024, 12, 1), [](QDialog*) {}));
     grid.SetCell(ColPayout, 0, "x");
-    QVERIFY(!ShowMaturingAfterOpen(nullptr, grid, kDecember));
+    QVERIFY(!WithMaturingList(grid, kDecember, [](QDialog*) {}));
     RegisterGrid empty;
-    QVERIFY(!ShowMaturingAfterOpen(nullptr, empty, kDecember));
+    QVERIFY(!WithMaturingList(empty, kDecember, [](QDialog*) {}));
 }
 
 QTEST_MAIN(PayoutsDialogTest)

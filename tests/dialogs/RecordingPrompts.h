@@ -6,10 +6,12 @@
 // kept, with how often it was asked.
 
 #include <QColor>
+#include <QDebug>
 #include <QList>
-#include <QPageLayout>
+#include <QPrinter>
 #include <QString>
 #include <QUrl>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -17,11 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/PrintPreview.h"
 #include "dialogs/Prompts.h"
 #include "register/ErrorReport.h"
 
 namespace valdorinka::test {
+
+// A name chosen in the export's dialog, and the form of the file type chosen.
+struct ExportFileChoice {
+    QString name;
+    ExportForm type = ExportForm::Workbook;
+};
 
 class RecordingPrompts : public Prompts {
   public:
@@ -44,21 +51,35 @@ class RecordingPrompts : public Prompts {
         }
         return Next(passwords);
     }
-    std::optional<QString> AskOpenFileName() override {
-        ++openDialogs;
-        return Next(openFileNames);
-    }
-    std::optional<QString> AskSaveFileName() override {
-        ++saveDialogs;
-        return Next(saveFileNames);
-    }
-    std::optional<ExportFileChoice> AskExportFileName() override {
-        ++exportDialogs;
-        return Next(exportFileNames);
-    }
-    std::optional<QString> AskImportFileName() override {
-        ++importDialogs;
-        return Next(importFileNames);
+    // Answered from the queue of the dialog that `question` names.
+    std::optional<FileChoice> AskFile(const FileQuestion& question) override {
+        if (question.objectName == kExportFileQuestion.objectName) {
+            ++exportDialogs;
+            const std::optional<ExportFileChoice> chosen = Next(exportFileNames);
+            if (!chosen) {
+                return std::nullopt;
+            }
+            return FileChoice{chosen->name, static_cast<std::size_t>(chosen->type)};
+        }
+        const auto asked = [&](int& count, std::deque<std::optional<QString>>& names) {
+            ++count;
+            const std::optional<QString> name = Next(names);
+            return name ? std::optional(FileChoice{*name, 0}) : std::nullopt;
+        };
+        if (question.objectName == kOpenFileQuestion.objectName) {
+            return asked(openDialogs, openFileNames);
+        }
+        if (question.objectName == kSaveFileQuestion.objectName) {
+            return asked(saveDialogs, saveFileNames);
+        }
+        if (question.objectName == kImportFileQuestion.objectName) {
+            return asked(importDialogs, importFileNames);
+        }
+        if (question.objectName == kPdfFileQuestion.objectName) {
+            return asked(pdfDialogs, pdfFileNames);
+        }
+        qFatal("RecordingPrompts answers no file dialog %s",
+               std::string(question.objectName).c_str());
     }
     bool AskYesNo(const QString& text) override {
         questions.push_back(text);
@@ -74,14 +95,14 @@ class RecordingPrompts : public Prompts {
         return Next(texts);
     }
     void OpenUrl(const QUrl& url) override { urlsOpened.append(url); }
-    std::optional<QString> AskPdfFileName() override {
-        ++pdfDialogs;
-        return Next(pdfFileNames);
+    bool AskPrint(QPrinter& printer, int pageCount) override {
+        ++printDialogs;
+        printPageCount = pageCount;
+        return print ? print(printer) : false;
     }
-    bool ShowPrintPreview(const QPageLayout& layout, const PagedDocument& document) override {
-        ++printPreviews;
-        previewLayout = layout;
-        return printPreview ? printPreview(document) : false;
+    bool AskPageSetup(QPrinter& printer) override {
+        ++pageSetups;
+        return pageSetup ? pageSetup(printer) : false;
     }
 
     struct TextAsked {
@@ -109,9 +130,11 @@ class RecordingPrompts : public Prompts {
     std::deque<std::optional<QColor>> colors;
     std::deque<std::optional<QString>> texts;
     std::deque<std::optional<QString>> pdfFileNames;
-    // Stands for the preview and the print dialog: given the painting, the
-    // answer whether it printed. Unset, the preview is closed at once.
-    std::function<bool(const PagedDocument&)> printPreview;
+    // Stand for the print and the page setup dialogs: given the printer, they
+    // may set it up, and answer whether the user confirmed. Unset, the
+    // dialog is cancelled.
+    std::function<bool(QPrinter&)> print;
+    std::function<bool(QPrinter&)> pageSetup;
 
     int passwordPrompts = 0;
     int openDialogs = 0;
@@ -119,9 +142,10 @@ class RecordingPrompts : public Prompts {
     int exportDialogs = 0;
     int importDialogs = 0;
     int pdfDialogs = 0;
-    int printPreviews = 0;
-    // The page layout that the last preview opened with.
-    QPageLayout previewLayout;
+    int printDialogs = 0;
+    // The pages that the last print dialog offered, from 1.
+    int printPageCount = 0;
+    int pageSetups = 0;
     std::vector<QColor> colorsOffered;
     std::vector<TextAsked> textsAsked;
     QList<QUrl> urlsOpened;

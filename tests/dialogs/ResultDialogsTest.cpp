@@ -69,8 +69,8 @@ Shown Run(Command command, RegisterGrid& grid, std::string& filter,
     return shown;
 }
 
-QStringList Totals(const QString& heading, const QString& count, const QString& faceValue,
-                   const QString& yield, const QString& payout) {
+QStringList TotalsShown(const QString& heading, const QString& count, const QString& faceValue,
+                        const QString& yield, const QString& payout) {
     return {heading,   u"Tételek száma:"_s, count, u"Összes alaptőke:"_s,
             faceValue, u"Ősszes hozam:"_s,  yield, u"Összes kifizetés:"_s,
             payout};
@@ -106,24 +106,24 @@ void ResultDialogsTest::totals_data() {
     QTest::addColumn<QString>("filter");
 
     QTest::newRow("all holdings") << true << 2 << int(Command::Totals) << u"Összesítés"_s
-                                  << Totals(u"Mindegyik bejegyzés"_s, u"3 db"_s,
-                                            u"3\u00A0500\u00A0000 Ft"_s, u"75\u00A0000 Ft"_s,
-                                            u"3\u00A0575\u00A0000 Ft"_s)
+                                  << TotalsShown(u"Mindegyik bejegyzés"_s, u"3 db"_s,
+                                                 u"3\u00A0500\u00A0000 Ft"_s, u"75\u00A0000 Ft"_s,
+                                                 u"3\u00A0575\u00A0000 Ft"_s)
                                   << QString();
     QTest::newRow("empty register")
         << false << 0 << int(Command::Totals) << u"Összesítés"_s
-        << Totals(u"Mindegyik bejegyzés"_s, u"0 db"_s, u"0 Ft"_s, u"0 Ft"_s, u"0 Ft"_s)
+        << TotalsShown(u"Mindegyik bejegyzés"_s, u"0 db"_s, u"0 Ft"_s, u"0 Ft"_s, u"0 Ft"_s)
         << QString();
     // The cursor row counts with every other row of the same maturity.
     QTest::newRow("one day") << true << 1 << int(Command::OneDay) << u"Adott napi kifizetés"_s
-                             << Totals(u"2025.01.01 napi kifizetés"_s, u"2 db"_s,
-                                       u"1\u00A0500\u00A0000 Ft"_s, u"55\u00A0000 Ft"_s,
-                                       u"1\u00A0555\u00A0000 Ft"_s)
+                             << TotalsShown(u"2025.01.01 napi kifizetés"_s, u"2 db"_s,
+                                            u"1\u00A0500\u00A0000 Ft"_s, u"55\u00A0000 Ft"_s,
+                                            u"1\u00A0555\u00A0000 Ft"_s)
                              << u"2025.01.01"_s;
     QTest::newRow("one day, a single holding")
         << true << 2 << int(Command::OneDay) << u"Adott napi kifizetés"_s
-        << Totals(u"2025.06.01 napi kifizetés"_s, u"1 db"_s, u"2\u00A0000\u00A0000 Ft"_s,
-                  u"20\u00A0000 Ft"_s, u"2\u00A0020\u00A0000 Ft"_s)
+        << TotalsShown(u"2025.06.01 napi kifizetés"_s, u"1 db"_s, u"2\u00A0000\u00A0000 Ft"_s,
+                       u"20\u00A0000 Ft"_s, u"2\u00A0020\u00A0000 Ft"_s)
         << u"2025.06.01"_s;
 }
 
@@ -232,7 +232,7 @@ void ResultDialogsTest::unreadableCell() {
     if (static_cast<Command>(command) == Command::TodaysYield) {
         QCOMPARE(shown.labels, QStringList{QString()});
     } else {
-        QCOMPARE(shown.labels, Totals(heading, {}, {}, {}, {}));
+        QCOMPARE(shown.labels, TotalsShown(heading, {}, {}, {}, {}));
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,10 +19,12 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <functional>
 #include <map>
 
 #include "GuiTestSupport.h"
 #include "app/RegisterPrinting.h"
+#include "dialogs/DialogCommands.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/Prompts.h"
 #include "files/FileAccessError.h"
@@ -195,6 +196,32 @@ void CheckWholeDocument(const QString& pdf, const Grid& grid, int pages) {
     }
 }
 
+// A printout of 120 holdings in the print preview, opened over a window of
+// its own as "Nyomtatás..." does, asking through `prompts`.
+struct PreviewFixture {
+    RegisterGrid grid = Holdings(120);
+    RegisterPrintout printout{grid, kHeading};
+    QWidget parent;
+    RecordingPrompts prompts;
+
+    // Opens the preview and hands it to `inspect`; closes it when `inspect`
+    // leaves it open. Whether it opened; `printed`, when given, tells whether
+    // the pages went to the printer.
+    bool Open(const std::function<void(PrintPreviewDialog&)>& inspect, bool* printed = nullptr) {
+        const ModalAnswer<PrintPreviewDialog> answer([&](PrintPreviewDialog* dialog) {
+            inspect(*dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        const bool done = ShowPrintPreview(&parent, prompts, RegisterPageLayout(), printout);
+        if (printed != nullptr) {
+            *printed = done;
+        }
+        return answer.answered();
+    }
+};
+
 }  // namespace
 
 class PrintingTest : public QObject {
@@ -214,7 +241,13 @@ class PrintingTest : public QObject {
     void printerPageRange();
     void portraitPageHoldsEveryColumn();
     void pageDrawnOnAnotherDevice();
-    void previewDialog();
+    void previewOpensOnTheFirstPage();
+    void previewGoesFromPageToPage();
+    void previewZooms();
+    void previewTurnsThePaper();
+    void previewPrintsThroughThePrintDialog();
+    void previewPageSetup();
+    void previewOpensAfreshTheNextTime();
     void pdfMenuItem();
     void printMenuItem();
 
@@ -535,35 +568,33 @@ void PrintingTest::pageDrawnOnAnotherDevice() {
     QVERIFY(Lines(PageText(drawn, 2)).contains(QStringLiteral("Tételek száma: 120 db")));
 }
 
-// The preview: the number of pages of the print, the first page drawn when
-// it opens and only the pages in view, going from page to page, zoom,
-// orientation, the print dialog, and the print of every page.
-void PrintingTest::previewDialog() {
-    REQUIRE_POPPLER();
-    const RegisterGrid grid = Holdings(120);
-    const RegisterPrintout printout(grid, kHeading);
-    const QString portraitPdf = m_folder.filePath(QStringLiteral("portrait.pdf"));
-    PrintToPdf(printout, portraitPdf, QPageLayout::Portrait);
-    const QString printed = m_folder.filePath(QStringLiteral("from-preview.pdf"));
-    int pages = 0;
-
-    const ModalAnswer<PrintPreviewDialog> answer([&](PrintPreviewDialog* dialog) {
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Nyomtatási kép"));
-        PrintPageView& view = dialog->Pages();
-        pages = view.PageCount();
+// The preview opens on its first page, drawn as it opens, and draws only the
+// pages in view.
+void PrintingTest::previewOpensOnTheFirstPage() {
+    PreviewFixture preview;
+    QVERIFY(preview.Open([](PrintPreviewDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Nyomtatási kép"));
+        PrintPageView& view = dialog.Pages();
+        const int pages = view.PageCount();
         QVERIFY(pages > 2);
         QVERIFY(QTest::qWaitFor([&] { return !view.PagesPainted().empty(); }, 10'000));
         QCOMPARE(view.PagesPainted().front(), 1);
         QVERIFY(view.PagesPainted().size() < 3);
-        auto* page = dialog->findChild<QSpinBox*>(QStringLiteral("Page"));
-        auto* next = dialog->findChild<QToolButton*>(QStringLiteral("Next"));
-        auto* previous = dialog->findChild<QToolButton*>(QStringLiteral("Previous"));
-        QVERIFY(page != nullptr && next != nullptr && previous != nullptr);
-        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
                  QStringLiteral("/ %1").arg(pages));
-        QVERIFY(!previous->isEnabled());
+        QVERIFY(!dialog.findChild<QToolButton*>(QStringLiteral("Previous"))->isEnabled());
+    }));
+}
 
-        // The keys and the page number.
+// The keys, the page number and the arrows go from page to page.
+void PrintingTest::previewGoesFromPageToPage() {
+    PreviewFixture preview;
+    QVERIFY(preview.Open([](PrintPreviewDialog& dialog) {
+        PrintPageView& view = dialog.Pages();
+        const int pages = view.PageCount();
+        auto* page = dialog.findChild<QSpinBox*>(QStringLiteral("Page"));
+        auto* next = dialog.findChild<QToolButton*>(QStringLiteral("Next"));
+        QVERIFY(page != nullptr && next != nullptr);
         QTest::keyClick(&view, Qt::Key_End);
         QCOMPARE(view.CurrentPage(), pages);
         QCOMPARE(page->value(), pages);
@@ -572,69 +603,137 @@ void PrintingTest::previewDialog() {
         QCOMPARE(view.CurrentPage(), 1);
         page->setValue(2);
         QCOMPARE(view.CurrentPage(), 2);
-        QVERIFY(QTest::qWaitFor([&] { return view.PagesPainted().front() == 2; }, 10'000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !view.PagesPainted().empty() && view.PagesPainted().front() == 2; },
+            10'000));
         next->click();
         QCOMPARE(view.CurrentPage(), 3);
         QCOMPARE(page->value(), 3);
+    }));
+}
 
-        // Zoom: by a step, and the whole page in view.
+// Zoom by a step, and the whole page in view, the current page kept.
+void PrintingTest::previewZooms() {
+    PreviewFixture preview;
+    QVERIFY(preview.Open([](PrintPreviewDialog& dialog) {
+        PrintPageView& view = dialog.Pages();
+        view.ShowPage(3);
         const qreal fitted = view.Zoom();
-        dialog->findChild<QToolButton*>(QStringLiteral("ZoomIn"))->click();
+        dialog.findChild<QToolButton*>(QStringLiteral("ZoomIn"))->click();
         QCOMPARE(view.FitMode(), PrintPageView::Fit::None);
         QVERIFY(qAbs(view.Zoom() - fitted * 1.25) < 1e-9);
-        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("Zoom"))->value(),
+        QCOMPARE(dialog.findChild<QSpinBox*>(QStringLiteral("Zoom"))->value(),
                  qRound(view.Zoom() * 100));
-        dialog->findChild<QToolButton*>(QStringLiteral("FitPage"))->click();
-        const QPrinter& printer = dialog->Printer();
+        dialog.findChild<QToolButton*>(QStringLiteral("FitPage"))->click();
+        const QPrinter& printer = dialog.Printer();
         const qreal sheetHeight = printer.paperRect(QPrinter::DevicePixel).height() * view.Zoom() *
                                   view.viewport()->logicalDpiY() / printer.resolution();
         QVERIFY(sheetHeight <= view.viewport()->height());
         QCOMPARE(view.CurrentPage(), 3);
+    }));
+}
 
-        // Portrait: the pages of a portrait print; and back.
-        dialog->findChild<QToolButton*>(QStringLiteral("Portrait"))->click();
-        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+// Portrait shows the pages of a portrait print; and back.
+void PrintingTest::previewTurnsThePaper() {
+    REQUIRE_POPPLER();
+    PreviewFixture preview;
+    const QString portraitPdf = m_folder.filePath(QStringLiteral("portrait.pdf"));
+    PrintToPdf(preview.printout, portraitPdf, QPageLayout::Portrait);
+    QVERIFY(preview.Open([&](PrintPreviewDialog& dialog) {
+        PrintPageView& view = dialog.Pages();
+        const int pages = view.PageCount();
+        dialog.findChild<QToolButton*>(QStringLiteral("Portrait"))->click();
+        QCOMPARE(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(view.PageCount(), PageCount(portraitPdf));
-        dialog->findChild<QToolButton*>(QStringLiteral("Landscape"))->click();
+        dialog.findChild<QToolButton*>(QStringLiteral("Landscape"))->click();
         QCOMPARE(view.PageCount(), pages);
+    }));
+}
 
-        // "Nyomtatás..." asks through the print dialog; cancelled, the
-        // preview stays.
-        bool asked = false;
-        const ModalAnswer<QPrintDialog> cancel([&](QPrintDialog* print) {
-            asked = true;
-            print->reject();
-        });
-        dialog->findChild<QToolButton*>(QStringLiteral("Print"))->click();
-        QVERIFY(asked);
-        QVERIFY(dialog->isVisible());
-
-        dialog->Printer().setOutputFileName(printed);
-        dialog->PrintPages();
-    });
-    WidgetPrompts prompts(nullptr);
-    QVERIFY(prompts.ShowPrintPreview(RegisterPageLayout(), printout));
-    QVERIFY(answer.answered());
+// "Nyomtatás..." asks through the print dialog, offering every page:
+// cancelled, the preview stays; confirmed, every page is printed and the
+// preview closes.
+void PrintingTest::previewPrintsThroughThePrintDialog() {
+    REQUIRE_POPPLER();
+    PreviewFixture preview;
+    RecordingPrompts& prompts = preview.prompts;
+    const QString printed = m_folder.filePath(QStringLiteral("from-preview.pdf"));
+    int pages = 0;
+    bool printedBy = false;
+    QVERIFY(preview.Open(
+        [&](PrintPreviewDialog& dialog) {
+            pages = dialog.Pages().PageCount();
+            auto* print = dialog.findChild<QToolButton*>(QStringLiteral("Print"));
+            print->click();
+            QCOMPARE(prompts.printDialogs, 1);
+            QCOMPARE(prompts.printPageCount, pages);
+            QVERIFY(dialog.isVisible());
+            prompts.print = [&](QPrinter& printer) {
+                printer.setOutputFileName(printed);
+                return true;
+            };
+            print->click();
+            QVERIFY(!dialog.isVisible());
+        },
+        &printedBy));
+    QVERIFY(printedBy);
     QCOMPARE(PageCount(printed), pages);
-    CheckWholeDocument(printed, grid, pages);
+    CheckWholeDocument(printed, preview.grid, pages);
+}
 
-    // The window again, as a new preview: from page 1, fitted to the
-    // width, on a printer as the layout asks, the print's file not kept.
-    // Closed, nothing is printed.
-    const ModalAnswer<PrintPreviewDialog> close([&](PrintPreviewDialog* dialog) {
-        PrintPageView& view = dialog->Pages();
-        QCOMPARE(view.CurrentPage(), 1);
-        QCOMPARE(view.FitMode(), PrintPageView::Fit::Width);
-        QCOMPARE(view.verticalScrollBar()->value(), 0);
-        QCOMPARE(dialog->Printer().pageLayout().orientation(), QPageLayout::Landscape);
-        QVERIFY(dialog->Printer().outputFileName().isEmpty());
-        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("Page"))->value(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return !view.PagesPainted().empty(); }, 10'000));
-        QCOMPARE(view.PagesPainted().front(), 1);
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    QVERIFY(!prompts.ShowPrintPreview(RegisterPageLayout(), printout));
-    QVERIFY(close.answered());
+// "Oldalbeállítás..." asks through the page setup dialog; the pages are laid
+// out again on the paper chosen.
+void PrintingTest::previewPageSetup() {
+    PreviewFixture preview;
+    RecordingPrompts& prompts = preview.prompts;
+    QVERIFY(preview.Open([&](PrintPreviewDialog& dialog) {
+        PrintPageView& view = dialog.Pages();
+        const int landscapePages = view.PageCount();
+        auto* setup = dialog.findChild<QToolButton*>(QStringLiteral("PageSetup"));
+        setup->click();  // cancelled
+        QCOMPARE(prompts.pageSetups, 1);
+        QCOMPARE(view.PageCount(), landscapePages);
+        prompts.pageSetup = [](QPrinter& printer) {
+            printer.setPageSize(QPageSize(QPageSize::A3));
+            return true;
+        };
+        setup->click();
+        QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A3);
+        QVERIFY(view.PageCount() < landscapePages);
+        QVERIFY(dialog.isVisible());
+    }));
+}
+
+// The window again, as a new preview: the same window, from page 1, fitted
+// to the width, on a printer as the layout asks, the print's file not kept.
+// Closed, nothing is printed.
+void PrintingTest::previewOpensAfreshTheNextTime() {
+    PreviewFixture preview;
+    const PrintPreviewDialog* first = nullptr;
+    QVERIFY(preview.Open([&](PrintPreviewDialog& dialog) {
+        first = &dialog;
+        dialog.Pages().ShowPage(3);
+        dialog.findChild<QToolButton*>(QStringLiteral("ZoomIn"))->click();
+        dialog.findChild<QToolButton*>(QStringLiteral("Portrait"))->click();
+        dialog.Printer().setOutputFileName(m_folder.filePath(QStringLiteral("kept.pdf")));
+    }));
+    bool printed = true;
+    QVERIFY(preview.Open(
+        [&](PrintPreviewDialog& dialog) {
+            QCOMPARE(&dialog, first);
+            PrintPageView& view = dialog.Pages();
+            QCOMPARE(view.CurrentPage(), 1);
+            QCOMPARE(view.FitMode(), PrintPageView::Fit::Width);
+            QCOMPARE(view.verticalScrollBar()->value(), 0);
+            QCOMPARE(dialog.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+            QVERIFY(dialog.Printer().outputFileName().isEmpty());
+            QCOMPARE(dialog.findChild<QSpinBox*>(QStringLiteral("Page"))->value(), 1);
+            QVERIFY(QTest::qWaitFor([&] { return !view.PagesPainted().empty(); }, 10'000));
+            QCOMPARE(view.PagesPainted().front(), 1);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        },
+        &printed));
+    QVERIFY(!printed);
 }
 
 void PrintingTest::pdfMenuItem() {
@@ -683,23 +782,38 @@ void PrintingTest::printMenuItem() {
     QVERIFY(window.Ready());
     window.PutHolding(0, "Alfa", "1" NB "000", "5,00", "12", "2025.01.01");
 
-    // Closed without printing.
-    QVERIFY(Trigger(window.Form(), "Nyomtats1"));
-    QCOMPARE(window.Prompts().printPreviews, 1);
-    QCOMPARE(window.Prompts().previewLayout.orientation(), QPageLayout::Landscape);
-    QCOMPARE(window.Prompts().previewLayout.pageSize().id(), QPageSize::A4);
+    // Closed without printing, over the window, on a printer as the
+    // register's layout asks.
+    QPageLayout layout;
+    QWidget* over = nullptr;
+    {
+        const ModalAnswer<PrintPreviewDialog> close([&](PrintPreviewDialog* dialog) {
+            layout = dialog->Printer().pageLayout();
+            over = dialog->parentWidget();
+            dialog->reject();
+        });
+        QVERIFY(Trigger(window.Form(), "Nyomtats1"));
+        QVERIFY(close.answered());
+    }
+    QCOMPARE(over, &window.Form());
+    QCOMPARE(layout.orientation(), QPageLayout::Landscape);
+    QCOMPARE(layout.pageSize().id(), QPageSize::A4);
     QVERIFY(!window.Cell(ColPayout, 0).empty());
 
-    // Printed: the preview's painting goes to the printer, here a PDF file.
+    // Printed through the print dialog, here to a PDF file.
     const QString printed = window.FilePath(QStringLiteral("nyomtatott.pdf"));
-    window.Prompts().printPreview = [&](const PagedDocument& document) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(window.Prompts().previewLayout);
+    window.Prompts().print = [&](QPrinter& printer) {
         printer.setOutputFileName(printed);
-        document.Print(printer);
         return true;
     };
-    QVERIFY(Trigger(window.Form(), "Nyomtats1"));
+    {
+        const ModalAnswer<PrintPreviewDialog> print([](PrintPreviewDialog* dialog) {
+            dialog->findChild<QToolButton*>(QStringLiteral("Print"))->click();
+        });
+        QVERIFY(Trigger(window.Form(), "Nyomtats1"));
+        QVERIFY(print.answered());
+    }
+    QCOMPARE(window.Prompts().printDialogs, 1);
     QVERIFY(window.Prompts().errors.empty());
     QCOMPARE(PageCount(printed), 1);
     const QStringList lines = Lines(PageText(printed, 1));
@@ -708,9 +822,11 @@ void PrintingTest::printMenuItem() {
 
     // A row left incomplete is reported before the preview opens.
     window.SetCell(ColStart, 0, "");
+    const ModalAnswer<PrintPreviewDialog> none(
+        [](PrintPreviewDialog* dialog) { dialog->reject(); });
     QVERIFY(Trigger(window.Form(), "Nyomtats1"));
     QCOMPARE(window.Prompts().messages.back(), QStringLiteral("Hiba a(z) 1. sorban!"));
-    QCOMPARE(window.Prompts().printPreviews, 2);
+    QVERIFY(!none.answered());
 }
 
 QTEST_MAIN(PrintingTest)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real dialogs behind the main window's prompts: the open and save file
-// dialogs, the message boxes, the colour dialog, the input box and the
-// password prompt, each found as the active modal widget and answered as a
+// The real dialogs behind the main window's prompts: the file dialogs, the
+// print and page setup dialogs, the message boxes, the colour dialog, the
+// input box and the password prompt, each found as the active modal widget and answered as a
 // user would.
 
 #include <QAbstractFileIconProvider>
@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -39,6 +42,12 @@ void TypeFileName(QFileDialog* dialog, const QString& name) {
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// The name chosen in the file dialog `question`.
+std::optional<QString> AskName(Prompts& prompts, const FileQuestion& question) {
+    const std::optional<FileChoice> chosen = prompts.AskFile(question);
+    return chosen ? std::optional(chosen->name) : std::nullopt;
+}
+
 }  // namespace
 
 class PromptsTest : public QObject {
@@ -51,6 +60,9 @@ class PromptsTest : public QObject {
     void fileDialogsKeepTheFolder();
     void exportAndImportDialogs_data();
     void exportAndImportDialogs();
+    void everyFileDialog_data();
+    void everyFileDialog();
+    void printAndPageSetupDialogs();
     void yesNoQuestion_data();
     void yesNoQuestion();
     void fileDialogsShowEveryDetail_data();
@@ -128,7 +140,7 @@ void PromptsTest::fileDialogs() {
         QVERIFY(!dialog->isVisible());  // no question about an existing file
     });
     const std::optional<QString> chosen =
-        save ? prompts.AskSaveFileName() : prompts.AskOpenFileName();
+        AskName(prompts, save ? kSaveFileQuestion : kOpenFileQuestion);
     QVERIFY(answer.answered());
     QCOMPARE(chosen, path.isNull() ? std::nullopt : std::optional(path));
     QCOMPARE(seen.mode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -154,13 +166,13 @@ void PromptsTest::fileDialogsKeepTheFolder() {
     QString secondFolder;
     {
         ModalAnswer<QFileDialog> first([&](QFileDialog* dialog) { TypeFileName(dialog, inside); });
-        QCOMPARE(prompts.AskSaveFileName(), std::optional(inside));
+        QCOMPARE(AskName(prompts, kSaveFileQuestion), std::optional(inside));
     }
     ModalAnswer<QFileDialog> second([&](QFileDialog* dialog) {
         secondFolder = dialog->directory().absolutePath();
         dialog->reject();
     });
-    QCOMPARE(prompts.AskOpenFileName(), std::nullopt);
+    QCOMPARE(AskName(prompts, kOpenFileQuestion), std::nullopt);
     QCOMPARE(secondFolder, QFileInfo(inside).absolutePath());
 }
 
@@ -201,17 +213,17 @@ void PromptsTest::exportAndImportDialogs() {
         QVERIFY(!dialog->isVisible());
     });
     if (exporting) {
-        const std::optional<ExportFileChoice> chosen = prompts.AskExportFileName();
+        const std::optional<FileChoice> chosen = prompts.AskFile(kExportFileQuestion);
         QVERIFY(answer.answered());
         QCOMPARE(chosen.has_value(), filter >= 0);
         if (chosen) {
             QCOMPARE(chosen->name, path);
-            QCOMPARE(chosen->type, static_cast<ExportForm>(filter));
+            QCOMPARE(ExportFormOfFilter(chosen->filter), static_cast<ExportForm>(filter));
         }
         QCOMPARE(filters, QStringList({"Excel munkafüzet (*.xlsx)", "CSV (*.csv)",
                                        "CSV programoknak (*.csv)"}));
     } else {
-        const std::optional<QString> chosen = prompts.AskImportFileName();
+        const std::optional<QString> chosen = AskName(prompts, kImportFileQuestion);
         QVERIFY(answer.answered());
         QCOMPARE(chosen, filter < 0 ? std::nullopt : std::optional(path));
         QCOMPARE(filters, QStringList({"CSV (*.csv)", "Minden fájl (*)"}));
@@ -219,6 +231,93 @@ void PromptsTest::exportAndImportDialogs() {
     QCOMPARE(mode, exporting ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(caption, exporting ? QStringLiteral("Exportálás") : QStringLiteral("Importálás"));
     QCOMPARE(preselected, filters.first());
+}
+
+void PromptsTest::everyFileDialog_data() {
+    QTest::addColumn<const FileQuestion*>("question");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("caption");  // empty: the dialog's own
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("open") << &kOpenFileQuestion << "OpenDialog1" << QString() << false
+                          << QStringList({"Dat fájlok (*.dat)", "Minden fájl (*)"});
+    QTest::newRow("save as") << &kSaveFileQuestion << "SaveDialog1" << QString() << true
+                             << QStringList({"Data files (*.dat)"});
+    QTest::newRow("export") << &kExportFileQuestion << "ExportDialog"
+                            << "Exportálás" << true
+                            << QStringList({"Excel munkafüzet (*.xlsx)", "CSV (*.csv)",
+                                            "CSV programoknak (*.csv)"});
+    QTest::newRow("import") << &kImportFileQuestion << "ImportDialog"
+                            << "Importálás" << false
+                            << QStringList({"CSV (*.csv)", "Minden fájl (*)"});
+    QTest::newRow("pdf") << &kPdfFileQuestion << "PdfDialog"
+                         << "Exportálás PDF-be" << true << QStringList({"PDF fájl (*.pdf)"});
+}
+
+// Each dialog as the program asks it: its name, caption, mode and filters,
+// the first filter preselected, the name typed coming back.
+void PromptsTest::everyFileDialog() {
+    QFETCH(const FileQuestion*, question);
+    QFETCH(QString, objectName);
+    QFETCH(QString, caption);
+    QFETCH(bool, save);
+    QFETCH(QStringList, filters);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lista"));
+    QWidget parent;
+    parent.show();
+    WidgetPrompts prompts(&parent);
+    QStringList seen;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+        seen << dialog->objectName() << dialog->windowTitle() << dialog->selectedNameFilter();
+        QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->nameFilters(), filters);
+        TypeFileName(dialog, path);
+    });
+    const std::optional<FileChoice> chosen = prompts.AskFile(*question);
+    QVERIFY(answer.answered());
+    QCOMPARE(seen.value(0), objectName);
+    if (!caption.isEmpty()) {
+        QCOMPARE(seen.value(1), caption);
+    }
+    QCOMPARE(seen.value(2), filters.first());
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->name, path);
+    QCOMPARE(chosen->filter, std::size_t{0});
+}
+
+// The print dialog offers the pages of the printout; both dialogs stand over
+// the window that asks, and a cancel leaves the printer as it was.
+void PromptsTest::printAndPageSetupDialogs() {
+    QWidget parent;
+    parent.show();
+    WidgetPrompts prompts(&parent);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QWidget* printOwner = nullptr;
+    int firstPage = 0;
+    int lastPage = 0;
+    ModalAnswer<QPrintDialog> print([&](QPrintDialog* dialog) {
+        printOwner = dialog->parentWidget();
+        firstPage = dialog->minPage();
+        lastPage = dialog->maxPage();
+        dialog->reject();
+    });
+    QVERIFY(!prompts.AskPrint(printer, 7));
+    QVERIFY(print.answered());
+    QCOMPARE(printOwner, &parent);
+    QCOMPARE(firstPage, 1);
+    QCOMPARE(lastPage, 7);
+
+    QWidget* setupOwner = nullptr;
+    ModalAnswer<QPageSetupDialog> setup([&](QPageSetupDialog* dialog) {
+        setupOwner = dialog->parentWidget();
+        dialog->reject();
+    });
+    QVERIFY(!prompts.AskPageSetup(printer));
+    QVERIFY(setup.answered());
+    QCOMPARE(setupOwner, &parent);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 void PromptsTest::yesNoQuestion_data() {
@@ -342,7 +441,7 @@ void PromptsTest::fileDialogsShowEveryDetail() {
         }
         dialog->reject();
     });
-    QCOMPARE(save ? prompts.AskSaveFileName() : prompts.AskOpenFileName(), std::nullopt);
+    QCOMPARE(AskName(prompts, save ? kSaveFileQuestion : kOpenFileQuestion), std::nullopt);
     QVERIFY(answer.answered());
     QCOMPARE(texts.mid(1, 3), QStringList({"40,50 KiB", "Fájl", "2024. 12. 23. 14:05"}));
     QCOMPARE(texts.mid(4, 3), QStringList({"régi", "", "Mappa"}));
