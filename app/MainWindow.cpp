@@ -159,7 +159,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     m_stringGrid1->setFont(CourierFont());
     m_stringGrid1->SetRegisterModel(m_model.get());
     m_stringGrid1->SetColWidth(ColRowNumber, kRowNumberColumnWidth);
-    m_grid = std::make_unique<WindowGrid>(*m_model, *m_stringGrid1, *m_prompts);
+    m_grid = std::make_unique<WindowGrid>(*m_model, *m_stringGrid1);
 
     layout->addWidget(toolBar1);
     layout->addWidget(m_toolBar2);
@@ -661,11 +661,14 @@ void TForm1::OpenFile(const QString& name) {
         if (!FileExists(path)) {
             throw FileAccessError(kReadFailed, path, "nincs ilyen fájl.");
         }
-        // A refusal has been shown already. Refused or failed, the reader has
-        // changed nothing: neither the register nor the file state.
+        // Refused or failed, the reader has changed nothing: neither the
+        // register nor the file state. A refusal is shown once the reader
+        // has returned, after its password prompt.
         try {
-            if (ReadDataFile(path, m_files, *m_grid, m_settings.InterestTaxPercent,
-                             CurrentYear()) == OpenOutcome::Refused) {
+            const PasswordPrompt askPassword = [this] { return m_prompts->AskPassword(); };
+            if (ShowRefusal(*m_prompts, ReadDataFile(path, m_files, *m_grid, askPassword,
+                                                     m_settings.InterestTaxPercent,
+                                                     CurrentYear())) == OpenOutcome::Refused) {
                 return;
             }
         } catch (const RecalculationAfterOpenError&) {
@@ -691,7 +694,8 @@ void TForm1::Ments1Click() {
         return;  // disabled; a shortcut can't reach it either
     }
     RunCommand([this] {
-        static_cast<void>(SaveDataFile(m_files, *m_grid, m_settings.BackupEnabled, CurrentYear()));
+        ShowRefusal(*m_prompts,
+                    SaveDataFile(m_files, *m_grid, m_settings.BackupEnabled, CurrentYear()));
     });
 }
 
@@ -707,8 +711,8 @@ void TForm1::Mentsmsknt1Click() {
         try {
             // A refusal of the completeness check writes nothing, yet the
             // register takes the new name: a later Save writes there.
-            static_cast<void>(
-                SaveDataFile(m_files, *m_grid, m_settings.BackupEnabled, CurrentYear()));
+            ShowRefusal(*m_prompts,
+                        SaveDataFile(m_files, *m_grid, m_settings.BackupEnabled, CurrentYear()));
         } catch (...) {
             // A failed save keeps the previous name, the one that the caption
             // still shows, so that Save never writes to a file the caption
@@ -728,8 +732,8 @@ void TForm1::Kilps1Click() {
 
 bool TForm1::RecalculateForOutput() {
     // The computed columns are brought up to date as a sort does.
-    return CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent, CurrentYear()) ==
-           RowsCheck::Complete;
+    return ShowRefusal(*m_prompts, CheckAndRecalculate(*m_grid, m_settings.InterestTaxPercent,
+                                                       CurrentYear())) == RowsCheck::Complete;
 }
 
 void TForm1::Exportls1Click() {
@@ -821,9 +825,10 @@ void TForm1::Kamatad1Click() {
         m_prompts->AskText(FromUtf8(kKamatadoCaption), FromUtf8(kKamatadoPrompt),
                            FromUtf8(KamatadoInputText(m_settings)));
     const std::string text = answer ? answer->toStdString() : std::string();
-    valdorinka::Kamatad1Click(*m_grid, m_settings,
-                              answer ? std::optional<std::string_view>(text) : std::nullopt,
-                              CurrentYear());
+    ShowRefusal(*m_prompts,
+                valdorinka::Kamatad1Click(
+                    *m_grid, m_settings,
+                    answer ? std::optional<std::string_view>(text) : std::nullopt, CurrentYear()));
 }
 
 void TForm1::Igen1Click() {
@@ -897,11 +902,13 @@ void TForm1::Sortrlse1Click() {
 }
 
 void TForm1::jraszmols1Click() {
-    valdorinka::jraszmols1Click(*m_grid, m_settings.InterestTaxPercent, CurrentYear());
+    ShowRefusal(*m_prompts,
+                valdorinka::jraszmols1Click(*m_grid, m_settings.InterestTaxPercent, CurrentYear()));
 }
 
 void TForm1::Rendez(int column) {
-    valdorinka::Rendez(*m_grid, column, m_settings.InterestTaxPercent, CurrentYear());
+    ShowRefusal(*m_prompts,
+                valdorinka::Rendez(*m_grid, column, m_settings.InterestTaxPercent, CurrentYear()));
 }
 
 void TForm1::StringGrid1KeyDown(int key) {
@@ -941,8 +948,17 @@ void TForm1::StringGrid1Click() {
 }
 
 void TForm1::ValidateEditedCell() {
-    // The typed text and what the check made of it are one step.
-    RunCommand([this] { valdorinka::ValidateEditedCell(*m_grid, m_cellEditor, CurrentYear()); });
+    // The typed text and what the check made of it are one step. The
+    // message comes first: the cell still shows the typed text until the
+    // user has closed it.
+    RunCommand([this] {
+        const std::optional<EditedCellCheck> checked =
+            CheckEditedCell(*m_grid, m_cellEditor, CurrentYear());
+        if (checked && !checked->result.message.empty()) {
+            m_prompts->ShowMessage(FromUtf8(checked->result.message));
+        }
+        FinishEditedCell(*m_grid, m_cellEditor, checked);
+    });
     m_history.RecordTyping(*m_grid);
     UpdateUndoItems();
 }

@@ -6,8 +6,7 @@
 
 namespace valdorinka {
 
-WindowGrid::WindowGrid(RegisterModel& model, TStringGrid& view, Prompts& prompts)
-    : m_model(model), m_view(view), m_prompts(prompts) {}
+WindowGrid::WindowGrid(RegisterModel& model, TStringGrid& view) : m_model(model), m_view(view) {}
 
 const std::string& WindowGrid::Cell(int column, int row) const {
     return m_model.CellText(column, row);
@@ -27,14 +26,6 @@ void WindowGrid::SetCursor(CellPos cell) {
 
 void WindowGrid::SetTopRow(int row) {
     m_view.SetTopRow(row);
-}
-
-void WindowGrid::ShowMessage(const std::string& text) {
-    m_prompts.ShowMessage(QString::fromStdString(text));
-}
-
-std::optional<std::string> WindowGrid::AskPassword() {
-    return m_prompts.AskPassword();
 }
 
 void WindowGrid::SwapRows(int first, int second) {

@@ -2,10 +2,8 @@
 #pragma once
 
 // The Grid through which the core works on the main window: the cells through
-// the table model, the cursor as the grid's current cell, prompts through
-// the window's Prompts.
+// the table model, the cursor as the grid's current cell.
 
-#include "dialogs/Prompts.h"
 #include "register/Grid.h"
 
 namespace valdorinka {
@@ -15,7 +13,7 @@ class TStringGrid;
 
 class WindowGrid : public Grid {
   public:
-    WindowGrid(RegisterModel& model, TStringGrid& view, Prompts& prompts);
+    WindowGrid(RegisterModel& model, TStringGrid& view);
 
     const std::string& Cell(int column, int row) const override;
     void SetCell(int column, int row, std::string text) override;
@@ -23,8 +21,6 @@ class WindowGrid : public Grid {
     // A move by the program: an open editor hands back and closes first.
     void SetCursor(CellPos cell) override;
     void SetTopRow(int row) override;
-    void ShowMessage(const std::string& text) override;
-    std::optional<std::string> AskPassword() override;
     void SwapRows(int first, int second) override;
     void BeginRowsChange() override;
     void EndRowsChange() override;
@@ -32,7 +28,6 @@ class WindowGrid : public Grid {
   private:
     RegisterModel& m_model;
     TStringGrid& m_view;
-    Prompts& m_prompts;
 };
 
 }  // namespace valdorinka

@@ -64,7 +64,9 @@ void TimeRecord(benchmark::State& state, Command command) {
 // The record after a sort by column `range(0)`.
 void BM_RecordSort(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));
-    TimeRecord(state, [column](RegisterGrid& grid) { Rendez(grid, column, kTax, kYear); });
+    TimeRecord(state, [column](RegisterGrid& grid) {
+        static_cast<void>(Rendez(grid, column, kTax, kYear));
+    });
 }
 BENCHMARK(BM_RecordSort)->Arg(ColName)->Arg(ColFaceValue)->Unit(benchmark::kMicrosecond);
 
@@ -73,7 +75,7 @@ void UndoOrRedoSort(benchmark::State& state, bool timeUndo) {
     RegisterGrid grid = FullRegister();
     ChangeRecorder recorder;
     recorder.Reset(grid);
-    Rendez(grid, ColName, kTax, kYear);
+    static_cast<void>(Rendez(grid, ColName, kTax, kYear));
     const RegisterChange change = recorder.Record(grid, grid.Cursor());
     for (auto _ : state) {
         if (!timeUndo) {

@@ -55,7 +55,7 @@ void BM_SortFullRegister(benchmark::State& state) {
         state.PauseTiming();
         RegisterGrid grid = VariedRegister();
         state.ResumeTiming();
-        Rendez(grid, column, 15, kYear);
+        static_cast<void>(Rendez(grid, column, 15, kYear));
         benchmark::DoNotOptimize(grid.Cell(ColName, 0).data());
     }
 }

@@ -43,7 +43,8 @@ class PasswordSource {
     // option. `terminal`: empty when standard input is not a terminal.
     PasswordSource(std::optional<std::string> fromStdin, TerminalPrompt terminal);
 
-    // What Grid::AskPassword answers: the password, or nullopt for "Mégse".
+    // What the data file's password prompt answers: the password, or nullopt
+    // for "Mégse".
     std::optional<std::string> Ask();
 
     Outcome LastOutcome() const noexcept { return outcome_; }

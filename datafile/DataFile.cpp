@@ -43,36 +43,36 @@ std::vector<unsigned char> MakeFileImage(FileState& state, const Grid& grid, int
     return image;
 }
 
-bool MagicRefused(const RecordBytes& header, Grid& grid) {
-    if (!std::equal(kMagic.begin(), kMagic.end(), header.begin() + kMagicOffset,
-                    [](char expected, unsigned char byte) {
-                        return static_cast<unsigned char>(expected) == byte;
-                    })) {
-        grid.ShowMessage(std::string(kInvalidFileMessage));
-        return true;
-    }
-    return false;
+template <typename Kind>
+Outcome<Kind> RefusedWith(Kind refused, std::string_view text) {
+    return {.kind = refused, .refusal = std::string(text)};
 }
 
-bool PasswordRefused(FileState& state, Grid& grid) {
+bool MagicMatches(const RecordBytes& header) {
+    return std::equal(kMagic.begin(), kMagic.end(), header.begin() + kMagicOffset,
+                      [](char expected, unsigned char byte) {
+                          return static_cast<unsigned char>(expected) == byte;
+                      });
+}
+
+Outcome<HeaderCheck> CheckPassword(FileState& state, const PasswordPrompt& askPassword) {
     const HeaderRecord header = DecodeHeaderRecord(state.RecordBuffer);
     state.PasswordSet = std::any_of(header.Check.begin(), header.Check.end(),
                                     [](unsigned char byte) { return byte != 0; });
     if (!state.PasswordSet) {
-        return false;
+        return {.kind = HeaderCheck::Accepted, .refusal = {}};
     }
-    std::optional<std::string> answer = grid.AskPassword();
+    std::optional<std::string> answer = askPassword();
     if (!answer) {
-        return true;
+        return {.kind = HeaderCheck::Refused, .refusal = {}};  // cancelled: nothing to say
     }
     state.Password = std::move(*answer);
     state.KeystreamSeed = PasswordSeed(state.Password);
     // All 20 draws are made whatever the outcome.
     if (MakeCheckBytes(state.KeystreamSeed) != header.Check) {
-        grid.ShowMessage(std::string(kWrongPasswordMessage));
-        return true;
+        return RefusedWith(HeaderCheck::Refused, kWrongPasswordMessage);
     }
-    return false;
+    return {.kind = HeaderCheck::Accepted, .refusal = {}};
 }
 
 }  // namespace
@@ -114,13 +114,15 @@ void BuildHeaderRecord(FileState& state) {
     EncodeRecord(header, state.RecordBuffer);
 }
 
-HeaderCheck CheckFileHeader(FileState& state, Grid& grid) {
-    return MagicRefused(state.RecordBuffer, grid) || PasswordRefused(state, grid)
-               ? HeaderCheck::Refused
-               : HeaderCheck::Accepted;
+Outcome<HeaderCheck> CheckFileHeader(FileState& state, const PasswordPrompt& askPassword) {
+    if (!MagicMatches(state.RecordBuffer)) {
+        return RefusedWith(HeaderCheck::Refused, kInvalidFileMessage);
+    }
+    return CheckPassword(state, askPassword);
 }
 
-FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid, FileSystem& files) {
+FileProtection ReadProtection(const std::filesystem::path& path, const PasswordPrompt& askPassword,
+                              FileSystem& files) {
     std::vector<unsigned char> head;
     const std::error_code error = files.ReadFile(path, kRecordSize, head);
     if (error == std::errc::no_such_file_or_directory) {
@@ -132,25 +134,28 @@ FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid, Fil
     if (head.empty()) {
         return {};
     }
+    using Kind = FileProtection::Kind;
     if (head.size() < kRecordSize) {
-        grid.ShowMessage(std::string(kInvalidFileMessage));
-        return {.kind = FileProtection::Kind::Refused, .password = {}};
+        return {.outcome = RefusedWith(Kind::Refused, kInvalidFileMessage), .password = {}};
     }
     FileState existing;
     std::copy(head.begin(), head.end(), existing.RecordBuffer.begin());
-    if (CheckFileHeader(existing, grid) == HeaderCheck::Refused) {
-        return {.kind = FileProtection::Kind::Refused, .password = {}};
+    if (Outcome<HeaderCheck> header = CheckFileHeader(existing, askPassword);
+        header == HeaderCheck::Refused) {
+        return {.outcome = {.kind = Kind::Refused, .refusal = std::move(header.refusal)},
+                .password = {}};
     }
     if (!existing.PasswordSet) {
-        return {.kind = FileProtection::Kind::Unprotected, .password = {}};
+        return {.outcome = {.kind = Kind::Unprotected, .refusal = {}}, .password = {}};
     }
-    return {.kind = FileProtection::Kind::Protected, .password = std::move(existing.Password)};
+    return {.outcome = {.kind = Kind::Protected, .refusal = {}},
+            .password = std::move(existing.Password)};
 }
 
-SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
-                         FileSystem& files) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
-        return SaveOutcome::Refused;
+Outcome<SaveOutcome> SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
+                                  FileSystem& files) {
+    if (Outcome<RowsCheck> check = CheckRowsComplete(grid); check == RowsCheck::Refused) {
+        return {.kind = SaveOutcome::Refused, .refusal = std::move(check.refusal)};
     }
     const std::filesystem::path target = state.CurrentFileName;
     if (target.empty()) {
@@ -173,7 +178,7 @@ SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int c
             ReplaceFileAtomically(target, image, options, files)) {
         throw DataFileError(ReplaceStepMessage(failure->step), failure->path, failure->error);
     }
-    return SaveOutcome::Saved;
+    return {.kind = SaveOutcome::Saved, .refusal = {}};
 }
 
 namespace {
@@ -204,8 +209,6 @@ class DecodedRows : public Grid {
     CellPos Cursor() const override { return {}; }
     void SetCursor(CellPos) override {}
     void SetTopRow(int) override {}
-    void ShowMessage(const std::string&) override {}
-    std::optional<std::string> AskPassword() override { return std::nullopt; }
 
   private:
     std::vector<RowTexts> rows_;
@@ -220,8 +223,8 @@ enum class ShortEnd {
 // ReadDataFile and SalvageDataFile; the bytes of a trailing piece left unread
 // are the result's unreadableBytes.
 SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                          std::uint8_t interestTaxPercent, int currentYear, FileSystem& files,
-                          ShortEnd shortEnd) {
+                          const PasswordPrompt& askPassword, std::uint8_t interestTaxPercent,
+                          int currentYear, FileSystem& files, ShortEnd shortEnd) {
     // One record past the largest file we accept tells a file that is too long.
     std::vector<unsigned char> bytes;
     if (const std::error_code error = files.ReadFile(path, kMaxFileSize + kRecordSize, bytes)) {
@@ -238,14 +241,14 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
             throw DataFileError(kReadFailed, path, kTruncated);  // nothing to rescue
         }
         std::copy_n(bytes.begin(), kRecordSize, work.RecordBuffer.begin());
-        if (CheckFileHeader(work, grid) == HeaderCheck::Refused) {
-            outcome.outcome = OpenOutcome::Refused;
+        if (Outcome<HeaderCheck> header = CheckFileHeader(work, askPassword);
+            header == HeaderCheck::Refused) {
+            outcome.outcome = {.kind = OpenOutcome::Refused, .refusal = std::move(header.refusal)};
             return outcome;
         }
         holdings = bytes.size() / kRecordSize - 1;
         if (holdings > kMaxHoldingRecords) {
-            grid.ShowMessage(std::string(kTooManyHoldingsMessage));
-            outcome.outcome = OpenOutcome::Refused;
+            outcome.outcome = RefusedWith(OpenOutcome::Refused, kTooManyHoldingsMessage);
             return outcome;
         }
         outcome.unreadableBytes = bytes.size() % kRecordSize;
@@ -287,15 +290,19 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
 
 }  // namespace
 
-OpenOutcome ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                         std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files, ShortEnd::Error)
+Outcome<OpenOutcome> ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                                  const PasswordPrompt& askPassword,
+                                  std::uint8_t interestTaxPercent, int currentYear,
+                                  FileSystem& files) {
+    return OpenDataFile(path, state, grid, askPassword, interestTaxPercent, currentYear, files,
+                        ShortEnd::Error)
         .outcome;
 }
 
 SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
-                             std::uint8_t interestTaxPercent, int currentYear, FileSystem& files) {
-    return OpenDataFile(path, state, grid, interestTaxPercent, currentYear, files,
+                             const PasswordPrompt& askPassword, std::uint8_t interestTaxPercent,
+                             int currentYear, FileSystem& files) {
+    return OpenDataFile(path, state, grid, askPassword, interestTaxPercent, currentYear, files,
                         ShortEnd::LeftUnread);
 }
 

@@ -3,7 +3,7 @@
 
 // Reading and writing the register as a data file: a header record, then one
 // holding record per filled row, 41 bytes each, optionally protected by a
-// password. Refusals are shown through the grid and reported by the result;
+// password. A refusal comes back in the outcome with the text to show;
 // errors are exceptions: DataFileError for the files, ConversionError for a
 // cell text that does not convert.
 
@@ -20,6 +20,7 @@
 #include "files/FileSystem.h"
 #include "register/ConversionError.h"
 #include "register/Grid.h"
+#include "register/Outcome.h"
 
 namespace valdorinka {
 
@@ -46,12 +47,13 @@ void BuildHeaderRecord(FileState& state);
 // Examines the header in state.RecordBuffer.
 // - The first ten bytes must be "VALDORINKA" exactly, else "Érvénytelen fájl!".
 // - PasswordSet <- any check byte not 0. When on, the password is asked for
-//   (grid.AskPassword); a cancel refuses without a message. An answer becomes
+//   (askPassword); a cancel refuses without a message. An answer becomes
 //   Password, the keystream is reseeded from it and all 20 draws are compared
-//   with the check bytes; any difference shows "Hibás jelszó!" and refuses.
+//   with the check bytes; any difference refuses with "Hibás jelszó!", for the
+//   caller to show after the prompt has closed.
 // It changes the state it is given: ReadDataFile runs it on a working copy.
 enum class HeaderCheck { Accepted, Refused };
-[[nodiscard]] HeaderCheck CheckFileHeader(FileState& state, Grid& grid);
+Outcome<HeaderCheck> CheckFileHeader(FileState& state, const PasswordPrompt& askPassword);
 
 // What the header of an existing data file says of its protection, for a
 // command that replaces the file and must keep its password.
@@ -60,21 +62,22 @@ struct FileProtection {
         NoHeader,     // no such file, or a 0-byte one
         Unprotected,  // a valid header without a password
         Protected,    // a valid header whose password was asked for and accepted
-        Refused,      // not a data file, or the password was refused (shown already)
+        Refused,      // not a data file, or the password was refused
     };
-    Kind kind = Kind::NoHeader;
-    std::string password;  // Protected: the accepted password
+    Outcome<Kind> outcome;  // Refused: with the text to show, if any
+    std::string password;   // Protected: the accepted password
 };
 
 // Reads the first record of the file at `path` and checks it as an open does
 // (CheckFileHeader: the magic, then the password prompt). A non-empty file
 // shorter than a record holds no header and is refused with "Érvénytelen
 // fájl!". Throws DataFileError when the file can't be read.
-[[nodiscard]] FileProtection ReadProtection(const std::filesystem::path& path, Grid& grid,
+[[nodiscard]] FileProtection ReadProtection(const std::filesystem::path& path,
+                                            const PasswordPrompt& askPassword,
                                             FileSystem& files = SystemFileSystem());
 
 // Writes the register to state.CurrentFileName. Refused, with nothing
-// written, when the completeness check refuses (it has shown its message).
+// written and the completeness check's text, when that check refuses.
 //
 // Every record is made in memory first, so a ConversionError stops the save
 // before the disk is touched. The file is then replaced by
@@ -90,8 +93,8 @@ struct FileProtection {
 // one, and no temporary file is left; the failure is thrown as DataFileError
 // with the step, the path and the system's reason.
 enum class SaveOutcome { Saved, Refused };
-[[nodiscard]] SaveOutcome SaveDataFile(FileState& state, Grid& grid, bool backupEnabled,
-                                       int currentYear, FileSystem& files = SystemFileSystem());
+Outcome<SaveOutcome> SaveDataFile(FileState& state, Grid& grid, bool backupEnabled, int currentYear,
+                                  FileSystem& files = SystemFileSystem());
 
 // Thrown by ReadDataFile and SalvageDataFile when the file was read and
 // decoded and the open has completed, but the recalculation that follows it
@@ -103,8 +106,9 @@ class RecalculationAfterOpenError : public ConversionError {
     using ConversionError::ConversionError;
 };
 
-// Reads the data file at `path` into the register; Refused when the header
-// or the size refuses it (the reason has been shown with grid.ShowMessage).
+// Reads the data file at `path` into the register, asking for the password
+// of a protected file with askPassword; Refused, with the text to show, when
+// the header or the size refuses it.
 //
 // The whole file is read, checked and decoded before the grid is touched.
 // Refused: wrong magic, cancelled or wrong password, more than 999 holdings.
@@ -120,25 +124,27 @@ class RecalculationAfterOpenError : public ConversionError {
 // password state kept. When the recalculation fails, the open is complete all
 // the same and RecalculationAfterOpenError is thrown after it.
 enum class OpenOutcome { Opened, Refused };
-[[nodiscard]] OpenOutcome ReadDataFile(const std::filesystem::path& path, FileState& state,
-                                       Grid& grid, std::uint8_t interestTaxPercent, int currentYear,
-                                       FileSystem& files = SystemFileSystem());
+Outcome<OpenOutcome> ReadDataFile(const std::filesystem::path& path, FileState& state, Grid& grid,
+                                  const PasswordPrompt& askPassword,
+                                  std::uint8_t interestTaxPercent, int currentYear,
+                                  FileSystem& files = SystemFileSystem());
 
 // Reads the complete records of a data file whose end is damaged, to rescue
 // its holdings: like ReadDataFile, but a trailing piece shorter than 41 bytes
 // after the header is not an error. The complete records before it are loaded,
 // and unreadableBytes says how many bytes at the end were left unread (0 for
 // an intact file). The header check, the password and the 999-holding limit
-// apply as for ReadDataFile; the outcome is Refused when they refuse (the
-// reason has been shown). Errors are thrown as by ReadDataFile; a non-empty
+// apply as for ReadDataFile; the outcome is Refused, with the text to show,
+// when they refuse. Errors are thrown as by ReadDataFile; a non-empty
 // file shorter than a header holds nothing to rescue and is still a
 // DataFileError.
 struct SalvagedFile {
-    OpenOutcome outcome = OpenOutcome::Opened;
+    Outcome<OpenOutcome> outcome;
     std::size_t unreadableBytes = 0;
 };
 [[nodiscard]] SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state,
-                                           Grid& grid, std::uint8_t interestTaxPercent,
-                                           int currentYear, FileSystem& files = SystemFileSystem());
+                                           Grid& grid, const PasswordPrompt& askPassword,
+                                           std::uint8_t interestTaxPercent, int currentYear,
+                                           FileSystem& files = SystemFileSystem());
 
 }  // namespace valdorinka

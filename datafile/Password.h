@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,10 +46,11 @@ std::array<unsigned char, kCheckSize> MakeCheckBytes(std::uint32_t& keystreamSee
 // Its own inverse given the same draws.
 void ScrambleRecord(RecordBytes& record, std::uint32_t& keystreamSeed) noexcept;
 
-// TForm5, the prompt of a protected file, is answered through
-// Grid::AskPassword: "Ok" answers with the entered text (possibly empty),
-// "Mégse" with nullopt. The answer becomes Password only when the open
+// TForm5, the prompt of a protected file, as the readers of the data file are
+// given it by their caller: "Ok" answers with the entered text (possibly
+// empty), "Mégse" with nullopt. The answer becomes Password only when the open
 // completes (see ReadDataFile).
+using PasswordPrompt = std::function<std::optional<std::string>()>;
 
 // TForm6, setting or removing the password of the register in memory. The
 // change takes effect at the next save.

@@ -71,7 +71,7 @@ void OpenTotals(QWidget* parent, const Grid& grid, const std::string& payoutDate
 }  // namespace
 
 void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter, Prompts& prompts) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+    if (ShowRefusal(prompts, CheckRowsComplete(grid)) == RowsCheck::Refused) {
         return;
     }
     payoutDateFilter.clear();
@@ -81,13 +81,13 @@ void sszests1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter, P
 
 void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDateFilter,
                              Prompts& prompts) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+    if (ShowRefusal(prompts, CheckRowsComplete(grid)) == RowsCheck::Refused) {
         return;
     }
     const std::optional<std::string> payoutDay = CursorPayoutDay(grid);
     payoutDateFilter = payoutDay.value_or(std::string());
     if (!payoutDay) {
-        grid.ShowMessage(kNoMaturityMessage);
+        prompts.ShowMessage(FromUtf8(kNoMaturityMessage));
         return;
     }
     OpenTotals(parent, grid, payoutDateFilter, prompts, QStringLiteral("Adott napi kifizetés"),
@@ -95,7 +95,7 @@ void Adottnapikifizets1Click(QWidget* parent, Grid& grid, std::string& payoutDat
 }
 
 void Maihozam1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber today) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+    if (ShowRefusal(prompts, CheckRowsComplete(grid)) == RowsCheck::Refused) {
         return;
     }
     OpenWindow(
@@ -107,7 +107,7 @@ void Maihozam1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber tod
 }
 
 void Vrhatkifizetsek1Click(QWidget* parent, Grid& grid, Prompts& prompts, DayNumber today) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
+    if (ShowRefusal(prompts, CheckRowsComplete(grid)) == RowsCheck::Refused) {
         return;
     }
     OpenWindow(

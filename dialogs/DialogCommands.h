@@ -9,10 +9,11 @@
 // results are not used, but the print preview's.
 //
 // Refusals of the register (a partly filled row, a cursor row without a
-// maturity date) are shown as plain messages and open nothing. A cell that
-// can't be read while a window's content is computed is reported as an
-// error through `prompts` before anything is built; each command says
-// whether its window then opens without that content or not at all.
+// maturity date) are shown as plain messages through `prompts` and open
+// nothing. A cell that can't be read while a window's content is computed is
+// reported as an error through `prompts` before anything is built; each
+// command says whether its window then opens without that content or not at
+// all.
 
 #include <QWidget>
 #include <string>

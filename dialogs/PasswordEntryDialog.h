@@ -35,8 +35,8 @@ class TForm5 : public QDialog {
 };
 
 // Shows TForm5 modally over `parent`: the entered text after "Ok", nullopt
-// after "Mégse", Esc or closing the window. The main window answers
-// Grid::AskPassword with it.
+// after "Mégse", Esc or closing the window. The main window answers the
+// password prompt of the data file's readers with it.
 std::optional<std::string> AskFilePassword(QWidget* parent);
 
 }  // namespace valdorinka

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <utility>
 
+#include "register/Outcome.h"
 #include "spreadsheet/RegisterExchange.h"
 
 class QPrinter;
@@ -132,6 +133,16 @@ class Prompts {
     // printer then set as chosen.
     [[nodiscard]] virtual bool AskPageSetup(QPrinter& printer) = 0;
 };
+
+// Shows what `outcome` tells the user, when it tells anything, as a plain
+// message; gives its kind.
+template <typename Kind>
+Kind ShowRefusal(Prompts& prompts, const Outcome<Kind>& outcome) {
+    if (!outcome.refusal.empty()) {
+        prompts.ShowMessage(QString::fromStdString(outcome.refusal));
+    }
+    return outcome.kind;
+}
 
 // The prompts as dialogs over `parent`; a message shown while another dialog
 // is open stands over that dialog.

@@ -77,19 +77,13 @@ class ScratchGrid final : public Grid {
     CellPos Cursor() const override { return cursor_; }
     void SetCursor(CellPos cell) override { cursor_ = cell; }
     void SetTopRow(int row) override { topRow_ = row; }
-    void ShowMessage(const std::string& text) override { messages_.push_back(text); }
-    std::optional<std::string> AskPassword() override {
-        ++prompts_;
-        return reply_;
-    }
     void BeginRowsChange() override { ++openChanges_; }
     void EndRowsChange() override {
         FUZZ_CHECK(openChanges_ > 0);
         --openChanges_;
     }
 
-    // Empty rows, the cursor on the first name, no messages, no prompts yet,
-    // and a prompt that cancels.
+    // Empty rows, the cursor on the first name.
     void Reset() {
         FUZZ_CHECK(openChanges_ == 0);
         for (const int row : touchedRows_) {
@@ -101,22 +95,13 @@ class ScratchGrid final : public Grid {
         touchedRows_.clear();
         cursor_ = {ColName, 0};
         topRow_ = 0;
-        messages_.clear();
-        prompts_ = 0;
-        reply_.reset();
     }
     void SetRow(int row, const RowTexts& texts) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             SetCell(column, row, texts[static_cast<std::size_t>(column - 1)]);
         }
     }
-    // What every prompt answers; nullopt cancels.
-    void SetReply(std::optional<std::string> reply) { reply_ = std::move(reply); }
-    void ClearMessages() { messages_.clear(); }
-
     int TopRow() const noexcept { return topRow_; }
-    const std::vector<std::string>& Messages() const noexcept { return messages_; }
-    int Prompts() const noexcept { return prompts_; }
     int OpenChanges() const noexcept { return openChanges_; }
     // The rows that may hold a text; all others are empty.
     const std::vector<int>& TouchedRows() const noexcept { return touchedRows_; }
@@ -145,9 +130,6 @@ class ScratchGrid final : public Grid {
     std::vector<int> touchedRows_;
     CellPos cursor_{ColName, 0};
     int topRow_ = 0;
-    std::vector<std::string> messages_;
-    std::optional<std::string> reply_;
-    int prompts_ = 0;
     int openChanges_ = 0;
 };
 
@@ -264,7 +246,7 @@ std::vector<unsigned char> NormalisedFile(const std::vector<unsigned char>& file
 
 // How an open ended.
 enum class Ending {
-    Refused,              // shown with a message, or a cancelled prompt
+    Refused,              // with a message to show, or a cancelled prompt
     Completed,            // the register holds the file
     RecalculationFailed,  // completed, then RecalculationAfterOpenError
     DecodeFailed,         // ConversionError while decoding: nothing changed
@@ -273,26 +255,38 @@ enum class Ending {
 
 struct Opened {
     Ending ending = Ending::Completed;
-    std::string message;
+    std::string message;  // the error's
     std::size_t unreadableBytes = 0;
+    std::string refusal = {};  // the outcome's text
+    int prompts = 0;           // how often the password was asked for
 };
 
-// ReadDataFile or SalvageDataFile of kInputPath. Any other exception than the
-// three documented ones leaves the run and ends it as a crash.
-Opened Open(bool salvage, FileState& state, ScratchGrid& grid, const DataFileCase& input,
+// ReadDataFile or SalvageDataFile of kInputPath, with a password prompt that
+// answers `reply` (nullopt cancels). Any other exception than the three
+// documented ones leaves the run and ends it as a crash.
+Opened Open(bool salvage, FileState& state, ScratchGrid& grid,
+            const std::optional<std::string>& reply, const DataFileCase& input,
             MemoryFileSystem& files) {
     Opened opened;
+    int prompts = 0;
+    const PasswordPrompt askPassword = [&] {
+        ++prompts;
+        return reply;
+    };
     try {
+        Outcome<OpenOutcome> outcome;
         if (salvage) {
-            const SalvagedFile salvaged = SalvageDataFile(
-                kInputPath, state, grid, input.interestTaxPercent, input.currentYear, files);
-            opened.ending =
-                salvaged.outcome == OpenOutcome::Refused ? Ending::Refused : Ending::Completed;
+            SalvagedFile salvaged =
+                SalvageDataFile(kInputPath, state, grid, askPassword, input.interestTaxPercent,
+                                input.currentYear, files);
+            outcome = std::move(salvaged.outcome);
             opened.unreadableBytes = salvaged.unreadableBytes;
-        } else if (ReadDataFile(kInputPath, state, grid, input.interestTaxPercent,
-                                input.currentYear, files) == OpenOutcome::Refused) {
-            opened.ending = Ending::Refused;
+        } else {
+            outcome = ReadDataFile(kInputPath, state, grid, askPassword, input.interestTaxPercent,
+                                   input.currentYear, files);
         }
+        opened.ending = outcome == OpenOutcome::Refused ? Ending::Refused : Ending::Completed;
+        opened.refusal = std::move(outcome.refusal);
     } catch (const RecalculationAfterOpenError& error) {
         opened = {Ending::RecalculationFailed, error.what()};
     } catch (const ConversionError& error) {
@@ -302,27 +296,28 @@ Opened Open(bool salvage, FileState& state, ScratchGrid& grid, const DataFileCas
         opened = {Ending::FileFailed, error.what()};
     }
     FUZZ_CHECK(grid.OpenChanges() == 0);
-    FUZZ_CHECK(grid.Prompts() <= 1);
+    FUZZ_CHECK(prompts <= 1);
+    opened.prompts = prompts;
     return opened;
 }
 
-void CheckRefusal(const DataFileCase& input, const ScratchGrid& grid) {
+void CheckRefusal(const DataFileCase& input, const Opened& opened) {
     const std::vector<unsigned char>& file = input.file;
-    const int prompts = grid.Prompts();
+    const int prompts = opened.prompts;
     FUZZ_CHECK(file.size() >= kRecordSize);
-    const std::vector<std::string>& messages = grid.Messages();
+    const std::string& refusal = opened.refusal;
     if (!MagicMatches(file)) {
         FUZZ_CHECK(prompts == 0);
-        FUZZ_CHECK(messages.size() == 1 && messages[0] == kInvalidFileMessage);
+        FUZZ_CHECK(refusal == kInvalidFileMessage);
     } else if (prompts == 1 && (input.flags & kCancelPrompt) != 0) {
         FUZZ_CHECK(AnyCheckByte(file));
-        FUZZ_CHECK(messages.empty());
-    } else if (prompts == 1 && messages.size() == 1 && messages[0] == kWrongPasswordMessage) {
+        FUZZ_CHECK(refusal.empty());
+    } else if (prompts == 1 && refusal == kWrongPasswordMessage) {
         FUZZ_CHECK(AnyCheckByte(file) && !CheckBytesMatch(file, input.answer));
     } else {
         FUZZ_CHECK(prompts == (AnyCheckByte(file) ? 1 : 0));
         FUZZ_CHECK(prompts == 0 || CheckBytesMatch(file, input.answer));
-        FUZZ_CHECK(messages.size() == 1 && messages[0] == kTooManyHoldingsMessage);
+        FUZZ_CHECK(refusal == kTooManyHoldingsMessage);
         FUZZ_CHECK(file.size() / kRecordSize - 1 > kMaxHoldingRecords);
     }
 }
@@ -428,18 +423,18 @@ void CheckTotals(const ScratchGrid& grid, std::size_t holdings, const Opened& op
 void CheckCompletedOpen(const DataFileCase& input, const std::vector<unsigned char>& records,
                         const ScratchGrid& grid, const FileState& state, const FileState& before,
                         const Opened& opened) {
-    FUZZ_CHECK(grid.Messages().empty());
+    FUZZ_CHECK(opened.refusal.empty());
     FUZZ_CHECK(state.CurrentFileName == kInputPath);
     std::size_t holdings = 0;
     if (records.empty()) {
         FUZZ_CHECK(opened.ending == Ending::Completed);
-        FUZZ_CHECK(grid.Prompts() == 0);
+        FUZZ_CHECK(opened.prompts == 0);
         FUZZ_CHECK(state.PasswordSet == before.PasswordSet);
         FUZZ_CHECK(state.Password == kEarlierPassword);
     } else {
         FUZZ_CHECK(records.size() % kRecordSize == 0);
         holdings = records.size() / kRecordSize - 1;
-        CheckHeaderAccepted(input, records, grid.Prompts());
+        CheckHeaderAccepted(input, records, opened.prompts);
         FUZZ_CHECK(state.PasswordSet == AnyCheckByte(records));
         FUZZ_CHECK(state.Password ==
                    (state.PasswordSet ? std::string_view(input.answer) : kEarlierPassword));
@@ -461,15 +456,15 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     }
     const bool withBackup = (input.flags & kSaveWithBackup) != 0;
     FileState saving = state;
-    grid.ClearMessages();
     // A holding record whose name bytes are all 0 reads as a row without a
     // name, which the completeness check refuses to save.
-    const bool refused =
-        SaveDataFile(saving, grid, withBackup, input.currentYear, files) == SaveOutcome::Refused;
+    const Outcome<SaveOutcome> save =
+        SaveDataFile(saving, grid, withBackup, input.currentYear, files);
+    const bool refused = save == SaveOutcome::Refused;
     FUZZ_CHECK(grid.OpenChanges() == 0);
     FUZZ_CHECK(refused == nameless);
+    FUZZ_CHECK(save.refusal.empty() != refused);
     if (refused) {
-        FUZZ_CHECK(grid.Messages().size() == 1);
         FUZZ_CHECK(files.FileCount() == 1 && *files.Find(kInputPath) == input.file);
         return;
     }
@@ -494,11 +489,10 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     FileState again;
     ScratchGrid& reread = RereadGrid();
     reread.Reset();
-    reread.SetReply(saving.Password);
-    const Opened second = Open(!salvaged, again, reread, input, files);
+    const Opened second = Open(!salvaged, again, reread, saving.Password, input, files);
     FUZZ_CHECK(second.ending == opened.ending && second.message == opened.message);
     FUZZ_CHECK(second.unreadableBytes == 0);
-    FUZZ_CHECK(reread.Prompts() == (state.PasswordSet ? 1 : 0));
+    FUZZ_CHECK(second.prompts == (state.PasswordSet ? 1 : 0));
     FUZZ_CHECK(again.PasswordSet == state.PasswordSet);
     FUZZ_CHECK(SameCells(grid, reread));
 
@@ -507,14 +501,19 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     FUZZ_CHECK(*files.Find(kCopyPath) == saved);
 }
 
-void StartOpen(ScratchGrid& grid, bool filled, const DataFileCase& input) {
+void StartOpen(ScratchGrid& grid, bool filled) {
     grid.Reset();
     if (filled) {
         FillEarlier(grid);
     }
-    if ((input.flags & kCancelPrompt) == 0) {
-        grid.SetReply(input.answer);
+}
+
+// What the password prompt of the input answers; nullopt cancels.
+std::optional<std::string> Reply(const DataFileCase& input) {
+    if ((input.flags & kCancelPrompt) != 0) {
+        return std::nullopt;
     }
+    return input.answer;
 }
 
 }  // namespace
@@ -531,10 +530,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool filled = (input.flags & kFilledBefore) != 0;
     const EmptyGridsAtEnd emptyAtEnd;
     ScratchGrid& grid = OpenedGrid();
-    StartOpen(grid, filled, input);
+    StartOpen(grid, filled);
     const FileState before = EarlierState(input);
     FileState state = before;
-    Opened opened = Open(false, state, grid, input, files);
+    const std::optional<std::string> reply = Reply(input);
+    Opened opened = Open(false, state, grid, reply, input, files);
 
     // A trailing piece shorter than a record after a header that was accepted
     // is left to the salvage, which must then open the complete records.
@@ -548,12 +548,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!salvageable) {
             return 0;
         }
-        CheckHeaderAccepted(input, input.file, grid.Prompts());
+        CheckHeaderAccepted(input, input.file, opened.prompts);
         FUZZ_CHECK(input.file.size() / kRecordSize - 1 <= kMaxHoldingRecords);
 
-        StartOpen(grid, filled, input);
+        StartOpen(grid, filled);
         state = before;
-        opened = Open(true, state, grid, input, files);
+        opened = Open(true, state, grid, reply, input, files);
         FUZZ_CHECK(opened.ending != Ending::FileFailed && opened.ending != Ending::Refused);
         FUZZ_CHECK(opened.ending != Ending::Completed ||
                    opened.unreadableBytes == input.file.size() % kRecordSize);
@@ -564,7 +564,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (opened.ending) {
         case Ending::Refused:
             FUZZ_CHECK(Unchanged(grid, filled, state, before));
-            CheckRefusal(input, grid);
+            CheckRefusal(input, opened);
             return 0;
         case Ending::DecodeFailed:
             // A start date outside the years 1 to 9999.

@@ -124,19 +124,22 @@ CellCheckResult CheckTypedCell(int column, std::string_view text, int currentYea
     }
 }
 
-void ValidateEditedCell(Grid& grid, CellEditorState& state, int currentYear) {
+std::optional<EditedCellCheck> CheckEditedCell(const Grid& grid, const CellEditorState& state,
+                                               int currentYear) {
     const int column = state.EditedCol;
     const int row = state.EditedRow;
-    if (state.CellEdited && column >= FirstTypedColumn && column <= LastTypedColumn &&
-        row <= LastRow) {
-        const std::string typed = grid.Cell(column, row);
-        CellCheckResult result = CheckTypedCell(column, typed, currentYear);
-        if (!result.message.empty()) {
-            grid.ShowMessage(result.message);
-        }
-        if (result.verdict != CellVerdict::AsTyped) {
-            grid.SetCell(column, row, std::move(result.text));
-        }
+    if (!state.CellEdited || column < FirstTypedColumn || column > LastTypedColumn ||
+        row > LastRow) {
+        return std::nullopt;
+    }
+    return EditedCellCheck{.cell = {.column = column, .row = row},
+                           .result = CheckTypedCell(column, grid.Cell(column, row), currentYear)};
+}
+
+void FinishEditedCell(Grid& grid, CellEditorState& state,
+                      const std::optional<EditedCellCheck>& checked) {
+    if (checked && checked->result.verdict != CellVerdict::AsTyped) {
+        grid.SetCell(checked->cell.column, checked->cell.row, checked->result.text);
     }
     state.CellEdited = false;
 }

@@ -6,6 +6,7 @@
 // formats, or refused with a message.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,9 +45,23 @@ struct CellEditorState {
     std::uint16_t EditedRow = 0;
 };
 
-// Checks and normalises cell (EditedCol, EditedRow) when CellEdited is set:
-// the message, if any, is shown first and the cell written after the user has
-// closed it. CellEdited is false afterwards in every case.
-void ValidateEditedCell(Grid& grid, CellEditorState& state, int currentYear);
+// The edited cell and what its check made of the text it holds.
+struct EditedCellCheck {
+    CellPos cell;
+    CellCheckResult result;
+};
+
+// The check of cell (EditedCol, EditedRow) when CellEdited is set and it is
+// a typed cell; nullopt otherwise. Nothing is written: the message, if any, is
+// shown first, and FinishEditedCell writes the cell after the user has closed
+// it.
+[[nodiscard]] std::optional<EditedCellCheck> CheckEditedCell(const Grid& grid,
+                                                             const CellEditorState& state,
+                                                             int currentYear);
+
+// Writes the checked text into its cell, unless the check keeps the text as
+// typed. CellEdited is false afterwards in every case.
+void FinishEditedCell(Grid& grid, CellEditorState& state,
+                      const std::optional<EditedCellCheck>& checked);
 
 }  // namespace valdorinka

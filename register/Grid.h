@@ -2,11 +2,11 @@
 #pragma once
 
 // What every core operation needs from the window that shows the register: the
-// cell texts, the cursor, the first visible row, a plain message and the
-// password prompt. The window implements it over its table model; tests and
-// the command-line tool use RegisterGrid.
+// cell texts, the cursor and the first visible row. The window implements it
+// over its table model; tests and the command-line tool use RegisterGrid. What
+// an operation tells the user comes back in its Outcome (register/Outcome.h),
+// and the data file's readers are given the password prompt of their caller.
 
-#include <optional>
 #include <string>
 
 namespace valdorinka {
@@ -28,11 +28,6 @@ class Grid {
     virtual CellPos Cursor() const = 0;
     virtual void SetCursor(CellPos cell) = 0;
     virtual void SetTopRow(int row) = 0;
-
-    // A plain message: modal, one OK button.
-    virtual void ShowMessage(const std::string& text) = 0;
-    // The password of a protected file; nullopt when the user cancels.
-    virtual std::optional<std::string> AskPassword() = 0;
 
     // Exchanges columns 1 to 8 of two rows. A grid that holds its texts itself
     // can swap them without copying.

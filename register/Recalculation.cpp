@@ -31,15 +31,15 @@ std::optional<int> FirstIncompleteRow(const Grid& grid) {
     return std::nullopt;
 }
 
-RowsCheck CheckRowsComplete(Grid& grid) {
+Outcome<RowsCheck> CheckRowsComplete(Grid& grid) {
     const std::optional<int> row = FirstIncompleteRow(grid);
     if (!row) {
-        return RowsCheck::Complete;
+        return {.kind = RowsCheck::Complete, .refusal = {}};
     }
     grid.SetCursor({ColName, *row});
     grid.SetTopRow(*row);
-    grid.ShowMessage("Hiba a(z) " + std::to_string(*row + 1) + ". sorban!");
-    return RowsCheck::Refused;
+    return {.kind = RowsCheck::Refused,
+            .refusal = "Hiba a(z) " + std::to_string(*row + 1) + ". sorban!"};
 }
 
 std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept {
@@ -142,16 +142,17 @@ void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
     }
 }
 
-RowsCheck CheckAndRecalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
-        return RowsCheck::Refused;
+Outcome<RowsCheck> CheckAndRecalculate(Grid& grid, std::uint8_t interestTaxPercent,
+                                       int currentYear) {
+    Outcome<RowsCheck> check = CheckRowsComplete(grid);
+    if (check == RowsCheck::Complete) {
+        Recalculate(grid, interestTaxPercent, currentYear);
     }
-    Recalculate(grid, interestTaxPercent, currentYear);
-    return RowsCheck::Complete;
+    return check;
 }
 
-void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
-    static_cast<void>(CheckAndRecalculate(grid, interestTaxPercent, currentYear));
+Outcome<RowsCheck> jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear) {
+    return CheckAndRecalculate(grid, interestTaxPercent, currentYear);
 }
 
 }  // namespace valdorinka

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "register/Grid.h"
+#include "register/Outcome.h"
 
 namespace valdorinka {
 
@@ -21,11 +22,11 @@ namespace valdorinka {
 
 enum class RowsCheck { Complete, Refused };
 
-// The completeness check: Refused when FirstIncompleteRow finds a row, which
-// has then been reported with "Hiba a(z) N. sorban!", the cursor moved to its
-// name cell and the row made the first visible one. Complete, with nothing
-// touched, when every row is empty or complete.
-[[nodiscard]] RowsCheck CheckRowsComplete(Grid& grid);
+// The completeness check: Refused when FirstIncompleteRow finds a row, with
+// the cursor moved to its name cell and the row made the first visible one;
+// the refusal, "Hiba a(z) N. sorban!", is shown after that. Complete, with
+// nothing touched, when every row is empty or complete.
+Outcome<RowsCheck> CheckRowsComplete(Grid& grid);
 
 // Rewrites columns 6 to 8 of every row whose start date is not empty, rows in
 // ascending order. A cell that can't be read, or a maturity past 9999, throws
@@ -33,10 +34,10 @@ enum class RowsCheck { Complete, Refused };
 void Recalculate(Grid& grid, std::uint8_t interestTaxPercent, int currentYear);
 
 // The completeness check, then, when it passes, Recalculate: how every command
-// that reads the computed columns begins. Refused: the check has reported its
-// row and nothing was computed.
-[[nodiscard]] RowsCheck CheckAndRecalculate(Grid& grid, std::uint8_t interestTaxPercent,
-                                            int currentYear);
+// that reads the computed columns begins. Refused: the check's outcome, and
+// nothing was computed.
+Outcome<RowsCheck> CheckAndRecalculate(Grid& grid, std::uint8_t interestTaxPercent,
+                                       int currentYear);
 
 // The yield after tax of one holding, in whole forints:
 // round(h * f * m * (100 - t) / 12 000 000), the quotient rounded first to a
@@ -49,6 +50,6 @@ std::int64_t ComputeYield(std::int32_t faceValue, std::uint16_t interestHundredt
 std::int64_t RoundYieldQuotient(std::int64_t numerator) noexcept;
 
 // "Újraszámolás": the completeness check, then the recalculation.
-void jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear);
+Outcome<RowsCheck> jraszmols1Click(Grid& grid, std::uint8_t interestTaxPercent, int currentYear);
 
 }  // namespace valdorinka

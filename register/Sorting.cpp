@@ -254,13 +254,16 @@ void ExchangeSort(Grid& grid, int column) {
     }
 }
 
-void Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear) {
-    if (CheckAndRecalculate(grid, interestTaxPercent, currentYear) == RowsCheck::Refused) {
-        return;
+Outcome<RowsCheck> Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent,
+                          int currentYear) {
+    Outcome<RowsCheck> check = CheckAndRecalculate(grid, interestTaxPercent, currentYear);
+    if (check == RowsCheck::Refused) {
+        return check;
     }
     ExchangeSort(grid, column);
     grid.SetCursor({ColName, 0});
     grid.SetTopRow(0);
+    return check;
 }
 
 }  // namespace valdorinka

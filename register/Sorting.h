@@ -8,13 +8,16 @@
 #include <cstdint>
 
 #include "register/Grid.h"
+#include "register/Outcome.h"
+#include "register/Recalculation.h"
 
 namespace valdorinka {
 
 // The sort command for column 1 to 8: the completeness check, the
 // recalculation, the exchange sort, then the cursor on the name cell of row 0
-// and row 0 at the top.
-void Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear);
+// and row 0 at the top. Refused: the completeness check's outcome, and
+// nothing was sorted.
+Outcome<RowsCheck> Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear);
 
 // The exchange sort alone. Every pair i < j is tested once, in the order
 // i = 0..997, j = i+1..998, on the keys as they stand after the exchanges

@@ -11,17 +11,20 @@ std::string KamatadoInputText(const Settings& settings) {
     return std::to_string(settings.InterestTaxPercent);
 }
 
-void Kamatad1Click(Grid& grid, Settings& settings, std::optional<std::string_view> answer,
-                   int currentYear) {
+Outcome<RateChange> Kamatad1Click(Grid& grid, Settings& settings,
+                                  std::optional<std::string_view> answer, int currentYear) {
     const std::string text = answer ? std::string(*answer) : KamatadoInputText(settings);
     const std::int32_t rate = ReadInteger(text);
     if (!IsInterestTaxPercent(rate)) {
-        grid.ShowMessage(std::string(kInterestTaxRangeMessage));
-        return;
+        return {.kind = RateChange::OutOfRange, .refusal = std::string(kInterestTaxRangeMessage)};
     }
     settings.InterestTaxPercent = static_cast<std::uint8_t>(rate);
-    // An incomplete row has been reported; the new rate stays all the same.
-    static_cast<void>(CheckAndRecalculate(grid, settings.InterestTaxPercent, currentYear));
+    // An incomplete row is reported; the new rate stays all the same.
+    Outcome<RowsCheck> check = CheckAndRecalculate(grid, settings.InterestTaxPercent, currentYear);
+    if (check == RowsCheck::Refused) {
+        return {.kind = RateChange::RowIncomplete, .refusal = std::move(check.refusal)};
+    }
+    return {.kind = RateChange::Recalculated, .refusal = {}};
 }
 
 void Igen1Click(Settings& settings) noexcept {

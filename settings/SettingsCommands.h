@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "register/Grid.h"
+#include "register/Outcome.h"
 #include "settings/Settings.h"
 
 namespace valdorinka {
@@ -23,11 +24,13 @@ std::string KamatadoInputText(const Settings& settings);
 // "Kamatadó...": `answer` is the input box's text, nullopt when it was
 // cancelled, which stands for the text it opened with. A text that is not an
 // integer throws ConversionError and changes nothing; a rate outside 0 to 50
-// is refused with a message. Otherwise the rate is set, then the register is
-// checked and, when no row is incomplete, recalculated with the new rate; an
-// incomplete row keeps the new rate all the same.
-void Kamatad1Click(Grid& grid, Settings& settings, std::optional<std::string_view> answer,
-                   int currentYear);
+// is refused (OutOfRange, with its message). Otherwise the rate is set, then
+// the register is checked and, when no row is incomplete, recalculated with
+// the new rate; an incomplete row keeps the new rate all the same
+// (RowIncomplete, with the completeness check's text).
+enum class RateChange { Recalculated, RowIncomplete, OutOfRange };
+Outcome<RateChange> Kamatad1Click(Grid& grid, Settings& settings,
+                                  std::optional<std::string_view> answer, int currentYear);
 
 // "Biztonsági másolat" → "Igen" / "Nem". The checked item shows BackupEnabled.
 void Igen1Click(Settings& settings) noexcept;

@@ -125,25 +125,27 @@ TEST(CheckTypedCell, ChecksAndNormalisesEachTypedColumn) {
     }
 }
 
-// Records writes and messages in order, each message with the text that the
-// edited cell held while it was shown.
+// Records writes in order.
 class RecordingGrid : public RegisterGrid {
   public:
-    explicit RecordingGrid(CellPos watched) : watched_(watched) {}
-
     void SetCell(int column, int row, std::string text) override {
         events.push_back("write " + text);
         RegisterGrid::SetCell(column, row, std::move(text));
     }
-    void ShowMessage(const std::string& text) override {
-        events.push_back("message " + text + " over " + Cell(watched_.column, watched_.row));
-    }
 
     std::vector<std::string> events;
-
-  private:
-    CellPos watched_;
 };
+
+// The edited cell's check, its message shown as the window shows it (recorded
+// with the text that the cell holds while it is shown), then the write.
+void ValidateEditedCell(RecordingGrid& grid, CellEditorState& state) {
+    const std::optional<EditedCellCheck> checked = CheckEditedCell(grid, state, kYear);
+    if (checked && !checked->result.message.empty()) {
+        grid.events.push_back("message " + checked->result.message + " over " +
+                              grid.Cell(checked->cell.column, checked->cell.row));
+    }
+    FinishEditedCell(grid, state, checked);
+}
 
 TEST(ValidateEditedCell, ShowsTheMessageBeforeTheCellChanges) {
     const struct {
@@ -166,11 +168,11 @@ TEST(ValidateEditedCell, ShowsTheMessageBeforeTheCellChanges) {
         {ColStart, "2024.01.15", {}, "2024.01.15"},
     };
     for (const auto& c : cases) {
-        RecordingGrid grid({c.column, 41});
+        RecordingGrid grid;
         grid.RegisterGrid::SetCell(c.column, 41, c.typed);
         CellEditorState state{true, static_cast<std::uint16_t>(c.column), 41};
 
-        ValidateEditedCell(grid, state, kYear);
+        ValidateEditedCell(grid, state);
 
         EXPECT_EQ(grid.events, c.events) << c.typed;
         EXPECT_EQ(grid.Cell(c.column, 41), c.after) << c.typed;
@@ -190,11 +192,11 @@ TEST(ValidateEditedCell, ChecksNothingUnlessACellOfColumnsOneToFiveWasEdited) {
         {"empty cell", true, ColStart, ""},
     };
     for (const auto& c : cases) {
-        RecordingGrid grid({c.column, 3});
+        RecordingGrid grid;
         grid.RegisterGrid::SetCell(c.column, 3, c.typed);
         CellEditorState state{c.edited, static_cast<std::uint16_t>(c.column), 3};
 
-        ValidateEditedCell(grid, state, kYear);
+        ValidateEditedCell(grid, state);
 
         EXPECT_TRUE(grid.events.empty()) << c.what;
         EXPECT_EQ(grid.Cell(c.column, 3), c.typed) << c.what;

@@ -326,7 +326,8 @@ TEST_F(SaveFaults, AReadErrorLeavesTheRegisterAlone) {
     RegisterGrid grid;
     PutHolding(grid, 3, {"marad", "1", "1,00", "1", "2001.01.01"});
     FileState before = state;
-    EXPECT_THROW(static_cast<void>(ReadDataFile(folder / "p.dat", state, grid, 15, kYear, files)),
+    EXPECT_THROW(static_cast<void>(ReadDataFile(folder / "p.dat", state, grid, testing::NoPassword,
+                                                15, kYear, files)),
                  DataFileError);
     EXPECT_EQ(files.steps, std::vector<std::string>{"read"});
     EXPECT_EQ(grid.Cell(ColName, 3), "marad");

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::Holding;
+using testing::NoPassword;
 using testing::PutHolding;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -175,17 +176,24 @@ TEST(DataFileBackupName, ReplacesTheExtensionOfTheFileNamePart) {
 
 class DataFileTest : public ::testing::Test {
   protected:
-    // Saves `grid` to `name` in the test's folder.
+    // Saves `grid` to `name` in the test's folder; true when refused.
     bool Save(const char* name, Grid& grid, bool backup = true) {
         state.CurrentFileName = folder / name;
-        return SaveDataFile(state, grid, backup, kYear) == SaveOutcome::Refused;
+        Outcome<SaveOutcome> saved = SaveDataFile(state, grid, backup, kYear);
+        refusal = std::move(saved.refusal);
+        return saved == SaveOutcome::Refused;
     }
-    bool Read(const char* name, Grid& grid) {
-        return ReadDataFile(folder / name, state, grid, kTax, kYear) == OpenOutcome::Refused;
+    bool Read(const char* name, Grid& grid, const PasswordPrompt& askPassword = NoPassword) {
+        Outcome<OpenOutcome> read =
+            ReadDataFile(folder / name, state, grid, askPassword, kTax, kYear);
+        refusal = std::move(read.refusal);
+        return read == OpenOutcome::Refused;
     }
 
     TempFolder folder;
     FileState state;
+    // The text of the last Save or Read.
+    std::string refusal;
 };
 
 TEST_F(DataFileTest, HoldingsReadBackInRowOrderWithoutGaps) {
@@ -213,7 +221,7 @@ TEST_F(DataFileTest, HoldingsReadBackInRowOrderWithoutGaps) {
     EXPECT_EQ(read.Cell(ColPayout, 0), "1" NB "044" NB "625");
     EXPECT_EQ(read.Cursor(), (CellPos{ColName, 0}));
     EXPECT_EQ(state.CurrentFileName, folder / "portfolio.dat");
-    EXPECT_TRUE(read.Messages().empty());
+    EXPECT_EQ(refusal, "");
 
     // What was read writes the same bytes again.
     ASSERT_FALSE(Save("again.dat", read));
@@ -237,13 +245,12 @@ TEST_F(DataFileTest, AZeroByteFileGivesAnEmptyRegisterAndKeepsThePassword) {
     state.Password = "titok";
     RegisterGrid grid;
     PutHolding(grid, 0, kBond);
-    grid.SetPasswordHandler([]() -> std::optional<std::string> {
+    ASSERT_FALSE(Read("zero.dat", grid, []() -> std::optional<std::string> {
         ADD_FAILURE() << "no header, no prompt";
         return std::nullopt;
-    });
-    ASSERT_FALSE(Read("zero.dat", grid));
+    }));
     EXPECT_EQ(grid.Cell(ColName, 0), "");
-    EXPECT_TRUE(grid.Messages().empty());
+    EXPECT_EQ(refusal, "");
     EXPECT_TRUE(state.PasswordSet);
     EXPECT_EQ(state.Password, "titok");
     EXPECT_EQ(state.CurrentFileName, folder / "zero.dat");
@@ -303,11 +310,10 @@ TEST_F(DataFileTest, AFailedOpenLeavesRegisterAndStateAlone) {
         std::string message;
         Outcome outcome = Read;
         try {
-            if (ReadDataFile(folder / "case.dat", state, grid, kTax, kYear) ==
-                OpenOutcome::Refused) {
+            if (DataFileTest::Read("case.dat", grid)) {
                 outcome = Refused;
-                message = grid.Messages().empty() ? "" : grid.Messages().back();
-                EXPECT_EQ(grid.Messages().size(), 1u);
+                message = refusal;
+                EXPECT_NE(refusal, "");
             }
         } catch (const DataFileError& error) {
             outcome = FileError;
@@ -346,7 +352,7 @@ TEST_F(DataFileTest, AnOpenWhoseRecalculationFailsCompletesThenReports) {
     state.Password = "régi";
     state.PasswordSet = true;
     try {
-        static_cast<void>(ReadDataFile(folder / "late.dat", state, grid, kTax, kYear));
+        static_cast<void>(Read("late.dat", grid));
         ADD_FAILURE() << "the recalculation error was not reported";
     } catch (const RecalculationAfterOpenError& error) {
         EXPECT_STREQ(error.what(), "Invalid argument to date encode");
@@ -363,7 +369,8 @@ TEST_F(DataFileTest, AnOpenWhoseRecalculationFailsCompletesThenReports) {
     ASSERT_EQ(SaveDataFile(state, grid, false, kYear), SaveOutcome::Saved);
     RegisterGrid again;
     FileState reopened;
-    ASSERT_EQ(ReadDataFile(folder / "late.dat", reopened, again, kTax, kYear), OpenOutcome::Opened);
+    ASSERT_EQ(ReadDataFile(folder / "late.dat", reopened, again, NoPassword, kTax, kYear),
+              OpenOutcome::Opened);
     EXPECT_EQ(again.Cell(ColMaturity, 1), "9999.12.30");
     EXPECT_EQ(again.Cell(ColMaturity, 2), "2000.02.01");
 }
@@ -391,7 +398,7 @@ TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
         RegisterGrid grid;
         FileState salvaged;
         const SalvagedFile salvage =
-            SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear);
+            SalvageDataFile(folder / "damaged.dat", salvaged, grid, NoPassword, kTax, kYear);
         EXPECT_EQ(salvage.outcome, c.outcome);
         EXPECT_EQ(salvage.unreadableBytes, c.unreadable);
         for (int row = 0; row < 3; ++row) {
@@ -404,9 +411,9 @@ TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
     WriteBytes(folder / "damaged.dat", Bytes(20, 0));
     RegisterGrid grid;
     FileState salvaged;
-    EXPECT_THROW(
-        static_cast<void>(SalvageDataFile(folder / "damaged.dat", salvaged, grid, kTax, kYear)),
-        DataFileError);
+    EXPECT_THROW(static_cast<void>(SalvageDataFile(folder / "damaged.dat", salvaged, grid,
+                                                   NoPassword, kTax, kYear)),
+                 DataFileError);
 }
 
 // The protection of a file that a command is about to replace, read from its
@@ -444,21 +451,17 @@ TEST_F(DataFileTest, ReadProtectionTellsWhatTheHeaderSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.answer.value_or("(cancel)"));
-        RegisterGrid grid;
         int asked = 0;
-        grid.SetPasswordHandler([&] {
+        const FileProtection protection = ReadProtection(folder / c.file, [&] {
             ++asked;
             return c.answer;
         });
-        const FileProtection protection = ReadProtection(folder / c.file, grid);
-        EXPECT_EQ(protection.kind, c.kind);
+        EXPECT_EQ(protection.outcome, c.kind);
         EXPECT_EQ(protection.password, c.password);
         EXPECT_EQ(asked, std::string(c.file) == "secret.dat" ? 1 : 0);
-        EXPECT_EQ(grid.Messages(),
-                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(protection.outcome.refusal, c.message ? c.message : "");
     }
-    RegisterGrid any;
-    EXPECT_THROW(static_cast<void>(ReadProtection(folder.Path(), any)), DataFileError);
+    EXPECT_THROW(static_cast<void>(ReadProtection(folder.Path(), NoPassword)), DataFileError);
 }
 
 TEST_F(DataFileTest, AMissingFileIsAnErrorWithPathAndReason) {
@@ -541,7 +544,7 @@ TEST_F(DataFileTest, ARefusedOrFailedConversionTouchesNoFile) {
     PutHolding(partial, 0, kBill);
     partial.SetCell(ColName, 4, "félkész");
     EXPECT_TRUE(Save("p.dat", partial));
-    EXPECT_EQ(partial.Messages(), std::vector<std::string>{"Hiba a(z) 5. sorban!"});
+    EXPECT_EQ(refusal, "Hiba a(z) 5. sorban!");
 
     RegisterGrid unreadable;
     PutHolding(unreadable, 0, kBill);

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                         // normalises it.
                         grid.SetCell(ColFaceValue, 1, "2000000");
                         CellEditorState editor{true, ColFaceValue, 1};
-                        ValidateEditedCell(grid, editor, kYear);
+                        FinishEditedCell(grid, editor, CheckEditedCell(grid, editor, kYear));
                         ASSERT_EQ(grid.Cell(ColFaceValue, 1), "2" NB "000" NB "000");
                     },
                     1},
@@ -123,9 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ClearRow", 1, [](RegisterGrid& grid) { Sortartalmnaktrlse1Click(grid); }, 8},
         CommandCase{"DeleteRow", 1, [](RegisterGrid& grid) { Sortrlse1Click(grid); }, {}},
         CommandCase{
-            "SortByName", 2, [](RegisterGrid& grid) { Rendez(grid, ColName, kTax, kYear); }, {}},
-        CommandCase{"Recalculation", 0,
-                    [](RegisterGrid& grid) { jraszmols1Click(grid, kTax, kYear); }, 6},
+            "SortByName",
+            2,
+            [](RegisterGrid& grid) { static_cast<void>(Rendez(grid, ColName, kTax, kYear)); },
+            {}},
+        CommandCase{
+            "Recalculation", 0,
+            [](RegisterGrid& grid) { static_cast<void>(jraszmols1Click(grid, kTax, kYear)); }, 6},
         CommandCase{"ReplacementOfTheRegister",
                     0,
                     [](RegisterGrid& grid) {
@@ -210,7 +214,7 @@ TEST(History, FullRegisterSortsUndoneByteForByte) {
     std::vector<RegisterChange> steps;
     for (const int column : {ColFaceValue, ColName}) {
         const CellPos cursor = grid.Cursor();
-        Rendez(grid, column, kTax, kYear);
+        static_cast<void>(Rendez(grid, column, kTax, kYear));
         steps.push_back(recorder.Record(grid, cursor));
     }
     grid.SetCursor({ColName, 7});
@@ -294,7 +298,7 @@ struct MovesCase {
 };
 
 std::function<void(RegisterGrid&)> SortBy(int column) {
-    return [column](RegisterGrid& grid) { Rendez(grid, column, kTax, kYear); };
+    return [column](RegisterGrid& grid) { static_cast<void>(Rendez(grid, column, kTax, kYear)); };
 }
 
 void EditName(RegisterGrid& grid) {
@@ -378,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"edit, then sort", 77,
                                   [](RegisterGrid& grid) {
                                       EditName(grid);
-                                      Rendez(grid, ColName, kTax, kYear);
+                                      static_cast<void>(Rendez(grid, ColName, kTax, kYear));
                                   },
                                   2},
                                  {"sort back by face value", 5, SortBy(ColFaceValue), 0}}}),
@@ -390,7 +394,7 @@ TEST(History, FirstChangedCellOfCellsAndMoves) {
     RegisterGrid grid = RepeatedHoldings(RowCount);
     ChangeRecorder recorder;
     recorder.Reset(grid);
-    Rendez(grid, ColName, kTax, kYear);
+    static_cast<void>(Rendez(grid, ColName, kTax, kYear));
     const RegisterChange sorted = recorder.Record(grid, {});
     ASSERT_TRUE(sorted.cells.empty());
     ASSERT_FALSE(sorted.moves.empty());
@@ -432,7 +436,8 @@ TEST(History, StepsAreNamedAndTakenInOrder) {
     const Register deleted = CopyOfRegister(grid);
     // A command that changes nothing makes no step.
     RunStep(history, grid, "Sor tartalmának törlése", [] {});
-    RunStep(history, grid, "Rendezés", [&] { Rendez(grid, ColName, kTax, kYear); });
+    RunStep(history, grid, "Rendezés",
+            [&] { static_cast<void>(Rendez(grid, ColName, kTax, kYear)); });
     EXPECT_EQ(Offered(history), "Rendezés | -");
     EXPECT_EQ(history.StepCount(), 2u);
 

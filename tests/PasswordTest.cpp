@@ -38,15 +38,14 @@ RegisterGrid FixtureRegister() {
     return grid;
 }
 
-RegisterGrid AnsweringGrid(std::optional<std::string> answer, int* asked = nullptr) {
-    RegisterGrid grid;
-    grid.SetPasswordHandler([answer, asked] {
+// A password prompt that answers `answer` and counts how often it was asked.
+PasswordPrompt Answering(std::optional<std::string> answer, int* asked = nullptr) {
+    return [answer, asked] {
         if (asked != nullptr) {
             ++*asked;
         }
         return answer;
-    });
-    return grid;
+    };
 }
 
 TEST(PasswordSeed, FoldsTheCodePageBytes) {
@@ -75,8 +74,9 @@ TEST(PasswordFixture, OpensWithItsPasswordAndIsWrittenIdentically) {
     const fs::path fixture = fs::path(VALDORINKA_TEST_DATA_DIR) / "protected.dat";
     FileState state;
     int asked = 0;
-    RegisterGrid grid = AnsweringGrid("Ősz2024", &asked);
-    ASSERT_EQ(ReadDataFile(fixture, state, grid, kTax, kYear), OpenOutcome::Opened);
+    RegisterGrid grid;
+    ASSERT_EQ(ReadDataFile(fixture, state, grid, Answering("Ősz2024", &asked), kTax, kYear),
+              OpenOutcome::Opened);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(state.PasswordSet);
     EXPECT_EQ(state.Password, "Ősz2024");
@@ -157,15 +157,16 @@ TEST_F(PasswordFileTest, OpeningSetsThePasswordStateFromTheHeader) {
         state.PasswordSet = !c.answer.has_value();  // shows that an open turns it off
         state.Password = "előző";
         int asked = 0;
-        RegisterGrid grid = AnsweringGrid(c.answer, &asked);
-        ASSERT_EQ(ReadDataFile(folder / c.file, state, grid, kTax, kYear), OpenOutcome::Opened)
-            << c.file;
+        RegisterGrid grid;
+        const Outcome<OpenOutcome> read =
+            ReadDataFile(folder / c.file, state, grid, Answering(c.answer, &asked), kTax, kYear);
+        ASSERT_EQ(read, OpenOutcome::Opened) << c.file;
         EXPECT_EQ(grid.Cell(ColName, 1), kBill.name) << c.file;
         EXPECT_EQ(grid.Cell(ColPayout, 1), "257" NB "969") << c.file;
         EXPECT_EQ(state.PasswordSet, c.passwordSet) << c.file;
         EXPECT_EQ(state.Password, c.password) << c.file;
         EXPECT_EQ(asked, c.prompts) << c.file;
-        EXPECT_TRUE(grid.Messages().empty()) << c.file;
+        EXPECT_EQ(read.refusal, "") << c.file;
     }
 }
 
@@ -183,12 +184,12 @@ TEST_F(PasswordFileTest, ACancelledOrWrongPasswordLeavesEverythingAsItWas) {
         const char* what;
         const char* file;
         std::optional<std::string> answer;
-        std::vector<std::string> messages;
+        const char* refusal;  // "": nothing to show
     } cases[] = {
-        {"cancel", "secret.dat", std::nullopt, {}},
-        {"wrong password", "secret.dat", "titoK", {"Hibás jelszó!"}},
-        {"empty password", "secret.dat", "", {"Hibás jelszó!"}},
-        {"last check byte differs", "last.dat", "titok", {"Hibás jelszó!"}},
+        {"cancel", "secret.dat", std::nullopt, ""},
+        {"wrong password", "secret.dat", "titoK", "Hibás jelszó!"},
+        {"empty password", "secret.dat", "", "Hibás jelszó!"},
+        {"last check byte differs", "last.dat", "titok", "Hibás jelszó!"},
     };
     for (const auto& c : cases) {
         FileState state;
@@ -196,12 +197,13 @@ TEST_F(PasswordFileTest, ACancelledOrWrongPasswordLeavesEverythingAsItWas) {
         state.Password = "régi";
         state.PasswordSet = false;
         int asked = 0;
-        RegisterGrid grid = AnsweringGrid(c.answer, &asked);
+        RegisterGrid grid;
         PutHolding(grid, 7, kBond);
-        EXPECT_EQ(ReadDataFile(folder / c.file, state, grid, kTax, kYear), OpenOutcome::Refused)
-            << c.what;
+        const Outcome<OpenOutcome> read =
+            ReadDataFile(folder / c.file, state, grid, Answering(c.answer, &asked), kTax, kYear);
+        EXPECT_EQ(read, OpenOutcome::Refused) << c.what;
         EXPECT_EQ(asked, 1) << c.what;
-        EXPECT_EQ(grid.Messages(), c.messages) << c.what;
+        EXPECT_EQ(read.refusal, c.refusal) << c.what;
         EXPECT_EQ(grid.Cell(ColName, 7), kBond.name) << c.what;
         EXPECT_EQ(grid.Cell(ColName, 0), "") << c.what;
         EXPECT_FALSE(state.PasswordSet) << c.what;

@@ -97,15 +97,17 @@ TEST(CheckRowsComplete, ReportsOnlyTheFirstIncompleteRow) {
     grid.SetCursor({3, 40});
     grid.SetCell(ColMonths, 0, "12");
     grid.SetCell(ColName, 7, "Half");
-    EXPECT_EQ(CheckRowsComplete(grid), RowsCheck::Refused);
-    EXPECT_EQ(grid.Messages(), std::vector<std::string>{"Hiba a(z) 1. sorban!"});
+    const Outcome<RowsCheck> check = CheckRowsComplete(grid);
+    EXPECT_EQ(check, RowsCheck::Refused);
+    EXPECT_EQ(check.refusal, "Hiba a(z) 1. sorban!");
     EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 0}));
     EXPECT_EQ(grid.TopRow(), 0);
 
     RegisterGrid last;
     last.SetCell(ColStart, 998, " ");  // blanks are not empty
-    EXPECT_EQ(CheckRowsComplete(last), RowsCheck::Refused);
-    EXPECT_EQ(last.Messages(), std::vector<std::string>{"Hiba a(z) 999. sorban!"});
+    const Outcome<RowsCheck> lastCheck = CheckRowsComplete(last);
+    EXPECT_EQ(lastCheck, RowsCheck::Refused);
+    EXPECT_EQ(lastCheck.refusal, "Hiba a(z) 999. sorban!");
     EXPECT_EQ(last.Cursor(), (CellPos{ColName, 998}));
     EXPECT_EQ(last.TopRow(), 998);
 }
@@ -116,8 +118,9 @@ TEST(CheckRowsComplete, PassesCompleteAndEmptyRowsWithoutTouchingAnything) {
     grid.SetTopRow(9);
     PutHolding(grid, 3, {"A", "1", "1,00", "1", "2024.01.01"});
     grid.SetCell(ColYield, 5, "12");  // computed cells alone leave a row empty
-    EXPECT_EQ(CheckRowsComplete(grid), RowsCheck::Complete);
-    EXPECT_TRUE(grid.Messages().empty());
+    const Outcome<RowsCheck> check = CheckRowsComplete(grid);
+    EXPECT_EQ(check, RowsCheck::Complete);
+    EXPECT_EQ(check.refusal, "");
     EXPECT_EQ(grid.Cursor(), (CellPos{4, 17}));
     EXPECT_EQ(grid.TopRow(), 9);
 }
@@ -221,15 +224,16 @@ TEST(Recalculation, CommandChecksFirstAndRecalculatesOnlyWhenComplete) {
     RegisterGrid grid;
     PutHolding(grid, 0, {"A", "12" NB "000", "10,00", "12", "2024.01.01"});
     grid.SetCell(ColName, 1, "half");
-    jraszmols1Click(grid, 0, kYear);
-    EXPECT_EQ(grid.Messages(), std::vector<std::string>{"Hiba a(z) 2. sorban!"});
+    const Outcome<RowsCheck> refused = jraszmols1Click(grid, 0, kYear);
+    EXPECT_EQ(refused, RowsCheck::Refused);
+    EXPECT_EQ(refused.refusal, "Hiba a(z) 2. sorban!");
     EXPECT_EQ(grid.Cell(ColYield, 0), "");
 
     grid.SetCell(ColName, 1, "");
-    grid.ClearMessages();
     grid.SetCursor({3, 5});
-    jraszmols1Click(grid, 0, kYear);
-    EXPECT_TRUE(grid.Messages().empty());
+    const Outcome<RowsCheck> complete = jraszmols1Click(grid, 0, kYear);
+    EXPECT_EQ(complete, RowsCheck::Complete);
+    EXPECT_EQ(complete.refusal, "");
     EXPECT_EQ(grid.Cell(ColYield, 0), "1" NB "200");
     EXPECT_EQ(grid.Cursor(), (CellPos{3, 5}));
 }

@@ -3,12 +3,25 @@
 
 // Small helpers for tests that fill a register.
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "register/ConversionError.h"
+#include "register/Outcome.h"
 #include "register/Register.h"
 #include "register/RegisterGrid.h"
+
+namespace valdorinka {
+
+// An outcome as a failed assertion shows it: its kind's number and its text.
+template <typename Kind>
+void PrintTo(const Outcome<Kind>& outcome, std::ostream* out) {
+    *out << "{kind " << static_cast<int>(outcome.kind) << ", \"" << outcome.refusal << "\"}";
+}
+
+}  // namespace valdorinka
 
 namespace valdorinka::testing {
 
@@ -57,6 +70,12 @@ struct CountingGrid : RegisterGrid {
         ++changes;
     }
 };
+
+// The password prompt of a caller that has no way to ask: it answers as a
+// cancel does.
+inline std::optional<std::string> NoPassword() {
+    return std::nullopt;
+}
 
 template <typename F>
 std::string ConversionErrorOf(F&& f) {

@@ -107,8 +107,9 @@ TEST(RowOperations, ReplaceRegisterPutsTheRowsFromTheTopInOneChange) {
     grid.SetCell(ColName, 998, "L");
     grid.SetCursor({3, 500});
     grid.SetTopRow(480);
-    std::vector<RowTexts> rows(2);
-    rows[0][ColName - 1] = "A";
+    // Row 0 holds a name alone. Written so, not assigned, as MinGW's GCC 12
+    // at -O3 reports that assignment as an overlapping copy (-Wrestrict).
+    std::vector<RowTexts> rows = {RowTexts{"A"}, RowTexts{}};
     rows[1][ColPayout - 1] = "B$";
     ReplaceRegister(grid, std::move(rows));
     EXPECT_EQ(Names(grid, 3), "A__");

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::NoPassword;
 using testing::PutHolding;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -94,7 +95,7 @@ TEST_F(SaveEdges, TheLongestNameSaves) {
     EXPECT_EQ(ReadBytes(folder.Path() / fs::u8path(backup)), Version(kFirst));
     EXPECT_EQ(folder.Names().size(), 2u) << "no temporary file is left";
     RegisterGrid grid;
-    EXPECT_EQ(ReadDataFile(path, state, grid, 0, kYear), OpenOutcome::Opened);
+    EXPECT_EQ(ReadDataFile(path, state, grid, NoPassword, 0, kYear), OpenOutcome::Opened);
     EXPECT_EQ(grid.Cell(ColName, 0), kSecond.name);
 }
 
@@ -152,7 +153,7 @@ TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
         }
         RegisterGrid opened;
         FileState reading;
-        if (ReadDataFile(path, reading, opened, 0, kYear) == OpenOutcome::Refused ||
+        if (ReadDataFile(path, reading, opened, NoPassword, 0, kYear) == OpenOutcome::Refused ||
             opened.Cell(ColName, 0) != kFirst.name) {
             problems += "the file did not open; ";
         }
@@ -225,7 +226,7 @@ TEST_F(SaveEdges, SpecialFilesAreRefusedWithoutBlocking) {
         RegisterGrid grid;
         PutHolding(grid, 0, kFirst);
         try {
-            static_cast<void>(ReadDataFile(path, state, grid, 0, kYear));
+            static_cast<void>(ReadDataFile(path, state, grid, NoPassword, 0, kYear));
             ADD_FAILURE() << path << ": no error";
         } catch (const DataFileError& error) {
             EXPECT_EQ(std::string(error.what()),

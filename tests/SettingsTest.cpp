@@ -465,16 +465,22 @@ TEST_F(Kamatado, SetsTheRateInRangeAndRecalculates) {
     for (const auto& c : cases) {
         const std::string what = c.answer ? "\"" + *c.answer + "\"" : "Cancel";
         grid_.SetCell(ColYield, 0, "old");
-        grid_.ClearMessages();
         Settings settings{.InterestTaxPercent = c.rateBefore};
+        std::vector<std::string> messages;
         std::string error;
         try {
-            Kamatad1Click(grid_, settings, c.answer, kYear);
+            const Outcome<RateChange> changed = Kamatad1Click(grid_, settings, c.answer, kYear);
+            if (!changed.refusal.empty()) {
+                messages.push_back(changed.refusal);
+            }
+            EXPECT_EQ(changed,
+                      c.messages.empty() ? RateChange::Recalculated : RateChange::OutOfRange)
+                << what;
         } catch (const ConversionError& e) {
             error = e.what();
         }
         EXPECT_EQ(settings.InterestTaxPercent, c.rateAfter) << what;
-        EXPECT_EQ(grid_.Messages(), c.messages) << what;
+        EXPECT_EQ(messages, c.messages) << what;
         EXPECT_EQ(error, c.error) << what;
         EXPECT_EQ(grid_.Cell(ColYield, 0), c.yield) << what;
     }
@@ -487,10 +493,11 @@ TEST_F(Kamatado, AnIncompleteRowKeepsTheNewRateForTheNextRecalculation) {
     grid_.SetCell(ColName, 1, "half a holding");
     Settings settings;
 
-    Kamatad1Click(grid_, settings, "20", kYear);
+    const Outcome<RateChange> changed = Kamatad1Click(grid_, settings, "20", kYear);
 
     EXPECT_EQ(settings.InterestTaxPercent, 20);
-    EXPECT_EQ(grid_.Messages(), std::vector<std::string>{"Hiba a(z) 2. sorban!"});
+    EXPECT_EQ(changed, RateChange::RowIncomplete);
+    EXPECT_EQ(changed.refusal, "Hiba a(z) 2. sorban!");
     EXPECT_EQ(grid_.Cell(ColYield, 0), "old");
 
     grid_.SetCell(ColName, 1, "");

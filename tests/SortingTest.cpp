@@ -60,12 +60,12 @@ void PutFaceValues(Grid& grid, std::initializer_list<std::pair<const char*, cons
 TEST(Rendez, EqualKeysEndInTheOrderTheExchangesGive) {
     RegisterGrid grid;
     PutFaceValues(grid, {{"P", "5"}, {"Q", "5"}, {"R", "7"}});
-    Rendez(grid, ColFaceValue, 0, kYear);
+    static_cast<void>(Rendez(grid, ColFaceValue, 0, kYear));
     EXPECT_EQ(Names(grid, 4), "RQP_");
 
     RegisterGrid other;
     PutFaceValues(other, {{"P", "5"}, {"R", "7"}, {"Q", "5"}});
-    Rendez(other, ColFaceValue, 0, kYear);
+    static_cast<void>(Rendez(other, ColFaceValue, 0, kYear));
     EXPECT_EQ(Names(other, 4), "RPQ_");
 }
 
@@ -90,7 +90,7 @@ TEST(Rendez, OrdersEachColumnItsOwnWay) {
         const char* tags[] = {"A", "B", "C", "D"};
         grid.SetCursor({4, 700});
         grid.SetTopRow(650);
-        Rendez(grid, c.column, 0, kYear);
+        static_cast<void>(Rendez(grid, c.column, 0, kYear));
         std::string order;
         for (int row = 0; row < 4; ++row) {
             const std::string& name = grid.Cell(ColName, row);
@@ -111,9 +111,10 @@ TEST(Rendez, RefusesAnIncompleteRegisterWithoutMovingARow) {
     RegisterGrid grid;
     PutFaceValues(grid, {{"P", "5"}, {"R", "7"}});
     grid.SetCell(ColName, 5, "half");
-    Rendez(grid, ColFaceValue, 0, kYear);
+    const Outcome<RowsCheck> sorted = Rendez(grid, ColFaceValue, 0, kYear);
     EXPECT_EQ(Names(grid, 2), "PR");
-    EXPECT_EQ(grid.Messages(), std::vector<std::string>{"Hiba a(z) 6. sorban!"});
+    EXPECT_EQ(sorted, RowsCheck::Refused);
+    EXPECT_EQ(sorted.refusal, "Hiba a(z) 6. sorban!");
     EXPECT_EQ(grid.Cursor(), (CellPos{ColName, 5}));
 }
 
@@ -122,7 +123,7 @@ TEST(Rendez, RecalculatesBeforeSortingByAComputedColumn) {
     PutFaceValues(grid, {{"P", "1" NB "000"}, {"R", "2" NB "000"}});
     grid.SetCell(ColYield, 0, "999");  // stale
     grid.SetCell(ColYield, 1, "1");
-    Rendez(grid, ColYield, 0, kYear);
+    static_cast<void>(Rendez(grid, ColYield, 0, kYear));
     EXPECT_EQ(Names(grid, 2), "RP");
     EXPECT_EQ(grid.Cell(ColYield, 0), "2");
 }

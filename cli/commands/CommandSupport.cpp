@@ -21,11 +21,10 @@ std::filesystem::path PathFromUtf8(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-void ReportRefusal(const RegisterGrid& grid, const PasswordSource& passwords, std::ostream& err) {
-    for (const std::string& message : grid.Messages()) {
-        ReportLine(err, OneLine(message));
-    }
-    if (!grid.Messages().empty()) {
+void ReportRefusalText(std::string_view refusal, const PasswordSource& passwords,
+                       std::ostream& err) {
+    if (!refusal.empty()) {
+        ReportLine(err, OneLine(std::string(refusal)));
         return;
     }
     if (passwords.LastOutcome() == PasswordSource::Outcome::NoWayToAsk) {
@@ -35,17 +34,17 @@ void ReportRefusal(const RegisterGrid& grid, const PasswordSource& passwords, st
     }
 }
 
-RegisterGrid GridAskingFrom(PasswordSource& passwords) {
-    RegisterGrid grid;
-    grid.SetPasswordHandler([&passwords] { return passwords.Ask(); });
-    return grid;
+PasswordPrompt AskingFrom(PasswordSource& passwords) {
+    return [&passwords] { return passwords.Ask(); };
 }
 
 StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& context) {
     FileState state;
-    if (ReadDataFile(PathFromUtf8(file), state, grid, context.interestTaxPercent,
-                     context.currentYear) == OpenOutcome::Refused) {
-        ReportRefusal(grid, context.passwords, context.err);
+    const Outcome<OpenOutcome> read =
+        ReadDataFile(PathFromUtf8(file), state, grid, AskingFrom(context.passwords),
+                     context.interestTaxPercent, context.currentYear);
+    if (read == OpenOutcome::Refused) {
+        ReportRefusal(read, context.passwords, context.err);
         return StepOutcome::Refused;
     }
     return StepOutcome::Done;

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli/Commands.h"
 #include "cli/PasswordInput.h"
+#include "datafile/Password.h"
+#include "register/Outcome.h"
 #include "register/RegisterGrid.h"
 
 namespace valdorinka {
@@ -20,11 +23,18 @@ enum class [[nodiscard]] StepOutcome{Done, Refused};
 
 std::filesystem::path PathFromUtf8(const std::string& text);
 
-// The reason of a refusal: the messages the core showed, or what the prompt
-// could not do when it showed none.
-void ReportRefusal(const RegisterGrid& grid, const PasswordSource& passwords, std::ostream& err);
+// The reason of a refusal: the text of the refusal, or what the password
+// prompt could not do when the refusal has none.
+void ReportRefusalText(std::string_view refusal, const PasswordSource& passwords,
+                       std::ostream& err);
+template <typename Kind>
+void ReportRefusal(const Outcome<Kind>& outcome, const PasswordSource& passwords,
+                   std::ostream& err) {
+    ReportRefusalText(outcome.refusal, passwords, err);
+}
 
-RegisterGrid GridAskingFrom(PasswordSource& passwords);
+// The password prompt of the data file's readers, answered by `passwords`.
+PasswordPrompt AskingFrom(PasswordSource& passwords);
 
 // Opens the data file as the window's Open does.
 [[nodiscard]] StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid,

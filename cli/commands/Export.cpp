@@ -22,15 +22,15 @@ constexpr std::array kOptions = {Option::Sort,    Option::Tax,   Option::Passwor
                                  Option::Salvage, Option::Plain, Option::Output};
 
 int RunExport(const Invocation& invocation, CommandContext& context) {
-    RegisterGrid grid = GridAskingFrom(context.passwords);
+    RegisterGrid grid;
     std::size_t unreadableBytes = 0;
     if (invocation.salvage) {
         FileState state;
-        const SalvagedFile salvaged =
-            SalvageDataFile(PathFromUtf8(invocation.files[0]), state, grid,
-                            context.interestTaxPercent, context.currentYear);
+        const SalvagedFile salvaged = SalvageDataFile(
+            PathFromUtf8(invocation.files[0]), state, grid, AskingFrom(context.passwords),
+            context.interestTaxPercent, context.currentYear);
         if (salvaged.outcome == OpenOutcome::Refused) {
-            ReportRefusal(grid, context.passwords, context.err);
+            ReportRefusal(salvaged.outcome, context.passwords, context.err);
             return kExitFailed;
         }
         unreadableBytes = salvaged.unreadableBytes;
@@ -38,9 +38,10 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         return kExitFailed;
     }
     if (invocation.sortColumn) {
-        Rendez(grid, *invocation.sortColumn, context.interestTaxPercent, context.currentYear);
-        if (!grid.Messages().empty()) {
-            ReportRefusal(grid, context.passwords, context.err);
+        const Outcome<RowsCheck> sorted =
+            Rendez(grid, *invocation.sortColumn, context.interestTaxPercent, context.currentYear);
+        if (sorted == RowsCheck::Refused) {
+            ReportRefusal(sorted, context.passwords, context.err);
             return kExitFailed;
         }
     }

@@ -30,11 +30,10 @@ constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 kara
 // that is not a data file is not replaced at all.
 [[nodiscard]] StepOutcome ProtectionForImport(const fs::path& target, FileState& state,
                                               CommandContext& context) {
-    RegisterGrid grid = GridAskingFrom(context.passwords);
-    FileProtection existing = ReadProtection(target, grid);
-    switch (existing.kind) {
+    FileProtection existing = ReadProtection(target, AskingFrom(context.passwords));
+    switch (existing.outcome.kind) {
         case FileProtection::Kind::Refused:
-            ReportRefusal(grid, context.passwords, context.err);
+            ReportRefusal(existing.outcome, context.passwords, context.err);
             return StepOutcome::Refused;
         case FileProtection::Kind::Protected:
             state.PasswordSet = true;
@@ -84,9 +83,10 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     if (ProtectionForImport(target, state, context) == StepOutcome::Refused) {
         return kExitFailed;
     }
-    if (SaveDataFile(state, grid, context.backupEnabled, context.currentYear) ==
-        SaveOutcome::Refused) {
-        ReportRefusal(grid, context.passwords, context.err);
+    if (const Outcome<SaveOutcome> saved =
+            SaveDataFile(state, grid, context.backupEnabled, context.currentYear);
+        saved == SaveOutcome::Refused) {
+        ReportRefusal(saved, context.passwords, context.err);
         return kExitFailed;
     }
     return kExitOk;

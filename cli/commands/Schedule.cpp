@@ -24,7 +24,7 @@ constexpr std::array kOptions = {Option::From, Option::Months, Option::Tax, Opti
                                  Option::Plain};
 
 int RunSchedule(const Invocation& invocation, CommandContext& context) {
-    RegisterGrid grid = GridAskingFrom(context.passwords);
+    RegisterGrid grid;
     if (OpenDataFile(invocation.files[0], grid, context) == StepOutcome::Refused) {
         return kExitFailed;
     }

@@ -17,12 +17,12 @@ namespace {
 constexpr std::array kOptions = {Option::Date, Option::Today, Option::Tax, Option::PasswordStdin};
 
 int RunTotals(const Invocation& invocation, CommandContext& context) {
-    RegisterGrid grid = GridAskingFrom(context.passwords);
+    RegisterGrid grid;
     if (OpenDataFile(invocation.files[0], grid, context) == StepOutcome::Refused) {
         return kExitFailed;
     }
-    if (CheckRowsComplete(grid) == RowsCheck::Refused) {
-        ReportRefusal(grid, context.passwords, context.err);
+    if (const Outcome<RowsCheck> check = CheckRowsComplete(grid); check == RowsCheck::Refused) {
+        ReportRefusal(check, context.passwords, context.err);
         return kExitFailed;
     }
     // Both are computed before anything is printed, so that an error leaves

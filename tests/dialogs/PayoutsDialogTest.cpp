@@ -236,8 +236,10 @@ void PayoutsDialogTest::refusalsAndErrorsOpenNothing() {
     RegisterGrid partly;
     test::FillSample(partly);
     partly.SetCell(ColName, 3, "Félig");
-    QVERIFY(!WithWindow(partly, kDecember, [](QDialog*) {}));
-    QCOMPARE(partly.Messages(), std::vector<std::string>{"Hiba a(z) 4. sorban!"});
+    test::RecordingPrompts refused;
+    QVERIFY(!WithWindow(
+        partly, kDecember, [](QDialog*) {}, refused));
+    QCOMPARE(refused.messages, std::vector<QString>{u"Hiba a(z) 4. sorban!"_s});
 
     // Reported, before anything shows, and nothing opens.
     for (const int column : {ColMaturity, ColPayout, ColYield}) {

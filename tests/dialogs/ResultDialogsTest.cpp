@@ -31,6 +31,8 @@ struct Shown {
     QStringList labels;  // Label1 to Label9 (Label1 alone for today's yield)
     // The error reports, each with whether a dialog was already shown then.
     std::vector<std::pair<QString, bool>> reports;
+    // The plain messages.
+    std::vector<QString> messages;
 };
 
 QString LabelText(const QDialog* dialog, int n) {
@@ -66,6 +68,7 @@ Shown Run(Command command, RegisterGrid& grid, std::string& filter,
             break;
     }
     shown.opened = answer.answered();
+    shown.messages = prompts.messages;
     return shown;
 }
 
@@ -145,7 +148,7 @@ void ResultDialogsTest::totals() {
     QCOMPARE(shown.caption, caption);
     QCOMPARE(shown.labels, labels);
     QVERIFY(shown.reports.empty());
-    QVERIFY(grid.Messages().empty());
+    QVERIFY(shown.messages.empty());
     QCOMPARE(QString::fromStdString(payoutDateFilter), filter);
 }
 
@@ -253,7 +256,7 @@ void ResultDialogsTest::noMaturityDate() {
     std::string filter = "2025.01.01";
     const Shown shown = Run(Command::OneDay, grid, filter);
     QVERIFY(!shown.opened);
-    QCOMPARE(grid.Messages(), std::vector<std::string>{kNoMaturityMessage});
+    QCOMPARE(shown.messages, std::vector<QString>{QString::fromUtf8(kNoMaturityMessage)});
     QCOMPARE(std::string(kNoMaturityMessage),
              "Olyan (létező) sorra kell állni, melynek lejárati napjára kérjük az összesítést!");
     QVERIFY(filter.empty());
@@ -274,7 +277,7 @@ void ResultDialogsTest::partlyFilledRow() {
     std::string filter = "2025.01.01";
     const Shown shown = Run(static_cast<Command>(command), grid, filter);
     QVERIFY(!shown.opened);
-    QCOMPARE(grid.Messages(), std::vector<std::string>{"Hiba a(z) 6. sorban!"});
+    QCOMPARE(shown.messages, std::vector<QString>{u"Hiba a(z) 6. sorban!"_s});
     QCOMPARE(filter, "2025.01.01");
 }
 

@@ -275,9 +275,10 @@ inline QString FileSeen(TForm1& form) {
 inline std::optional<std::vector<std::string>> NamesInFile(
     const QString& file, const std::optional<std::string>& password = std::nullopt) {
     RegisterGrid grid;
-    grid.SetPasswordHandler([password] { return password; });
     FileState state;
-    if (ReadDataFile(ToPath(file), state, grid, 0, 2024) == OpenOutcome::Refused) {
+    if (ReadDataFile(
+            ToPath(file), state, grid, [password] { return password; }, 0, 2024) ==
+        OpenOutcome::Refused) {
         return std::nullopt;
     }
     std::vector<std::string> names;

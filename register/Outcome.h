@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// How a core operation that may refuse ended: its kind, and the text that
+// tells the user why it refused. The core shows nothing itself; the window
+// shows the text, the command-line tool prints it.
+
+#include <string>
+
+namespace valdorinka {
+
+template <typename Kind>
+struct [[nodiscard]] Outcome {
+    Kind kind{};
+    // What to tell the user: empty when the operation went through, and when
+    // a refusal has nothing to say (a password prompt that the user
+    // cancelled).
+    std::string refusal;
+
+    friend bool operator==(const Outcome& outcome, Kind other) noexcept {
+        return outcome.kind == other;
+    }
+};
+
+}  // namespace valdorinka
