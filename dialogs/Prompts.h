@@ -21,6 +21,7 @@
 #include <string_view>
 #include <utility>
 
+#include "dialogs/Utf8Text.h"
 #include "register/Outcome.h"
 #include "spreadsheet/RegisterExchange.h"
 
@@ -139,7 +140,7 @@ class Prompts {
 template <typename Kind>
 Kind ShowRefusal(Prompts& prompts, const Outcome<Kind>& outcome) {
     if (!outcome.refusal.empty()) {
-        prompts.ShowMessage(QString::fromStdString(outcome.refusal));
+        prompts.ShowMessage(FromUtf8(outcome.refusal));
     }
     return outcome.kind;
 }
