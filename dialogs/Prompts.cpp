@@ -36,8 +36,6 @@ namespace valdorinka {
 
 WidgetPrompts::WidgetPrompts(QWidget* parent) : m_parent(parent) {}
 
-WidgetPrompts::~WidgetPrompts() = default;
-
 QWidget* WidgetPrompts::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;

@@ -150,7 +150,6 @@ Kind ShowRefusal(Prompts& prompts, const Outcome<Kind>& outcome) {
 class WidgetPrompts : public Prompts {
   public:
     explicit WidgetPrompts(QWidget* parent);
-    ~WidgetPrompts() override;
     WidgetPrompts(const WidgetPrompts&) = delete;
     WidgetPrompts& operator=(const WidgetPrompts&) = delete;
 
