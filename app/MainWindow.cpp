@@ -555,13 +555,13 @@ void TForm1::FormCreate() {
     m_headerButtons[kHeaderButtonCount - 1]->setFixedWidth(kHeaderButtonWidth9);
     m_headerButtons[kHeaderButtonCount - 1]->setEnabled(false);
     m_headerButtons[kHeaderButtonCount - 1]->setAccessibleName(QStringLiteral("Üres"));
+    const QList<QAction*> sortItems = findChild<QMenu*>(QStringLiteral("Rendezs1"))->actions();
     for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
         QPushButton* button = m_headerButtons[static_cast<std::size_t>(column)];
         const QString title = FromUtf8(ColumnTitle(column));
         button->setText(title);
         button->setProperty(kTagProperty, column);
         // The button sorts as the menu's item of its column does, in one step.
-        const QList<QAction*> sortItems = findChild<QMenu*>(QStringLiteral("Rendezs1"))->actions();
         for (QAction* item : sortItems) {
             if (item->property(kTagProperty).toInt() == column) {
                 connect(button, &QPushButton::clicked, item, &QAction::trigger);
