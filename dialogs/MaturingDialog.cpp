@@ -9,7 +9,6 @@
 
 #include "dialogs/DialogLook.h"
 #include "dialogs/PayoutTable.h"
-#include "dialogs/PayoutsDialog.h"
 
 namespace valdorinka {
 

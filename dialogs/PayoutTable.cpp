@@ -74,6 +74,14 @@ PayoutTable* AddMaturingList(QWidget& dialog, QBoxLayout& layout,
     return list;
 }
 
+void SelectGridRow(Grid& grid, int row) {
+    if (row < 0 || row >= RowCount) {
+        return;  // a month without holdings
+    }
+    grid.SetCursor({ColName, row});
+    grid.SetTopRow(row);
+}
+
 QPushButton* AddCloseButton(QDialog& dialog, QBoxLayout& layout) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

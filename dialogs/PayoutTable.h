@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The table that both payouts windows show their lines in, and the list of
-// the holdings maturing soon that both show under its heading.
+// The table that both payouts windows show their lines in, the list of the
+// holdings maturing soon that both show under its heading, and the grid row
+// that a line chosen in either selects.
 
 #include <QTableView>
 #include <vector>
 
+#include "register/Grid.h"
 #include "register/Schedule.h"
 
 class QBoxLayout;
@@ -37,6 +39,11 @@ class PayoutTable : public QTableView {
 // under it. `holdings` must stay while the list does.
 PayoutTable* AddMaturingList(QWidget& dialog, QBoxLayout& layout,
                              const std::vector<MaturingHolding>& holdings, int nameWidth);
+
+// Puts `grid`'s cursor on the name of `row` and scrolls it to the top; a row
+// outside the register (a line without holdings) changes nothing. Both
+// windows answer RowChosen with it.
+void SelectGridRow(Grid& grid, int row);
 
 // The "Bezár" button at the right of a row added to `layout`; it accepts
 // `dialog`.

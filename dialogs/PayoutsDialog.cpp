@@ -23,7 +23,6 @@
 #include "dialogs/PayoutTable.h"
 #include "dialogs/Utf8Text.h"
 #include "register/CellFormat.h"
-#include "register/Register.h"
 
 namespace valdorinka {
 namespace {
@@ -70,14 +69,6 @@ std::int64_t AxisStep(std::int64_t top) {
 Payouts ComputePayouts(const Grid& grid, DayNumber today) {
     return {ComputeScheduleFrom(grid, today, PayoutsDialog::kLongestMonthChoice),
             ComputeMaturingSoon(grid, today)};
-}
-
-void SelectGridRow(Grid& grid, int row) {
-    if (row < 0 || row >= RowCount) {
-        return;  // a month without holdings
-    }
-    grid.SetCursor({ColName, row});
-    grid.SetTopRow(row);
 }
 
 PayoutsDialog::PayoutsDialog(Payouts payouts, Grid& grid, QWidget* parent)

@@ -78,8 +78,4 @@ class PayoutsDialog : public QDialog {
 // be read throws ConversionError.
 [[nodiscard]] Payouts ComputePayouts(const Grid& grid, DayNumber today);
 
-// Puts `grid`'s cursor on the name of `row` and scrolls it to the top; a row
-// outside the register (a line without holdings) changes nothing.
-void SelectGridRow(Grid& grid, int row);
-
 }  // namespace valdorinka
