@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "dialogs/DialogLook.h"
+#include "dialogs/Prompts.h"
 
 namespace valdorinka {
 namespace {

@@ -14,8 +14,6 @@
 #include <QRect>
 #include <vector>
 
-#include "dialogs/Prompts.h"
-
 class QLabel;
 class QPainter;
 class QPaintDevice;
@@ -24,6 +22,8 @@ class QSpinBox;
 class QToolButton;
 
 namespace valdorinka {
+
+class Prompts;
 
 // A printout that draws its pages one at a time.
 class PagedDocument {
