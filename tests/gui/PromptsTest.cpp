@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the main window's prompts: the file dialogs, the
 // print and page setup dialogs, the message boxes, the colour dialog, the
-// input box and the password prompt, each found as the active modal widget and answered as a
-// user would.
+// input box and the password prompt, each found as the active modal widget
+// and answered as a user would.
 
 #include <QAbstractFileIconProvider>
 #include <QColorDialog>
