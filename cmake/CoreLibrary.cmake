@@ -1,8 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Include roots: every library and every program of tests and benchmarks finds
-# the headers of a folder as "<folder>/Name.h" through a root that holds that
-# folder alone, so that it sees only its own folder and those of the libraries
-# it links, and an include of any other folder fails to build.
+# Include roots: every library finds the headers of a folder as
+# "<folder>/Name.h" through a root that holds that folder alone, so that it
+# sees only its own folder and those of the libraries it links, and an include
+# of any other folder fails to build. The window's tests and benchmarks find
+# the dialog tests' helpers and the benchmarks' shared headers through such a
+# root too ("tests/dialogs/Name.h", "bench/Name.h"); the tests of the core, of
+# the companion and of the main window see their own folder, and tests/ for the
+# core's fixtures, directly.
 
 # Makes the include root of the source folder `folder` and sets `out` to it.
 #   valdorinka_include_root(root ${CMAKE_CURRENT_SOURCE_DIR})

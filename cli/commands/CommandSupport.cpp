@@ -21,16 +21,15 @@ std::filesystem::path PathFromUtf8(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-void ReportRefusalText(std::string_view refusal, const PasswordSource& passwords,
-                       std::ostream& err) {
+void ReportRefusal(std::string_view refusal, const CommandContext& context) {
     if (!refusal.empty()) {
-        ReportLine(err, OneLine(std::string(refusal)));
+        ReportLine(context.err, OneLine(std::string(refusal)));
         return;
     }
-    if (passwords.LastOutcome() == PasswordSource::Outcome::NoWayToAsk) {
-        ReportLine(err, kNoWayToAsk);
-    } else if (passwords.LastOutcome() == PasswordSource::Outcome::Cancelled) {
-        ReportLine(err, kPasswordCancelled);
+    if (context.passwords.LastOutcome() == PasswordSource::Outcome::NoWayToAsk) {
+        ReportLine(context.err, kNoWayToAsk);
+    } else if (context.passwords.LastOutcome() == PasswordSource::Outcome::Cancelled) {
+        ReportLine(context.err, kPasswordCancelled);
     }
 }
 
@@ -44,7 +43,7 @@ StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandCon
         ReadDataFile(PathFromUtf8(file), state, grid, AskingFrom(context.passwords),
                      context.interestTaxPercent, context.currentYear);
     if (read == OpenOutcome::Refused) {
-        ReportRefusal(read, context.passwords, context.err);
+        ReportRefusal(read.refusal, context);
         return StepOutcome::Refused;
     }
     return StepOutcome::Done;

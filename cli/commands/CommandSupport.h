@@ -5,14 +5,12 @@
 // does it, the report of a refusal, and the end of a report on `out`.
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "cli/Commands.h"
 #include "cli/PasswordInput.h"
 #include "datafile/Password.h"
-#include "register/Outcome.h"
 #include "register/RegisterGrid.h"
 
 namespace valdorinka {
@@ -23,15 +21,9 @@ enum class [[nodiscard]] StepOutcome{Done, Refused};
 
 std::filesystem::path PathFromUtf8(const std::string& text);
 
-// The reason of a refusal: the text of the refusal, or what the password
-// prompt could not do when the refusal has none.
-void ReportRefusalText(std::string_view refusal, const PasswordSource& passwords,
-                       std::ostream& err);
-template <typename Kind>
-void ReportRefusal(const Outcome<Kind>& outcome, const PasswordSource& passwords,
-                   std::ostream& err) {
-    ReportRefusalText(outcome.refusal, passwords, err);
-}
+// The reason of a refusal on the command's `err`: the text of the refusal, or
+// what the password prompt could not do when the refusal has none.
+void ReportRefusal(std::string_view refusal, const CommandContext& context);
 
 // The password prompt of the data file's readers, answered by `passwords`.
 PasswordPrompt AskingFrom(PasswordSource& passwords);

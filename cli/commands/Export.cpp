@@ -30,7 +30,7 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
             PathFromUtf8(invocation.files[0]), state, grid, AskingFrom(context.passwords),
             context.interestTaxPercent, context.currentYear);
         if (salvaged.outcome == OpenOutcome::Refused) {
-            ReportRefusal(salvaged.outcome, context.passwords, context.err);
+            ReportRefusal(salvaged.outcome.refusal, context);
             return kExitFailed;
         }
         unreadableBytes = salvaged.unreadableBytes;
@@ -41,7 +41,7 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         const Outcome<RowsCheck> sorted =
             Rendez(grid, *invocation.sortColumn, context.interestTaxPercent, context.currentYear);
         if (sorted == RowsCheck::Refused) {
-            ReportRefusal(sorted, context.passwords, context.err);
+            ReportRefusal(sorted.refusal, context);
             return kExitFailed;
         }
     }

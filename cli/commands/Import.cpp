@@ -33,7 +33,7 @@ constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 kara
     FileProtection existing = ReadProtection(target, AskingFrom(context.passwords));
     switch (existing.outcome.kind) {
         case FileProtection::Kind::Refused:
-            ReportRefusal(existing.outcome, context.passwords, context.err);
+            ReportRefusal(existing.outcome.refusal, context);
             return StepOutcome::Refused;
         case FileProtection::Kind::Protected:
             state.PasswordSet = true;
@@ -86,7 +86,7 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     if (const Outcome<SaveOutcome> saved =
             SaveDataFile(state, grid, context.backupEnabled, context.currentYear);
         saved == SaveOutcome::Refused) {
-        ReportRefusal(saved, context.passwords, context.err);
+        ReportRefusal(saved.refusal, context);
         return kExitFailed;
     }
     return kExitOk;

@@ -22,7 +22,7 @@ int RunTotals(const Invocation& invocation, CommandContext& context) {
         return kExitFailed;
     }
     if (const Outcome<RowsCheck> check = CheckRowsComplete(grid); check == RowsCheck::Refused) {
-        ReportRefusal(check, context.passwords, context.err);
+        ReportRefusal(check.refusal, context);
         return kExitFailed;
     }
     // Both are computed before anything is printed, so that an error leaves
