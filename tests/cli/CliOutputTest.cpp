@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliScenario.h"
+#include "ExpectedHelp.h"
 #include "cli/Arguments.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
@@ -95,6 +96,10 @@ const Scenario kMessages[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Messages, CliOutput, ::testing::ValuesIn(kMessages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliHelp, IsTheTextWrittenOut) {
+    EXPECT_EQ(CliHelpText(), kExpectedHelp);
+}
 
 // The help is read on a terminal.
 TEST(CliHelp, KeepsItsLinesWithin80Characters) {

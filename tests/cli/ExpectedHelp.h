@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The companion's help as users read it (and as its manual page is made from),
+// written out once: the help is put together from the command and option
+// tables, so a change of a table that changes the help shows here.
+
+#include <string_view>
+
+namespace valdorinka::clitest {
+
+inline constexpr std::string_view kExpectedHelp =
+    R"help(valdorinka-cli: a Valdorinka nyilvántartás parancssori társprogramja
+
+Használat:
+  valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
+                 [--salvage] [--plain] [--output KIMENET]
+  valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
+                 [--allow-empty]
+  valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
+                 [--password-stdin]
+  valdorinka-cli schedule FÁJL [--from ÉÉÉÉ.HH] [--months N] [--tax N]
+                 [--password-stdin] [--plain]
+  valdorinka-cli help | --help | -h
+
+Parancsok:
+  export   Megnyitja az adatfájlt úgy, ahogy a program "Megnyitás..." parancsa
+           (fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
+           szabványos kimenetre írja. Sérült fájlnál (a végén egy rekordnál
+           rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
+           a --salvage kapcsoló menti ki az ép tételeket.
+  import   Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
+           Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
+           táblázat cellaszerkesztője, és a nyilvántartást a FÁJL adatfájlba
+           menti. Az első elutasított értéknél a sor számával és az okkal
+           megáll, és semmit sem ír; a csak tájékoztató üzenetek (például egy
+           30 karakterre rövidített név) a sor számával megjelennek, és a
+           beolvasás folytatódik. Legfeljebb 999 tétel lehet, és nem maradhat
+           félig kitöltött sor. A korábbi fájl a beállítás szerint .bak
+           másolatként megmarad. Meglévő, jelszóval védett fájlt csak a saját
+           jelszavával lehet felülírni, és az új fájl is azt kapja; ami nem
+           adatfájl, azt nem írja felül. A Névérték és a Hó mezőben csak egész
+           szám állhat (amit a cellaszerkesztő szó nélkül 0-ra cserélne, azt
+           az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet. Az a
+           CSV fájl, amelyben egyetlen tétel sincs (üres, vagy csak az
+           oszlopcímek, üres sorok állnak benne), --allow-empty nélkül
+           hibával áll meg, és semmit sem ír.
+  totals   Kiírja az összesítés négy sorát (Tételek száma, Összes alaptőke,
+           Ősszes hozam, Összes kifizetés) minden tételre, vagy --date esetén a
+           megadott napon lejáró tételekre, majd a mai napra eső hozamot.
+  help     Ez a leírás.
+  schedule Megnyitja az adatfájlt, mint az export, és a várható kifizetéseket
+           hónaponként CSV formában a szabványos kimenetre írja: "Hónap;
+           Tételek;Névérték;Hozam;Kifizetés", egy "Lejárt" sor az első hónap
+           előtt lejárt tételekkel (ha vannak), majd hónaponként egy sor
+           (2027.03; a kifizetés nélküli hónapok nullákkal).
+
+Kapcsolók:
+  --sort OSZLOP     Rendezés az OSZLOP (1..8) szerint, ahogy a "Rendezés" menü:
+                    1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,
+                    7 Hozam, 8 Kifizetés. A szöveg- és dátumoszlopok növekvő, a
+                    számoszlopok csökkenő sorrendbe kerülnek.
+  --tax N           A kamatadó mértéke százalékban, 0..50. Nélküle a program
+                    beállításfájljának (valdorinka.ini a valdorinka-cli
+                    mappájában, telepített programnál a ~/.config/valdorinka
+                    mappában) Kamatado értéke, ha nincs ilyen fájl: 0.
+  --date DÁTUM      Csak a DÁTUM (éééé.hh.nn) napján lejáró tételek összesítése.
+  --today DÁTUM     A mai hozam ehhez a naphoz; nélküle a mai nap.
+  --password-stdin  A jelszó a szabványos bemenet első sora (a sorvég nélkül).
+                    Importnál az új fájl ezzel a jelszóval védett lesz (1..8
+                    karakter).
+  --no-backup       Import esetén nem készül .bak biztonsági másolat, akármit
+                    mond a beállításfájl Backup értéke.
+  --salvage         Export esetén a sérült fájl minden ép tételét kiírja, és a
+                    szabványos hibakimeneten megmondja, hány bájt nem
+                    olvasható a fájl végén; ilyenkor a kilépési kód 1. Ép
+                    fájlnál ugyanaz, mint a kapcsoló nélkül.
+  --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
+                    nyilvántartást ment a FÁJL helyére.
+  --from ÉÉÉÉ.HH    A schedule első hónapja (például 2027.03); alapesetben a
+                    mostani hónap.
+  --months N        A schedule hónapjainak száma (1..600); alapesetben 12.
+  --plain           Export és schedule esetén a CSV a programoknak szóló,
+                    egyszerű alakban készül: a mezőket "," választja el, a
+                    számok ezres csoportok nélkül, tizedesponttal, a dátumok
+                    éééé-hh-nn, a hónapok éééé-hh alakban állnak.
+  --output KIMENET  Export esetén a kimenet nem a szabványos kimenetre, hanem a
+                    KIMENET fájlba kerül, amelyet úgy cserél le, mint egy
+                    adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő
+                    munkafüzet (Excel, LibreOffice Calc) készül: a számok
+                    számként, a dátumok dátumként, alatta összesítő sor.
+  --                Utána minden argumentum fájlnév.
+
+Jelszó:
+  A jelszót a program soha nem veszi át a parancssorból, és soha nem írja ki.
+  Jelszóval védett fájlnál --password-stdin nélkül a terminálon kéri be,
+  visszhang nélkül; ha a szabványos bemenet nem terminál, hibával áll meg.
+
+Kilépési kód:
+  0  siker
+  1  elutasítás vagy hiba (az ok a szabványos hibakimeneten), és --salvage
+     esetén az is, ha a fájl végén olvashatatlan darab maradt
+  2  hibás használat: ismeretlen parancs vagy kapcsoló, hiányzó vagy hibás
+     érték, rossz számú fájlnév; ilyenkor semmit sem olvas és semmit sem ír
+
+CSV formátum:
+  UTF-8 szöveg bájtsorrend-jel (BOM) nélkül; importnál a BOM megengedett.
+  A mezőket ";" választja el, minden sor CRLF-fel végződik (importnál az LF
+  is jó). Az a mező, amelyben ";", ",", tabulátor, idézőjel, CR vagy LF áll,
+  idézőjelek közé kerül, a benne álló idézőjelek megkettőzve (RFC 4180), így
+  a táblázatkezelő akkor is a jó oszlopokat kapja, ha a vesszőt és a
+  tabulátort is elválasztónak veszi.
+  Az első sor a nyolc oszlopcím:
+    Megnevezés;Névérték;Kamat;Hó;Indul;Lejár;Hozam;Kifizetés
+  Utána a táblázat minden nem üres sora egy sor, minden mező pontosan úgy,
+  ahogy a táblázat mutatja: az összegek ezres csoportjai között nem törő
+  szóköz (U+00A0) áll, a kamat két tizedesjegyű, tizedesvesszővel, a dátumok
+  éééé.hh.nn alakúak.
+  Az a megnevezés, amelyet egy táblázatkezelő képletként futtatna (=, +, -,
+  @, tabulátor vagy CR az elején), egy elé írt "'" jellel kerül a fájlba, és
+  így kerül az is, amelyik "'" jellel kezdődik; az import ezt a jelet leveszi.
+  Importnál az első sor kimarad, ha az első öt mezője az oszlopcímek; a
+  hatodik mezőtől kezdve minden mező figyelmen kívül marad (a program
+  kiszámítja), és kimarad minden sor, amelynek első öt mezője üres.
+  Az import azt is beolvassa, amit a táblázatkezelők írnak: az elválasztó
+  ";", "," vagy tabulátor (az oszlopcímek sorából), a dátum 2023-03-15 vagy
+  2023. 03. 15. alakú is lehet, az összegben szóköz, nem törő szóköz vagy
+  egyértelmű "." illetve "," tagolás és a végén " Ft", a kamat után "%"
+  állhat. Ami kétféleképpen olvasható (például 1.000), azt elutasítja;
+  minden elutasítás megnevezi a sort, az oszlopot és a szöveget.
+  A --plain alakban a mezőket "," választja el, a számok tagolás nélkül,
+  tizedesponttal, a dátumok éééé-hh-nn alakban állnak.
+
+Üzenetek:
+  A fájlokból és a parancssorból származó szövegben (fájlnév, CSV cella) a
+  vezérlőkarakterek és a nem UTF-8 bájtok \x1b alakban jelennek meg, hogy ne
+  vezérelhessék a terminált; a fordított perjel változatlan marad.
+)help";
+
+}  // namespace valdorinka::clitest
