@@ -127,7 +127,48 @@ struct Write {
     std::string text;
 };
 
-void Apply(Grid& grid, const RegisterChange& change, Direction direction) {
+// Brings `recorded` in step with the rows that undoing (or redoing) `change`
+// wrote in `grid`.
+void CopyWrittenRows(Register& recorded, const Grid& grid, const RegisterChange& change,
+                     Direction direction) {
+    for (const CellChange& cell : change.cells) {
+        recorded.SetCell(cell.column, cell.row, grid.Cell(cell.column, cell.row));
+    }
+    for (const RowMove& move : change.moves) {
+        CopyRow(recorded, grid, direction == Direction::Undo ? move.from : move.row);
+    }
+}
+
+}  // namespace
+
+CellPos RegisterChange::FirstChanged() const noexcept {
+    CellPos first;
+    if (!cells.empty()) {
+        first = {cells.front().column, cells.front().row};
+    }
+    if (!moves.empty() && (cells.empty() || moves.front().row < first.row)) {
+        first = {FirstDataColumn, moves.front().row};
+    }
+    return first;
+}
+
+Register CopyOfRegister(const Grid& grid) {
+    Register copy;
+    for (int row = 0; row < RowCount; ++row) {
+        CopyRow(copy, grid, row);
+    }
+    return copy;
+}
+
+std::vector<CellChange> ChangedCells(const Register& before, const Grid& grid) {
+    std::vector<CellChange> changed;
+    for (int row = 0; row < RowCount; ++row) {
+        AppendChangedCells(before, grid, row, changed);
+    }
+    return changed;
+}
+
+void ApplyChange(Grid& grid, const RegisterChange& change, Direction direction) {
     const bool undo = direction == Direction::Undo;
     RowFlags hasCells(RowCount, 0);
     for (const CellChange& cell : change.cells) {
@@ -179,51 +220,6 @@ void Apply(Grid& grid, const RegisterChange& change, Direction direction) {
         }
     }
     grid.SetCursor(undo ? change.cursorBefore : change.cursorAfter);
-}
-
-// Brings `recorded` in step with the rows that undoing (or redoing) `change`
-// wrote in `grid`.
-void CopyWrittenRows(Register& recorded, const Grid& grid, const RegisterChange& change,
-                     Direction direction) {
-    for (const CellChange& cell : change.cells) {
-        recorded.SetCell(cell.column, cell.row, grid.Cell(cell.column, cell.row));
-    }
-    for (const RowMove& move : change.moves) {
-        CopyRow(recorded, grid, direction == Direction::Undo ? move.from : move.row);
-    }
-}
-
-}  // namespace
-
-CellPos RegisterChange::FirstChanged() const noexcept {
-    CellPos first;
-    if (!cells.empty()) {
-        first = {cells.front().column, cells.front().row};
-    }
-    if (!moves.empty() && (cells.empty() || moves.front().row < first.row)) {
-        first = {FirstDataColumn, moves.front().row};
-    }
-    return first;
-}
-
-Register CopyOfRegister(const Grid& grid) {
-    Register copy;
-    for (int row = 0; row < RowCount; ++row) {
-        CopyRow(copy, grid, row);
-    }
-    return copy;
-}
-
-std::vector<CellChange> ChangedCells(const Register& before, const Grid& grid) {
-    std::vector<CellChange> changed;
-    for (int row = 0; row < RowCount; ++row) {
-        AppendChangedCells(before, grid, row, changed);
-    }
-    return changed;
-}
-
-void ApplyChange(Grid& grid, const RegisterChange& change, Direction direction) {
-    Apply(grid, change, direction);
 }
 
 void ChangeRecorder::Reset(const Grid& grid) {
