@@ -223,9 +223,7 @@ void ApplyChange(Grid& grid, const RegisterChange& change, Direction direction) 
 }
 
 void ChangeRecorder::Reset(const Grid& grid) {
-    for (int row = 0; row < RowCount; ++row) {
-        CopyRow(recorded_, grid, row);
-    }
+    recorded_ = CopyOfRegister(grid);
 }
 
 RegisterChange ChangeRecorder::Record(const Grid& grid, CellPos cursorBefore) {
