@@ -330,22 +330,26 @@ void History::BeginAfresh() {
 }
 
 std::optional<SideState> History::Take(Grid& grid, Direction direction) {
-    if (!Next(direction)) {
+    const HistoryStep* step = StepToTake(direction);
+    if (step == nullptr) {
         return std::nullopt;
     }
+    recorder_.Apply(grid, step->change, direction);
     const bool undo = direction == Direction::Undo;
-    const HistoryStep& step = steps_[undo ? done_ - 1 : done_];
-    recorder_.Apply(grid, step.change, direction);
     done_ = undo ? done_ - 1 : done_ + 1;
-    return undo ? step.before : step.after;
+    return undo ? step->before : step->after;
 }
 
 std::optional<std::string_view> History::Next(Direction direction) const {
+    const HistoryStep* step = StepToTake(direction);
+    return step != nullptr ? std::optional<std::string_view>(step->label) : std::nullopt;
+}
+
+const HistoryStep* History::StepToTake(Direction direction) const {
     if (direction == Direction::Undo) {
-        return done_ > 0 ? std::optional<std::string_view>(steps_[done_ - 1].label) : std::nullopt;
+        return done_ > 0 ? &steps_[done_ - 1] : nullptr;
     }
-    return done_ < steps_.size() ? std::optional<std::string_view>(steps_[done_].label)
-                                 : std::nullopt;
+    return done_ < steps_.size() ? &steps_[done_] : nullptr;
 }
 
 void History::Push(HistoryStep step) {

@@ -189,6 +189,8 @@ class History {
 
   private:
     void Push(HistoryStep step);
+    // The step that Take(direction) would take; null when none.
+    const HistoryStep* StepToTake(Direction direction) const;
 
     ChangeRecorder recorder_;
     std::vector<HistoryStep> steps_;
