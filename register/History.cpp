@@ -127,7 +127,48 @@ struct Write {
     std::string text;
 };
 
-void Apply(Grid& grid, const RegisterChange& change, Direction direction) {
+// Brings `recorded` in step with the rows that undoing (or redoing) `change`
+// wrote in `grid`.
+void CopyWrittenRows(Register& recorded, const Grid& grid, const RegisterChange& change,
+                     Direction direction) {
+    for (const CellChange& cell : change.cells) {
+        recorded.SetCell(cell.column, cell.row, grid.Cell(cell.column, cell.row));
+    }
+    for (const RowMove& move : change.moves) {
+        CopyRow(recorded, grid, direction == Direction::Undo ? move.from : move.row);
+    }
+}
+
+}  // namespace
+
+CellPos RegisterChange::FirstChanged() const noexcept {
+    CellPos first;
+    if (!cells.empty()) {
+        first = {cells.front().column, cells.front().row};
+    }
+    if (!moves.empty() && (cells.empty() || moves.front().row < first.row)) {
+        first = {FirstDataColumn, moves.front().row};
+    }
+    return first;
+}
+
+Register CopyOfRegister(const Grid& grid) {
+    Register copy;
+    for (int row = 0; row < RowCount; ++row) {
+        CopyRow(copy, grid, row);
+    }
+    return copy;
+}
+
+std::vector<CellChange> ChangedCells(const Register& before, const Grid& grid) {
+    std::vector<CellChange> changed;
+    for (int row = 0; row < RowCount; ++row) {
+        AppendChangedCells(before, grid, row, changed);
+    }
+    return changed;
+}
+
+void ApplyChange(Grid& grid, const RegisterChange& change, Direction direction) {
     const bool undo = direction == Direction::Undo;
     RowFlags hasCells(RowCount, 0);
     for (const CellChange& cell : change.cells) {
@@ -181,55 +222,8 @@ void Apply(Grid& grid, const RegisterChange& change, Direction direction) {
     grid.SetCursor(undo ? change.cursorBefore : change.cursorAfter);
 }
 
-// Brings `recorded` in step with the rows that undoing (or redoing) `change`
-// wrote in `grid`.
-void CopyWrittenRows(Register& recorded, const Grid& grid, const RegisterChange& change,
-                     Direction direction) {
-    for (const CellChange& cell : change.cells) {
-        recorded.SetCell(cell.column, cell.row, grid.Cell(cell.column, cell.row));
-    }
-    for (const RowMove& move : change.moves) {
-        CopyRow(recorded, grid, direction == Direction::Undo ? move.from : move.row);
-    }
-}
-
-}  // namespace
-
-CellPos RegisterChange::FirstChanged() const noexcept {
-    CellPos first;
-    if (!cells.empty()) {
-        first = {cells.front().column, cells.front().row};
-    }
-    if (!moves.empty() && (cells.empty() || moves.front().row < first.row)) {
-        first = {FirstDataColumn, moves.front().row};
-    }
-    return first;
-}
-
-Register CopyOfRegister(const Grid& grid) {
-    Register copy;
-    for (int row = 0; row < RowCount; ++row) {
-        CopyRow(copy, grid, row);
-    }
-    return copy;
-}
-
-std::vector<CellChange> ChangedCells(const Register& before, const Grid& grid) {
-    std::vector<CellChange> changed;
-    for (int row = 0; row < RowCount; ++row) {
-        AppendChangedCells(before, grid, row, changed);
-    }
-    return changed;
-}
-
-void ApplyChange(Grid& grid, const RegisterChange& change, Direction direction) {
-    Apply(grid, change, direction);
-}
-
 void ChangeRecorder::Reset(const Grid& grid) {
-    for (int row = 0; row < RowCount; ++row) {
-        CopyRow(recorded_, grid, row);
-    }
+    recorded_ = CopyOfRegister(grid);
 }
 
 RegisterChange ChangeRecorder::Record(const Grid& grid, CellPos cursorBefore) {
@@ -336,22 +330,26 @@ void History::BeginAfresh() {
 }
 
 std::optional<SideState> History::Take(Grid& grid, Direction direction) {
-    if (!Next(direction)) {
+    const HistoryStep* step = StepToTake(direction);
+    if (step == nullptr) {
         return std::nullopt;
     }
+    recorder_.Apply(grid, step->change, direction);
     const bool undo = direction == Direction::Undo;
-    const HistoryStep& step = steps_[undo ? done_ - 1 : done_];
-    recorder_.Apply(grid, step.change, direction);
     done_ = undo ? done_ - 1 : done_ + 1;
-    return undo ? step.before : step.after;
+    return undo ? step->before : step->after;
 }
 
 std::optional<std::string_view> History::Next(Direction direction) const {
+    const HistoryStep* step = StepToTake(direction);
+    return step != nullptr ? std::optional<std::string_view>(step->label) : std::nullopt;
+}
+
+const HistoryStep* History::StepToTake(Direction direction) const {
     if (direction == Direction::Undo) {
-        return done_ > 0 ? std::optional<std::string_view>(steps_[done_ - 1].label) : std::nullopt;
+        return done_ > 0 ? &steps_[done_ - 1] : nullptr;
     }
-    return done_ < steps_.size() ? std::optional<std::string_view>(steps_[done_].label)
-                                 : std::nullopt;
+    return done_ < steps_.size() ? &steps_[done_] : nullptr;
 }
 
 void History::Push(HistoryStep step) {

@@ -3,9 +3,9 @@
 
 // The undo history: a copy of the register's texts as last recorded, what
 // differs from it after a command, the change written back either way, and
-// the named steps with what else they change. A change is found by comparing the whole register, so
-// it holds whatever a command wrote, by whatever path, and also what a command wrote before it
-// failed.
+// the named steps with what else they change. A change is found by comparing
+// the whole register, so it holds whatever a command wrote, by whatever path,
+// and also what a command wrote before it failed.
 //
 // Rows that only changed places (a sort, a row deleted, inserted or
 // duplicated) are kept as moves: a row number and the row its texts came
@@ -189,6 +189,8 @@ class History {
 
   private:
     void Push(HistoryStep step);
+    // The step that Take(direction) would take; null when none.
+    const HistoryStep* StepToTake(Direction direction) const;
 
     ChangeRecorder recorder_;
     std::vector<HistoryStep> steps_;
