@@ -94,7 +94,8 @@ class FileSystem {
     // that a symbolic link there points to, through every link, so that the
     // link stays a link. Where that file exists it must be a regular file
     // (else FileError::NotRegularFile) that the user may write (else the
-    // system's reason, such as errc::permission_denied). By default `path`.
+    // system's reason, such as errc::permission_denied; a file without any
+    // write bit counts as read-only for root too). By default `path`.
     virtual std::error_code ResolveTarget(const std::filesystem::path& path,
                                           std::filesystem::path& target);
     // A new temporary file in `folder` with the rights of `rightsFrom` (see

@@ -375,6 +375,11 @@ class SystemFileSystemImpl : public FileSystem {
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
             return LastError();
         }
+        // That check passes every file for root; a file without any write bit
+        // (mode 444) is read-only for root as well.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            return std::make_error_code(std::errc::permission_denied);
+        }
         return {};
     }
 

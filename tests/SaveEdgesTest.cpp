@@ -127,15 +127,16 @@ TEST_F(SaveEdges, ASymbolicLinkIsWrittenThroughToItsTarget) {
     EXPECT_EQ(real, (std::vector<std::string>{"new.dat", "target.bak", "target.dat"}));
 }
 
-// A file the user may not write (mode 444) is not replaced behind their back:
-// the save fails with the system's reason, and the file still opens.
+// A file the user may not write (mode 444) is not replaced behind their back,
+// whether they are an ordinary user or root (whom the system lets write any
+// file): the save fails with the system's reason, and the file still opens.
 TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
     const fs::path path = folder / "readonly.dat";
     Save(path, kFirst);
     const Bytes kept = ReadBytes(path);
     fs::permissions(folder.Path(), fs::perms::all);  // the folder is not what stops it
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string outcome = testing::RunWithoutPrivileges([&]() -> std::string {
+    const auto attempt = [&]() -> std::string {
         RegisterGrid grid;
         PutHolding(grid, 0, kSecond);
         FileState saving;
@@ -158,10 +159,13 @@ TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
             problems += "the file did not open; ";
         }
         return problems;
-    });
-    EXPECT_EQ(outcome, "");
-    EXPECT_EQ(ReadBytes(path), kept);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"readonly.dat"});
+    };
+    for (const bool unprivileged : {true, false}) {
+        EXPECT_EQ(unprivileged ? testing::RunWithoutPrivileges(attempt) : attempt(), "")
+            << (unprivileged ? "as an ordinary user" : "as the user running the test");
+        EXPECT_EQ(ReadBytes(path), kept);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"readonly.dat"});
+    }
 }
 
 // Root saving another user's file leaves it that user's, with its rights.
