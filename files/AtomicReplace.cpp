@@ -161,7 +161,7 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
     // A bare file name lies in the working folder.
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    files.RemoveStaleTemporaries(folder);
+    files.RemoveStaleTemporaries(folder, target);
 
     TemporaryFile fresh(files);
     if (const std::error_code error =

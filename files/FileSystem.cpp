@@ -125,15 +125,18 @@ std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existin
     return HardLink(existing, link);
 }
 
-void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&) {}
+void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&,
+                                        const std::filesystem::path&) {}
 
-std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& target) {
     std::vector<std::filesystem::path> names;
     std::error_code error;
     std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder,
                                            error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (IsTemporaryFileName(it->path().filename())) {
+        const std::filesystem::path name = it->path().filename();
+        if (IsTemporaryFileName(name) && name != target.filename()) {
             names.push_back(it->path());
         }
     }

@@ -116,8 +116,10 @@ class FileSystem {
                                             std::unique_ptr<FileGuard>& guard);
     // Removes the files in `folder` with a TemporaryFileName that no living
     // file object or guard of any process holds: what saves that were killed
-    // left behind. Best effort: whatever fails is left. By default nothing.
-    virtual void RemoveStaleTemporaries(const std::filesystem::path& folder);
+    // left behind. Never `target`, the file being saved, whatever its name.
+    // Best effort: whatever fails is left. By default nothing.
+    virtual void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                        const std::filesystem::path& target);
 };
 
 // The system's files (POSIX or Windows).

@@ -383,8 +383,9 @@ class SystemFileSystemImpl : public FileSystem {
         return {};
     }
 
-    void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
-        for (const std::filesystem::path& name : TemporaryNamesIn(folder)) {
+    void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                const std::filesystem::path& target) override {
+        for (const std::filesystem::path& name : TemporaryNamesIn(folder, target)) {
             const int fd =
                 ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
             if (fd < 0) {

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "FailingFileSystem.h"
 #include "OtherUser.h"
 #include "RegisterFixtures.h"
 #include "TempFolder.h"
 #include "datafile/DataFile.h"
+#include "files/FileSystem.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -97,6 +99,47 @@ TEST_F(SaveEdges, TheLongestNameSaves) {
     RegisterGrid grid;
     EXPECT_EQ(ReadDataFile(path, state, grid, NoPassword, 0, kYear), OpenOutcome::Opened);
     EXPECT_EQ(grid.Cell(ColName, 0), kSecond.name);
+}
+
+// A data file whose own name has the form of our temporary names, directly or
+// as the target of a symbolic link, is the file saved, never a stale
+// temporary: a save that fails (here the disk is full when the new file is
+// created) keeps it, and one that succeeds keeps its previous version as the
+// backup copy.
+TEST_F(SaveEdges, ADataFileNamedLikeATemporaryIsNeverRemovedAsStale) {
+    struct Case {
+        fs::path saved;  // the name saved to
+        fs::path file;   // the file it names
+    };
+    const Bytes first = Version(kFirst);
+    const Bytes second = Version(kSecond);
+    std::vector<Case> cases;
+    const fs::path direct = TemporaryFileName(folder.Path());
+    cases.push_back({direct, direct});
+#ifndef _WIN32
+    fs::create_directory(folder / "real");
+    const fs::path linked = TemporaryFileName(folder / "real");
+    fs::create_symlink(linked, folder / "link.dat");
+    cases.push_back({folder / "link.dat", linked});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved.string());
+        Save(c.saved, kFirst);
+        testing::FailingFileSystem full;
+        full.failAt = 2;
+        full.error = ENOSPC;
+        RegisterGrid grid;
+        PutHolding(grid, 0, kSecond);
+        state.CurrentFileName = c.saved;
+        EXPECT_THROW(static_cast<void>(SaveDataFile(state, grid, true, kYear, full)),
+                     DataFileError);
+        EXPECT_EQ(full.steps.at(2), "create");
+        EXPECT_EQ(ReadBytes(c.file), first);
+
+        Save(c.saved, kSecond);
+        EXPECT_EQ(ReadBytes(c.file), second);
+        EXPECT_EQ(ReadBytes(BackupFileName(c.file)), first);
+    }
 }
 
 #ifndef _WIN32
