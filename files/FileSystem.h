@@ -116,8 +116,9 @@ class FileSystem {
                                             std::unique_ptr<FileGuard>& guard);
     // Removes the files in `folder` with a TemporaryFileName that no living
     // file object or guard of any process holds: what saves that were killed
-    // left behind. Never `target`, the file being saved, whatever its name.
-    // Best effort: whatever fails is left. By default nothing.
+    // left behind. Only what is provably such a file: a regular file (not
+    // followed through a symbolic link) that belongs to the user saving. Never `target`, the file
+    // being saved, whatever its name. Best effort: whatever fails is left. By default nothing.
     virtual void RemoveStaleTemporaries(const std::filesystem::path& folder,
                                         const std::filesystem::path& target);
 };
@@ -130,7 +131,8 @@ FileSystem& SystemFileSystem();
 // that can exist can be saved. Creating the file exclusively is what makes it
 // safe; the random part only avoids clashes.
 std::filesystem::path TemporaryFileName(const std::filesystem::path& folder);
-// True for the file-name part of a TemporaryFileName.
+// True for the file-name part of a TemporaryFileName: of its form, with the
+// check that TemporaryFileName puts in it.
 bool IsTemporaryFileName(const std::filesystem::path& name);
 
 }  // namespace valdorinka

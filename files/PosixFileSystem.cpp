@@ -393,9 +393,12 @@ class SystemFileSystemImpl : public FileSystem {
             }
             struct stat opened {};
             struct stat named {};
+            // Another user's file is left alone, by root too. (Root's killed
+            // save of another user's file leaves a temporary of that user,
+            // which that user's next save in the folder removes.)
             if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-                SameFile(opened, named)) {
+                opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::lstat(name.c_str(), &named) == 0 && SameFile(opened, named)) {
                 ::unlink(name.c_str());
             }
             ::close(fd);

@@ -229,37 +229,81 @@ TEST_F(SaveEdges, TheOwnerGroupAndRightsAreKept) {
     EXPECT_EQ(ReadBytes(path), Version(kSecond));
 }
 
-// A save removes what killed saves left beside it, and nothing else: not a
-// temporary file that a running save holds (its flock), not a folder of that
-// name, not a file whose name only resembles ours.
+// A save removes what killed saves left beside it, and nothing else: a name
+// of ours (made by TemporaryFileName) on a regular file of the user saving
+// that no running save holds. Not a temporary file that a running save holds
+// (its flock), not a folder of that name, not a file whose name only resembles
+// ours or has its form without being one of ours, not a hard link of another
+// file under such a name, not another user's file; in the folder of a
+// symbolic link's target the same.
 TEST_F(SaveEdges, TheCleanUpRemovesOnlyStaleTemporaryFilesOfOurs) {
-    const char* stale = ".vdk-0123456789abcdef.tmp";
-    const char* live = ".vdk-fedcba9876543210.tmp";
-    const char* folderOfThatName = ".vdk-00000000000000aa.tmp";
-    const char* others[] = {".vdk-0123456789ABCDEF.tmp", ".vdk-0123456789abcde.tmp",
-                            "x.vdk-0123456789abcdef.tmp", "p.dat.0123abcd.tmp", "notes.tmp"};
-    for (const char* name : others) {
-        testing::WriteBytes(folder / name, {1});
+    enum class Kind { File, HeldFile, Folder, HardLink, OtherUsersFile };
+    struct Case {
+        fs::path path;
+        Kind kind;
+        bool removed;
+    };
+    const fs::path real = folder / "real";
+    fs::create_directory(real);
+    fs::create_symlink("real/p.dat", folder / "link.dat");
+    const fs::path here = folder.Path();
+    std::vector<Case> cases = {
+        {TemporaryFileName(here), Kind::File, true},
+        {TemporaryFileName(real), Kind::File, true},
+        {TemporaryFileName(here), Kind::HeldFile, false},
+        {TemporaryFileName(here), Kind::Folder, false},
+        {here / ".vdk-0123456789abcdef.tmp", Kind::File, false},
+        {real / ".vdk-0123456789abcdef.tmp", Kind::File, false},
+        {here / ".vdk-fedcba9876543210.tmp", Kind::HardLink, false},
+        {here / ".vdk-0123456789ABCDEF.tmp", Kind::File, false},
+        {here / ".vdk-0123456789abcde.tmp", Kind::File, false},
+        {here / "x.vdk-0123456789abcdef.tmp", Kind::File, false},
+        {here / "p.dat.0123abcd.tmp", Kind::File, false},
+        {here / "notes.tmp", Kind::File, false},
+    };
+    if (::geteuid() == 0) {  // only root can give a file to another user
+        cases.push_back({TemporaryFileName(here), Kind::OtherUsersFile, false});
     }
-    testing::WriteBytes(folder / stale, {1});
-    testing::WriteBytes(folder / live, {1});
-    fs::create_directory(folder / folderOfThatName);
-    const int held = ::open((folder / live).c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    const fs::path linked = folder / "notes.txt";
+    testing::WriteBytes(linked, {2});
+    int held = -1;
+    for (const Case& c : cases) {
+        switch (c.kind) {
+            case Kind::Folder:
+                fs::create_directory(c.path);
+                break;
+            case Kind::HardLink:
+                fs::create_hard_link(linked, c.path);
+                break;
+            case Kind::File:
+            case Kind::HeldFile:
+            case Kind::OtherUsersFile:
+                testing::WriteBytes(c.path, {1});
+                break;
+        }
+        if (c.kind == Kind::HeldFile) {
+            held = ::open(c.path.c_str(), O_RDONLY);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_SH), 0);
+        }
+        if (c.kind == Kind::OtherUsersFile) {
+            ASSERT_EQ(::chown(c.path.c_str(), testing::kNobody, testing::kNobody), 0);
+        }
+    }
 
     Save(folder / "p.dat", kFirst);
-    ::close(held);
-    std::vector<std::string> expected = {"p.dat", live, folderOfThatName};
-    expected.insert(expected.end(), std::begin(others), std::end(others));
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder.Names(), expected);
+    Save(folder / "link.dat", kFirst);
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), !c.removed) << c.path;
+    }
+    EXPECT_EQ(ReadBytes(linked), (Bytes{2}));
 
+    ::close(held);
     Save(folder / "p.dat", kSecond);  // no longer held: stale now
-    expected.erase(std::find(expected.begin(), expected.end(), live));
-    expected.push_back("p.bak");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder.Names(), expected);
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), !c.removed && c.kind != Kind::HeldFile)
+            << c.path << " after the lock was released";
+    }
 }
 
 // Nothing but a regular file is read or replaced, and nothing blocks: a FIFO
