@@ -23,6 +23,8 @@ class FileErrorCategoryImpl : public std::error_category {
         switch (static_cast<FileError>(value)) {
             case FileError::NotRegularFile:
                 return "nem közönséges fájl";
+            case FileError::LockedByAnotherProgram:
+                return "";
         }
         return "ismeretlen hiba";
     }

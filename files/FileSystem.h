@@ -23,6 +23,9 @@ enum class FileError {
     // socket) where a file is read or replaced. Its message is the reason
     // that the error reports show: "nem közönséges fájl".
     NotRegularFile = 1,
+    // A file that another program keeps locked, which a save does not wait
+    // for. Its message is empty: the step's message says it all.
+    LockedByAnotherProgram = 2,
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -110,7 +113,9 @@ class FileSystem {
                                             std::unique_ptr<WritableFile>& file,
                                             std::filesystem::path& name);
     // HardLink, with `link` guarded against RemoveStaleTemporaries while
-    // `guard` lives. By default HardLink without a guard.
+    // `guard` lives; FileError::LockedByAnotherProgram when another program
+    // keeps `existing` locked for more than a moment. By default HardLink
+    // without a guard.
     virtual std::error_code GuardedHardLink(const std::filesystem::path& existing,
                                             const std::filesystem::path& link,
                                             std::unique_ptr<FileGuard>& guard);

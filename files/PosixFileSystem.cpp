@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "files/FileSystem.h"
 #include "files/TemporaryNames.h"
@@ -36,6 +38,31 @@ bool Guard(int fd) {
         }
     }
     return true;
+}
+
+// How long a save lets another program's lock on the previous file go before
+// it gives up, and how often it tries meanwhile. Our own clean-up locks a file
+// for a moment too.
+constexpr std::chrono::milliseconds kLockPatience{500};
+constexpr std::chrono::milliseconds kLockRetry{10};
+
+// Guard for a file that other programs may have locked: never waits on their
+// lock for more than kLockPatience.
+std::error_code GuardWithoutWaiting(int fd) {
+    const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return LastError();
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return make_error_code(FileError::LockedByAnotherProgram);
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return {};
 }
 
 // The rights, and where the system allows the owner and group, of `model`.
@@ -286,8 +313,8 @@ class SystemFileSystemImpl : public FileSystem {
         if (!S_ISREG(info.st_mode)) {
             return make_error_code(FileError::NotRegularFile);
         }
-        if (!Guard(fd)) {
-            return LastError();
+        if (const std::error_code error = GuardWithoutWaiting(fd)) {
+            return error;
         }
         if (HaveProcFd()) {
             const std::string self = ProcFdPath(fd);

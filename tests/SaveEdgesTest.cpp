@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FailingFileSystem.h"
@@ -303,6 +305,55 @@ TEST_F(SaveEdges, TheCleanUpRemovesOnlyStaleTemporaryFilesOfOurs) {
     for (const Case& c : cases) {
         EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), !c.removed && c.kind != Kind::HeldFile)
             << c.path << " after the lock was released";
+    }
+}
+
+// A save never waits on a lock that another program holds on the data file:
+// a lock that goes within a moment delays it, one that stays fails it at once
+// with its own message and leaves the data file, its backup copy and nothing
+// else.
+TEST_F(SaveEdges, ADataFileLockedByAnotherProgramFailsTheSaveWithoutWaiting) {
+    using Clock = std::chrono::steady_clock;
+    const fs::path path = folder / "p.dat";
+    Save(path, kFirst);
+    Save(path, kFirst);
+    const struct {
+        std::chrono::milliseconds heldFor;
+        bool saved;
+    } cases[] = {{std::chrono::milliseconds(50), true}, {std::chrono::seconds(2), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heldFor.count()) + " ms");
+        const Bytes data = ReadBytes(path);
+        const Bytes backup = ReadBytes(folder / "p.bak");
+        const int lock = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(c.heldFor);
+            ::close(lock);
+        });
+        RegisterGrid grid;
+        PutHolding(grid, 0, kSecond);
+        state.CurrentFileName = path;
+        const Clock::time_point start = Clock::now();
+        std::string message;
+        try {
+            static_cast<void>(SaveDataFile(state, grid, true, kYear));
+        } catch (const DataFileError& error) {
+            message = error.what();
+        }
+        const auto took = Clock::now() - start;
+        release.join();
+        if (c.saved) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(ReadBytes(path), Version(kSecond));
+        } else {
+            EXPECT_EQ(message, "A fájlt egy másik program zárolta: " + path.string());
+            EXPECT_LT(took, std::chrono::milliseconds(1500));
+            EXPECT_EQ(ReadBytes(path), data);
+            EXPECT_EQ(ReadBytes(folder / "p.bak"), backup);
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
     }
 }
 
