@@ -20,6 +20,7 @@ constexpr std::string_view kWriteFailed = "A fájl nem írható";
 constexpr std::string_view kSyncFailed = "A fájl nem menthető lemezre";
 constexpr std::string_view kReplaceFailed = "A fájl nem cserélhető le";
 constexpr std::string_view kFolderSyncFailed = "A mappa nem menthető lemezre";
+constexpr std::string_view kLocked = "A fájlt egy másik program zárolta";
 
 // The largest previous file that is copied where it can't be linked: a larger
 // one keeps no new backup rather than a cut one.
@@ -113,6 +114,7 @@ struct BackupCopy {
     std::unique_ptr<FileGuard> guard;  // keeps a linked name guarded
     TemporaryFile copy;                // the link's name, or the copied file
     bool ready = false;
+    bool locked = false;  // another program keeps the previous file locked
 };
 
 void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& folder,
@@ -132,6 +134,10 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
     }
     if (error == std::errc::no_such_file_or_directory) {
         return;  // no previous file: nothing to keep
+    }
+    if (error == FileError::LockedByAnotherProgram) {
+        backup.locked = true;
+        return;
     }
     // No link: a synced copy.
     std::vector<unsigned char> bytes;
@@ -161,7 +167,7 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
     // A bare file name lies in the working folder.
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    files.RemoveStaleTemporaries(folder);
+    files.RemoveStaleTemporaries(folder, target);
 
     TemporaryFile fresh(files);
     if (const std::error_code error =
@@ -179,6 +185,9 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     BackupCopy backup(files);
     if (!backupName.empty()) {
         PrepareBackup(files, target, folder, backup);
+        if (backup.locked) {
+            return failed(ReplaceStep::Locked, make_error_code(FileError::LockedByAnotherProgram));
+        }
     }
 
     if (const std::error_code error = files.Rename(fresh.name.path, target)) {
@@ -209,6 +218,8 @@ std::string_view ReplaceStepMessage(ReplaceStep step) {
             return kReplaceFailed;
         case ReplaceStep::FolderSync:
             return kFolderSyncFailed;
+        case ReplaceStep::Locked:
+            return kLocked;
     }
     return kWriteFailed;
 }

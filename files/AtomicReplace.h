@@ -27,6 +27,7 @@ enum class ReplaceStep {
     Sync,        // putting them on the disk, or closing the file
     Replace,     // the rename over the file
     FolderSync,  // the new file is in place, but its name may not be on the disk yet
+    Locked,      // another program keeps the file locked
 };
 
 struct ReplaceFailure {
@@ -59,8 +60,9 @@ struct ReplaceOptions {
 //    copy, so that a failed save keeps the older copy;
 // 7. the folder is synced.
 // The backup copy is best effort: whatever fails in it leaves the older copy
-// as it was, and the save goes on. On a failure the temporary names are
-// removed and the failed step is returned; the file is then its previous
+// as it was, and the save goes on; but a previous file that another program
+// keeps locked fails the save (ReplaceStep::Locked) rather than being waited for. On a failure the
+// temporary names are removed and the failed step is returned; the file is then its previous
 // version, except after FolderSync, where the new one is in place.
 [[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
     const std::filesystem::path& path, std::span<const unsigned char> bytes,

@@ -10,8 +10,10 @@ std::string Compose(std::string_view what, const std::filesystem::path& path,
     std::string message(what);
     message += ": ";
     message.append(utf8.begin(), utf8.end());
-    message += ": ";
-    message += reason;
+    if (!reason.empty()) {
+        message += ": ";
+        message += reason;
+    }
     return message;
 }
 

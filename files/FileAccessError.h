@@ -13,7 +13,8 @@ namespace valdorinka {
 inline constexpr std::string_view kReadFailed = "A fájl nem olvasható";
 
 // A file that can't be created, written, synced, renamed or read. The message
-// names what failed, the path and the reason: "<what>: <path>: <reason>".
+// names what failed, the path and the reason: "<what>: <path>: <reason>", or
+// "<what>: <path>" where the reason's text is empty.
 class FileAccessError : public std::runtime_error {
   public:
     FileAccessError(std::string_view what, const std::filesystem::path& path,

@@ -23,15 +23,29 @@ class FileErrorCategoryImpl : public std::error_category {
         switch (static_cast<FileError>(value)) {
             case FileError::NotRegularFile:
                 return "nem közönséges fájl";
+            case FileError::LockedByAnotherProgram:
+                return "";
         }
         return "ismeretlen hiba";
     }
 };
 
-// The temporary names: ".vdk-", 16 lower-case hexadecimal digits, ".tmp".
+// The temporary names: ".vdk-", 16 lower-case hexadecimal digits, ".tmp". The
+// first 8 digits are random, the last 8 a check of them, so that a name of
+// that form that someone else chose is almost never taken for one of ours.
 constexpr std::string_view kTemporaryPrefix = ".vdk-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTemporaryDigits = 16;
+constexpr std::size_t kRandomDigits = 8;
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+std::uint32_t TemporaryNameCheck(std::uint32_t random) {
+    std::uint64_t mix = (std::uint64_t{random} ^ 0x766B2D746D700000u) * 0x9E3779B97F4A7C15u;
+    mix ^= mix >> 31;
+    mix *= 0xBF58476D1CE4E5B9u;
+    mix ^= mix >> 29;
+    return static_cast<std::uint32_t>(mix);
+}
 
 // Enough tries to step past names that happen to exist.
 constexpr int kTemporaryNameTries = 32;
@@ -58,9 +72,11 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& folder) {
     mix ^= mix >> 31;
     mix *= 0xBF58476D1CE4E5B9u;
     mix ^= mix >> 29;
+    const auto random = static_cast<std::uint32_t>(mix);
+    const std::uint64_t digits = std::uint64_t{random} << 32 | TemporaryNameCheck(random);
     std::string name(kTemporaryPrefix);
-    for (std::size_t i = 0; i < kTemporaryDigits; ++i, mix >>= 4) {
-        name += "0123456789abcdef"[mix & 0xF];
+    for (std::size_t i = kTemporaryDigits; i-- > 0;) {
+        name += kHexDigits[(digits >> (4 * i)) & 0xF];
     }
     name += kTemporarySuffix;
     return folder / name;
@@ -83,11 +99,18 @@ bool IsTemporaryFileName(const std::filesystem::path& name) {
     if (!same(0, kTemporaryPrefix) || !same(digitsEnd, kTemporarySuffix)) {
         return false;
     }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(kTemporaryPrefix.size()),
-                       text.begin() + static_cast<std::ptrdiff_t>(digitsEnd), [](Char c) {
-                           return (c >= Char('0') && c <= Char('9')) ||
-                                  (c >= Char('a') && c <= Char('f'));
-                       });
+    std::uint64_t digits = 0;
+    for (std::size_t at = kTemporaryPrefix.size(); at < digitsEnd; ++at) {
+        const auto found = std::find_if(kHexDigits.begin(), kHexDigits.end(),
+                                        [&](char d) { return static_cast<Char>(d) == text[at]; });
+        if (found == kHexDigits.end()) {
+            return false;
+        }
+        digits = digits << 4 | static_cast<std::uint64_t>(found - kHexDigits.begin());
+    }
+    static_assert(kTemporaryDigits == 2 * kRandomDigits);
+    const auto random = static_cast<std::uint32_t>(digits >> 32);
+    return static_cast<std::uint32_t>(digits) == TemporaryNameCheck(random);
 }
 
 std::error_code WritableFile::LinkAs(const std::filesystem::path&) {
@@ -125,15 +148,18 @@ std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existin
     return HardLink(existing, link);
 }
 
-void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&) {}
+void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&,
+                                        const std::filesystem::path&) {}
 
-std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& target) {
     std::vector<std::filesystem::path> names;
     std::error_code error;
     std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder,
                                            error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (IsTemporaryFileName(it->path().filename())) {
+        const std::filesystem::path name = it->path().filename();
+        if (IsTemporaryFileName(name) && name != target.filename()) {
             names.push_back(it->path());
         }
     }

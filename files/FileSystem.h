@@ -23,6 +23,9 @@ enum class FileError {
     // socket) where a file is read or replaced. Its message is the reason
     // that the error reports show: "nem közönséges fájl".
     NotRegularFile = 1,
+    // A file that another program keeps locked, which a save does not wait
+    // for. Its message is empty: the step's message says it all.
+    LockedByAnotherProgram = 2,
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -94,7 +97,8 @@ class FileSystem {
     // that a symbolic link there points to, through every link, so that the
     // link stays a link. Where that file exists it must be a regular file
     // (else FileError::NotRegularFile) that the user may write (else the
-    // system's reason, such as errc::permission_denied). By default `path`.
+    // system's reason, such as errc::permission_denied; a file without any
+    // write bit counts as read-only for root too). By default `path`.
     virtual std::error_code ResolveTarget(const std::filesystem::path& path,
                                           std::filesystem::path& target);
     // A new temporary file in `folder` with the rights of `rightsFrom` (see
@@ -109,14 +113,19 @@ class FileSystem {
                                             std::unique_ptr<WritableFile>& file,
                                             std::filesystem::path& name);
     // HardLink, with `link` guarded against RemoveStaleTemporaries while
-    // `guard` lives. By default HardLink without a guard.
+    // `guard` lives; FileError::LockedByAnotherProgram when another program
+    // keeps `existing` locked for more than a moment. By default HardLink
+    // without a guard.
     virtual std::error_code GuardedHardLink(const std::filesystem::path& existing,
                                             const std::filesystem::path& link,
                                             std::unique_ptr<FileGuard>& guard);
     // Removes the files in `folder` with a TemporaryFileName that no living
     // file object or guard of any process holds: what saves that were killed
-    // left behind. Best effort: whatever fails is left. By default nothing.
-    virtual void RemoveStaleTemporaries(const std::filesystem::path& folder);
+    // left behind. Only what is provably such a file: a regular file (not
+    // followed through a symbolic link) that belongs to the user saving. Never `target`, the file
+    // being saved, whatever its name. Best effort: whatever fails is left. By default nothing.
+    virtual void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                        const std::filesystem::path& target);
 };
 
 // The system's files (POSIX or Windows).
@@ -127,7 +136,8 @@ FileSystem& SystemFileSystem();
 // that can exist can be saved. Creating the file exclusively is what makes it
 // safe; the random part only avoids clashes.
 std::filesystem::path TemporaryFileName(const std::filesystem::path& folder);
-// True for the file-name part of a TemporaryFileName.
+// True for the file-name part of a TemporaryFileName: of its form, with the
+// check that TemporaryFileName puts in it.
 bool IsTemporaryFileName(const std::filesystem::path& name);
 
 }  // namespace valdorinka

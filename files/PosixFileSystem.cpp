@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "files/FileSystem.h"
 #include "files/TemporaryNames.h"
@@ -36,6 +38,31 @@ bool Guard(int fd) {
         }
     }
     return true;
+}
+
+// How long a save lets another program's lock on the previous file go before
+// it gives up, and how often it tries meanwhile. Our own clean-up locks a file
+// for a moment too.
+constexpr std::chrono::milliseconds kLockPatience{500};
+constexpr std::chrono::milliseconds kLockRetry{10};
+
+// Guard for a file that other programs may have locked: never waits on their
+// lock for more than kLockPatience.
+std::error_code GuardWithoutWaiting(int fd) {
+    const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return LastError();
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return make_error_code(FileError::LockedByAnotherProgram);
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return {};
 }
 
 // The rights, and where the system allows the owner and group, of `model`.
@@ -286,8 +313,8 @@ class SystemFileSystemImpl : public FileSystem {
         if (!S_ISREG(info.st_mode)) {
             return make_error_code(FileError::NotRegularFile);
         }
-        if (!Guard(fd)) {
-            return LastError();
+        if (const std::error_code error = GuardWithoutWaiting(fd)) {
+            return error;
         }
         if (HaveProcFd()) {
             const std::string self = ProcFdPath(fd);
@@ -375,11 +402,17 @@ class SystemFileSystemImpl : public FileSystem {
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
             return LastError();
         }
+        // That check passes every file for root; a file without any write bit
+        // (mode 444) is read-only for root as well.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            return std::make_error_code(std::errc::permission_denied);
+        }
         return {};
     }
 
-    void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
-        for (const std::filesystem::path& name : TemporaryNamesIn(folder)) {
+    void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                const std::filesystem::path& target) override {
+        for (const std::filesystem::path& name : TemporaryNamesIn(folder, target)) {
             const int fd =
                 ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
             if (fd < 0) {
@@ -387,9 +420,12 @@ class SystemFileSystemImpl : public FileSystem {
             }
             struct stat opened {};
             struct stat named {};
+            // Another user's file is left alone, by root too. (Root's killed
+            // save of another user's file leaves a temporary of that user,
+            // which that user's next save in the folder removes.)
             if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-                SameFile(opened, named)) {
+                opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::lstat(name.c_str(), &named) == 0 && SameFile(opened, named)) {
                 ::unlink(name.c_str());
             }
             ::close(fd);

@@ -8,8 +8,10 @@
 
 namespace valdorinka {
 
-// The names in `folder` that are TemporaryFileNames; errors end the listing
-// early.
-std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder);
+// The names in `folder` that are TemporaryFileNames, but for the name of
+// `target` (the file being saved, which is never a temporary of ours,
+// whatever its name); errors end the listing early.
+std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& target);
 
 }  // namespace valdorinka

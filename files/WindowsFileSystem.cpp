@@ -190,8 +190,9 @@ class SystemFileSystemImpl : public FileSystem {
     // rename a new file is not open, nor is the second name of a previous
     // file: a save running at the same moment may take them away, which fails
     // that save or costs it its new backup copy, never a data file.
-    void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
-        for (const std::filesystem::path& name : TemporaryNamesIn(folder)) {
+    void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                const std::filesystem::path& target) override {
+        for (const std::filesystem::path& name : TemporaryNamesIn(folder, target)) {
             DeleteFileW(name.c_str());
         }
     }

@@ -61,6 +61,8 @@ const char* StepWhat(ReplaceStep step) noexcept {
             return "cannot replace the file";
         case ReplaceStep::FolderSync:
             return "cannot sync the folder";
+        case ReplaceStep::Locked:
+            return "the file is locked by another program";
     }
     return "cannot write the file";
 }

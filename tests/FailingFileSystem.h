@@ -119,9 +119,10 @@ class FailingFileSystem : public FileSystem {
         return SystemFileSystem().ResolveTarget(path, target);
     }
     // A failed clean-up removes nothing.
-    void RemoveStaleTemporaries(const std::filesystem::path& folder) override {
+    void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                const std::filesystem::path& target) override {
         if (!Step("clean up")) {
-            SystemFileSystem().RemoveStaleTemporaries(folder);
+            SystemFileSystem().RemoveStaleTemporaries(folder, target);
         }
     }
 

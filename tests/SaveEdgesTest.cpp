@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FailingFileSystem.h"
 #include "OtherUser.h"
 #include "RegisterFixtures.h"
 #include "TempFolder.h"
 #include "datafile/DataFile.h"
+#include "files/FileSystem.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -99,6 +103,47 @@ TEST_F(SaveEdges, TheLongestNameSaves) {
     EXPECT_EQ(grid.Cell(ColName, 0), kSecond.name);
 }
 
+// A data file whose own name has the form of our temporary names, directly or
+// as the target of a symbolic link, is the file saved, never a stale
+// temporary: a save that fails (here the disk is full when the new file is
+// created) keeps it, and one that succeeds keeps its previous version as the
+// backup copy.
+TEST_F(SaveEdges, ADataFileNamedLikeATemporaryIsNeverRemovedAsStale) {
+    struct Case {
+        fs::path saved;  // the name saved to
+        fs::path file;   // the file it names
+    };
+    const Bytes first = Version(kFirst);
+    const Bytes second = Version(kSecond);
+    std::vector<Case> cases;
+    const fs::path direct = TemporaryFileName(folder.Path());
+    cases.push_back({direct, direct});
+#ifndef _WIN32
+    fs::create_directory(folder / "real");
+    const fs::path linked = TemporaryFileName(folder / "real");
+    fs::create_symlink(linked, folder / "link.dat");
+    cases.push_back({folder / "link.dat", linked});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved.string());
+        Save(c.saved, kFirst);
+        testing::FailingFileSystem full;
+        full.failAt = 2;
+        full.error = ENOSPC;
+        RegisterGrid grid;
+        PutHolding(grid, 0, kSecond);
+        state.CurrentFileName = c.saved;
+        EXPECT_THROW(static_cast<void>(SaveDataFile(state, grid, true, kYear, full)),
+                     DataFileError);
+        EXPECT_EQ(full.steps.at(2), "create");
+        EXPECT_EQ(ReadBytes(c.file), first);
+
+        Save(c.saved, kSecond);
+        EXPECT_EQ(ReadBytes(c.file), second);
+        EXPECT_EQ(ReadBytes(BackupFileName(c.file)), first);
+    }
+}
+
 #ifndef _WIN32
 
 // A link is written through: its target gets the new version (replaced in
@@ -127,15 +172,16 @@ TEST_F(SaveEdges, ASymbolicLinkIsWrittenThroughToItsTarget) {
     EXPECT_EQ(real, (std::vector<std::string>{"new.dat", "target.bak", "target.dat"}));
 }
 
-// A file the user may not write (mode 444) is not replaced behind their back:
-// the save fails with the system's reason, and the file still opens.
+// A file the user may not write (mode 444) is not replaced behind their back,
+// whether they are an ordinary user or root (whom the system lets write any
+// file): the save fails with the system's reason, and the file still opens.
 TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
     const fs::path path = folder / "readonly.dat";
     Save(path, kFirst);
     const Bytes kept = ReadBytes(path);
     fs::permissions(folder.Path(), fs::perms::all);  // the folder is not what stops it
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string outcome = testing::RunWithoutPrivileges([&]() -> std::string {
+    const auto attempt = [&]() -> std::string {
         RegisterGrid grid;
         PutHolding(grid, 0, kSecond);
         FileState saving;
@@ -158,10 +204,13 @@ TEST_F(SaveEdges, AReadOnlyFileIsNotReplacedButStillOpens) {
             problems += "the file did not open; ";
         }
         return problems;
-    });
-    EXPECT_EQ(outcome, "");
-    EXPECT_EQ(ReadBytes(path), kept);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"readonly.dat"});
+    };
+    for (const bool unprivileged : {true, false}) {
+        EXPECT_EQ(unprivileged ? testing::RunWithoutPrivileges(attempt) : attempt(), "")
+            << (unprivileged ? "as an ordinary user" : "as the user running the test");
+        EXPECT_EQ(ReadBytes(path), kept);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"readonly.dat"});
+    }
 }
 
 // Root saving another user's file leaves it that user's, with its rights.
@@ -182,37 +231,130 @@ TEST_F(SaveEdges, TheOwnerGroupAndRightsAreKept) {
     EXPECT_EQ(ReadBytes(path), Version(kSecond));
 }
 
-// A save removes what killed saves left beside it, and nothing else: not a
-// temporary file that a running save holds (its flock), not a folder of that
-// name, not a file whose name only resembles ours.
+// A save removes what killed saves left beside it, and nothing else: a name
+// of ours (made by TemporaryFileName) on a regular file of the user saving
+// that no running save holds. Not a temporary file that a running save holds
+// (its flock), not a folder of that name, not a file whose name only resembles
+// ours or has its form without being one of ours, not a hard link of another
+// file under such a name, not another user's file; in the folder of a
+// symbolic link's target the same.
 TEST_F(SaveEdges, TheCleanUpRemovesOnlyStaleTemporaryFilesOfOurs) {
-    const char* stale = ".vdk-0123456789abcdef.tmp";
-    const char* live = ".vdk-fedcba9876543210.tmp";
-    const char* folderOfThatName = ".vdk-00000000000000aa.tmp";
-    const char* others[] = {".vdk-0123456789ABCDEF.tmp", ".vdk-0123456789abcde.tmp",
-                            "x.vdk-0123456789abcdef.tmp", "p.dat.0123abcd.tmp", "notes.tmp"};
-    for (const char* name : others) {
-        testing::WriteBytes(folder / name, {1});
+    enum class Kind { File, HeldFile, Folder, HardLink, OtherUsersFile };
+    struct Case {
+        fs::path path;
+        Kind kind;
+        bool removed;
+    };
+    const fs::path real = folder / "real";
+    fs::create_directory(real);
+    fs::create_symlink("real/p.dat", folder / "link.dat");
+    const fs::path here = folder.Path();
+    std::vector<Case> cases = {
+        {TemporaryFileName(here), Kind::File, true},
+        {TemporaryFileName(real), Kind::File, true},
+        {TemporaryFileName(here), Kind::HeldFile, false},
+        {TemporaryFileName(here), Kind::Folder, false},
+        {here / ".vdk-0123456789abcdef.tmp", Kind::File, false},
+        {real / ".vdk-0123456789abcdef.tmp", Kind::File, false},
+        {here / ".vdk-fedcba9876543210.tmp", Kind::HardLink, false},
+        {here / ".vdk-0123456789ABCDEF.tmp", Kind::File, false},
+        {here / ".vdk-0123456789abcde.tmp", Kind::File, false},
+        {here / "x.vdk-0123456789abcdef.tmp", Kind::File, false},
+        {here / "p.dat.0123abcd.tmp", Kind::File, false},
+        {here / "notes.tmp", Kind::File, false},
+    };
+    if (::geteuid() == 0) {  // only root can give a file to another user
+        cases.push_back({TemporaryFileName(here), Kind::OtherUsersFile, false});
     }
-    testing::WriteBytes(folder / stale, {1});
-    testing::WriteBytes(folder / live, {1});
-    fs::create_directory(folder / folderOfThatName);
-    const int held = ::open((folder / live).c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    const fs::path linked = folder / "notes.txt";
+    testing::WriteBytes(linked, {2});
+    int held = -1;
+    for (const Case& c : cases) {
+        switch (c.kind) {
+            case Kind::Folder:
+                fs::create_directory(c.path);
+                break;
+            case Kind::HardLink:
+                fs::create_hard_link(linked, c.path);
+                break;
+            case Kind::File:
+            case Kind::HeldFile:
+            case Kind::OtherUsersFile:
+                testing::WriteBytes(c.path, {1});
+                break;
+        }
+        if (c.kind == Kind::HeldFile) {
+            held = ::open(c.path.c_str(), O_RDONLY);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_SH), 0);
+        }
+        if (c.kind == Kind::OtherUsersFile) {
+            ASSERT_EQ(::chown(c.path.c_str(), testing::kNobody, testing::kNobody), 0);
+        }
+    }
 
     Save(folder / "p.dat", kFirst);
-    ::close(held);
-    std::vector<std::string> expected = {"p.dat", live, folderOfThatName};
-    expected.insert(expected.end(), std::begin(others), std::end(others));
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder.Names(), expected);
+    Save(folder / "link.dat", kFirst);
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), !c.removed) << c.path;
+    }
+    EXPECT_EQ(ReadBytes(linked), (Bytes{2}));
 
+    ::close(held);
     Save(folder / "p.dat", kSecond);  // no longer held: stale now
-    expected.erase(std::find(expected.begin(), expected.end(), live));
-    expected.push_back("p.bak");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder.Names(), expected);
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), !c.removed && c.kind != Kind::HeldFile)
+            << c.path << " after the lock was released";
+    }
+}
+
+// A save never waits on a lock that another program holds on the data file:
+// a lock that goes within a moment delays it, one that stays fails it at once
+// with its own message and leaves the data file, its backup copy and nothing
+// else.
+TEST_F(SaveEdges, ADataFileLockedByAnotherProgramFailsTheSaveWithoutWaiting) {
+    using Clock = std::chrono::steady_clock;
+    const fs::path path = folder / "p.dat";
+    Save(path, kFirst);
+    Save(path, kFirst);
+    const struct {
+        std::chrono::milliseconds heldFor;
+        bool saved;
+    } cases[] = {{std::chrono::milliseconds(50), true}, {std::chrono::seconds(2), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heldFor.count()) + " ms");
+        const Bytes data = ReadBytes(path);
+        const Bytes backup = ReadBytes(folder / "p.bak");
+        const int lock = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        std::thread release([&] {
+            std::this_thread::sleep_for(c.heldFor);
+            ::close(lock);
+        });
+        RegisterGrid grid;
+        PutHolding(grid, 0, kSecond);
+        state.CurrentFileName = path;
+        const Clock::time_point start = Clock::now();
+        std::string message;
+        try {
+            static_cast<void>(SaveDataFile(state, grid, true, kYear));
+        } catch (const DataFileError& error) {
+            message = error.what();
+        }
+        const auto took = Clock::now() - start;
+        release.join();
+        if (c.saved) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(ReadBytes(path), Version(kSecond));
+        } else {
+            EXPECT_EQ(message, "A fájlt egy másik program zárolta: " + path.string());
+            EXPECT_LT(took, std::chrono::milliseconds(1500));
+            EXPECT_EQ(ReadBytes(path), data);
+            EXPECT_EQ(ReadBytes(folder / "p.bak"), backup);
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
+    }
 }
 
 // Nothing but a regular file is read or replaced, and nothing blocks: a FIFO

@@ -8,7 +8,9 @@
 // save leaves none either. Special files (FIFOs) are refused without blocking,
 // and an oversized settings file gives the defaults with a message.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,6 +299,20 @@ TEST_F(SaveFault, FolderWithoutWritePermissionRefusesTheNewFile) {
     const RunResult result = RunProgram(argv, folder_.path());
     fs::permissions(folder_.path(), fs::perms(0755));
     ExpectReported(result, "A fájl nem hozható létre", PathOf("dat"), "Permission denied");
+    ExpectFiles(Version::V2, Version::V1);
+}
+
+// A data file that another program keeps locked is not waited for: the import
+// fails at once with its message and leaves both files and no temporary file.
+TEST_F(SaveFault, ADataFileLockedByAnotherProgramFailsAtOnce) {
+    const int lock = ::open((folder_ / "portfolio.dat").c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const RunResult result = RunProgram(Import(), folder_.path());
+    ::close(lock);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "A fájlt egy másik program zárolta: " + PathOf("dat") + ".\n");
+    EXPECT_EQ(TemporaryFiles(folder_.path()), std::vector<std::string>{});
     ExpectFiles(Version::V2, Version::V1);
 }
 
