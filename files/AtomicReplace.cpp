@@ -106,13 +106,14 @@ std::error_code NameTemporary(TemporaryFile& temporary, const fs::path& folder) 
 
 // The previous file under a second, temporary name, ready to become the
 // backup copy: `ready` is false when there is no previous file or no copy
-// could be made.
+// could be made, and `error` then says why not (empty without a previous file).
 struct BackupCopy {
     explicit BackupCopy(FileSystem& files) : copy(files) {}
 
     std::unique_ptr<FileGuard> guard;  // keeps a linked name guarded
     TemporaryFile copy;                // the link's name, or the copied file
     bool ready = false;
+    std::error_code error;
 };
 
 void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& folder,
@@ -135,12 +136,23 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
     }
     // No link: a synced copy.
     std::vector<unsigned char> bytes;
-    if (files.ReadFile(previous, kMaxCopiedBackup + 1, bytes) || bytes.size() > kMaxCopiedBackup) {
+    if ((backup.error = files.ReadFile(previous, kMaxCopiedBackup + 1, bytes))) {
         return;
     }
-    if (files.CreateTemporary(folder, previous, backup.copy.file, backup.copy.name.path) ||
-        WriteThrough(*backup.copy.file, bytes, bytes.size()) ||
-        NameTemporary(backup.copy, folder)) {
+    if (bytes.size() > kMaxCopiedBackup) {
+        backup.error = std::make_error_code(std::errc::file_too_large);
+        return;
+    }
+    if ((backup.error =
+             files.CreateTemporary(folder, previous, backup.copy.file, backup.copy.name.path))) {
+        return;
+    }
+    if (const std::optional<StepError> failed =
+            WriteThrough(*backup.copy.file, bytes, bytes.size())) {
+        backup.error = failed->error;
+        return;
+    }
+    if ((backup.error = NameTemporary(backup.copy, folder))) {
         return;
     }
     backup.ready = true;
@@ -152,6 +164,16 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
                                                     std::span<const unsigned char> bytes,
                                                     const ReplaceOptions& options,
                                                     FileSystem& files) {
+    std::optional<BackupFailure> ignored;
+    return ReplaceFileAtomically(path, bytes, options, files, ignored);
+}
+
+std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
+                                                    std::span<const unsigned char> bytes,
+                                                    const ReplaceOptions& options,
+                                                    FileSystem& files,
+                                                    std::optional<BackupFailure>& backupFailure) {
+    backupFailure.reset();
     const auto failed = [&](ReplaceStep step, std::error_code error) {
         return ReplaceFailure{step, path, error};
     };
@@ -186,8 +208,14 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
     fresh.name.path.clear();
     // The new file is in place: only now may the older backup copy go.
-    if (backup.ready && !files.Rename(backup.copy.name.path, backupName)) {
-        backup.copy.name.path.clear();
+    if (backup.ready) {
+        backup.error = files.Rename(backup.copy.name.path, backupName);
+        if (!backup.error) {
+            backup.copy.name.path.clear();
+        }
+    }
+    if (backup.error) {
+        backupFailure = BackupFailure{backupName, backup.error};
     }
     // The new names must be on the disk as well before the save counts as done.
     if (const std::error_code error = files.SyncFolder(folder)) {

@@ -44,6 +44,12 @@ struct ReplaceOptions {
     std::function<std::filesystem::path(const std::filesystem::path& replaced)> backupName;
 };
 
+// Why a replacement that was asked for a backup copy kept none.
+struct BackupFailure {
+    std::filesystem::path path;  // the backup copy's name
+    std::error_code error;
+};
+
 // Replaces the content of `path` with `bytes`:
 // 1. the file to replace is `path`, or the target of a symbolic link there
 //    (which stays a link); where it exists it must be a regular file that the
@@ -59,9 +65,15 @@ struct ReplaceOptions {
 //    copy, so that a failed save keeps the older copy;
 // 7. the folder is synced.
 // The backup copy is best effort: whatever fails in it leaves the older copy
-// as it was, and the save goes on. On a failure the temporary names are
-// removed and the failed step is returned; the file is then its previous
-// version, except after FolderSync, where the new one is in place.
+// as it was, the save goes on, and `backupFailure` tells why no copy was made
+// (nothing when there was no previous file to keep). On a failure the
+// temporary names are removed and the failed step is returned; the file is
+// then its previous version, except after FolderSync, where the new one is in
+// place.
+[[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
+    const std::filesystem::path& path, std::span<const unsigned char> bytes,
+    const ReplaceOptions& options, FileSystem& files, std::optional<BackupFailure>& backupFailure);
+// The same where the caller does not ask why a backup copy was not made.
 [[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
     const std::filesystem::path& path, std::span<const unsigned char> bytes,
     const ReplaceOptions& options, FileSystem& files = SystemFileSystem());

@@ -227,8 +227,9 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                     std::string message;
                     fs::path errorPath;
                     bool failed = false;
+                    std::string note;
                     try {
-                        static_cast<void>(SaveDataFile(state, next, true, kYear, files));
+                        note = SaveDataFile(state, next, true, kYear, files).refusal;
                     } catch (const DataFileError& e) {
                         failed = true;
                         message = e.what();
@@ -261,6 +262,14 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                     EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}))
                         << "no temporary file is left";
                     EXPECT_EQ(failed, c.outcome != Outcome::Saved);
+                    // A save that kept the older copy says so, with the reason.
+                    if (c.outcome == Outcome::Saved && c.backup == Backup::Older) {
+                        EXPECT_EQ(note, std::string(kBackupNotMadeMessage) + ": " +
+                                            (folder / "p.bak").string() + ": " +
+                                            std::generic_category().message(error) + ".");
+                    } else {
+                        EXPECT_EQ(note, "");
+                    }
                     if (failed) {
                         const fs::path expectedPath =
                             c.path == ErrorPath::Data ? folder / "p.dat" : folder;
