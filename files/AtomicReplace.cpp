@@ -114,7 +114,17 @@ struct BackupCopy {
     TemporaryFile copy;                // the link's name, or the copied file
     bool ready = false;
     std::error_code error;
+    // The file whose content the copy holds, where the system tells.
+    std::optional<FileIdentity> held;
 };
+
+std::optional<FileIdentity> IdentityOf(FileSystem& files, const fs::path& path) {
+    FileIdentity identity;
+    if (files.Identify(path, identity)) {
+        return std::nullopt;
+    }
+    return identity;
+}
 
 void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& folder,
                    BackupCopy& backup) {
@@ -125,6 +135,7 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
         if (!error) {
             backup.copy.name.path = std::move(candidate);
             backup.ready = true;
+            backup.held = IdentityOf(files, backup.copy.name.path);
             return;
         }
         if (error != std::errc::file_exists) {
@@ -134,7 +145,8 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
     if (error == std::errc::no_such_file_or_directory) {
         return;  // no previous file: nothing to keep
     }
-    // No link: a synced copy.
+    // No link: a synced copy, of the file that is there before it is read.
+    backup.held = IdentityOf(files, previous);
     std::vector<unsigned char> bytes;
     if ((backup.error = files.ReadFile(previous, kMaxCopiedBackup + 1, bytes))) {
         return;
@@ -156,6 +168,27 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
         return;
     }
     backup.ready = true;
+}
+
+// PrepareBackup of the very file that the rename over `previous` replaces:
+// where another writer has replaced that file by the time the copy is ready,
+// the copy is made again. Where the system tells no identity, the copy is
+// taken as it is.
+void PrepareBackupOfCurrent(FileSystem& files, const fs::path& previous, const fs::path& folder,
+                            std::optional<BackupCopy>& backup) {
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        backup.emplace(files);  // drops the names of a copy made before
+        PrepareBackup(files, previous, folder, *backup);
+        if (!backup->ready || !backup->held) {
+            return;
+        }
+        const std::optional<FileIdentity> now = IdentityOf(files, previous);
+        if (!now || *now == *backup->held) {
+            return;
+        }
+    }
+    backup.emplace(files);
+    backup->error = std::make_error_code(std::errc::resource_unavailable_try_again);
 }
 
 }  // namespace
@@ -198,9 +231,9 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
 
     const fs::path backupName = options.backupName ? options.backupName(target) : fs::path();
-    BackupCopy backup(files);
+    std::optional<BackupCopy> backup;
     if (!backupName.empty()) {
-        PrepareBackup(files, target, folder, backup);
+        PrepareBackupOfCurrent(files, target, folder, backup);
     }
 
     if (const std::error_code error = files.Rename(fresh.name.path, target)) {
@@ -208,14 +241,14 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
     fresh.name.path.clear();
     // The new file is in place: only now may the older backup copy go.
-    if (backup.ready) {
-        backup.error = files.Rename(backup.copy.name.path, backupName);
-        if (!backup.error) {
-            backup.copy.name.path.clear();
+    if (backup && backup->ready) {
+        backup->error = files.Rename(backup->copy.name.path, backupName);
+        if (!backup->error) {
+            backup->copy.name.path.clear();
         }
     }
-    if (backup.error) {
-        backupFailure = BackupFailure{backupName, backup.error};
+    if (backup && backup->error) {
+        backupFailure = BackupFailure{backupName, backup->error};
     }
     // The new names must be on the disk as well before the save counts as done.
     if (const std::error_code error = files.SyncFolder(folder)) {

@@ -59,7 +59,10 @@ struct BackupFailure {
 //    the system allows, with the rights, owner and group of the file it
 //    replaces), which is synced, closed and, when it has no name yet, named;
 // 4. with a backup name, the previous file gets a second, temporary name (a
-//    hard link, or a synced copy where links are not possible);
+//    hard link, or a synced copy where links are not possible); where the
+//    file is found replaced by another writer once that is done, it is made
+//    again, so that the backup is the file that the rename replaces (but for
+//    a replacement in the moment between that check and the rename);
 // 5. the new file is renamed over the file;
 // 6. only then the previous file's temporary name is renamed over the backup
 //    copy, so that a failed save keeps the older copy;
