@@ -9,6 +9,7 @@
 
 #include "files/AtomicReplace.h"
 #include "files/FileNames.h"
+#include "register/ErrorReport.h"
 #include "register/Recalculation.h"
 #include "register/RowOperations.h"
 
@@ -174,9 +175,16 @@ Outcome<SaveOutcome> SaveDataFile(FileState& state, Grid& grid, bool backupEnabl
             return IsBackupFileName(replaced) ? std::filesystem::path() : BackupFileName(replaced);
         };
     }
+    std::optional<BackupFailure> backupFailure;
     if (const std::optional<ReplaceFailure> failure =
-            ReplaceFileAtomically(target, image, options, files)) {
+            ReplaceFileAtomically(target, image, options, files, backupFailure)) {
         throw DataFileError(ReplaceStepMessage(failure->step), failure->path, failure->error);
+    }
+    if (backupFailure) {
+        // The same "<what>: <path>: <reason>." as the report of a failed save.
+        return {.kind = SaveOutcome::Saved,
+                .refusal = ErrorReportText(FileAccessError(
+                    kBackupNotMadeMessage, backupFailure->path, backupFailure->error))};
     }
     return {.kind = SaveOutcome::Saved, .refusal = {}};
 }

@@ -28,6 +28,9 @@ inline constexpr std::string_view kInvalidFileMessage = "Érvénytelen fájl!";
 inline constexpr std::string_view kWrongPasswordMessage = "Hibás jelszó!";
 inline constexpr std::string_view kTooManyHoldingsMessage =
     "A fájl 999-nél több tételt tartalmaz, ezért nem nyitható meg!";
+// The "<what>" of the note after a save that kept no backup copy.
+inline constexpr std::string_view kBackupNotMadeMessage =
+    "A mentés megtörtént, de biztonsági másolat nem készült";
 
 // The name of the backup copy: the file-name part's extension (from its last
 // ".") replaced by ".bak", or ".bak" appended when it has none.
@@ -88,7 +91,10 @@ struct FileProtection {
 // extension is not ".bak") the previous file becomes the backup copy
 // (BackupFileName, beside the file replaced) once the new one is in place, by
 // a hard link, or by a synced copy where links are not possible; the backup is
-// best effort and never stops the save. Whatever fails, the data file is the
+// best effort and never stops the save: when it was not made, the outcome is
+// Saved all the same, with the note to show once the save is over in its text
+// ("A mentés megtörtént, de biztonsági másolat nem készült: <backup>:
+// <reason>."; nothing without a previous file to keep). Whatever fails, the data file is the
 // previous or the complete new version, the backup copy a complete earlier
 // one, and no temporary file is left; the failure is thrown as DataFileError
 // with the step, the path and the system's reason.

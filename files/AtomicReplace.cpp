@@ -107,7 +107,7 @@ std::error_code NameTemporary(TemporaryFile& temporary, const fs::path& folder) 
 
 // The previous file under a second, temporary name, ready to become the
 // backup copy: `ready` is false when there is no previous file or no copy
-// could be made.
+// could be made, and `error` then says why not (empty without a previous file).
 struct BackupCopy {
     explicit BackupCopy(FileSystem& files) : copy(files) {}
 
@@ -115,7 +115,18 @@ struct BackupCopy {
     TemporaryFile copy;                // the link's name, or the copied file
     bool ready = false;
     bool locked = false;  // another program keeps the previous file locked
+    std::error_code error;
+    // The file whose content the copy holds, where the system tells.
+    std::optional<FileIdentity> held;
 };
+
+std::optional<FileIdentity> IdentityOf(FileSystem& files, const fs::path& path) {
+    FileIdentity identity;
+    if (files.Identify(path, identity)) {
+        return std::nullopt;
+    }
+    return identity;
+}
 
 void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& folder,
                    BackupCopy& backup) {
@@ -126,6 +137,7 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
         if (!error) {
             backup.copy.name.path = std::move(candidate);
             backup.ready = true;
+            backup.held = IdentityOf(files, backup.copy.name.path);
             return;
         }
         if (error != std::errc::file_exists) {
@@ -139,17 +151,50 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
         backup.locked = true;
         return;
     }
-    // No link: a synced copy.
+    // No link: a synced copy, of the file that is there before it is read.
+    backup.held = IdentityOf(files, previous);
     std::vector<unsigned char> bytes;
-    if (files.ReadFile(previous, kMaxCopiedBackup + 1, bytes) || bytes.size() > kMaxCopiedBackup) {
+    if ((backup.error = files.ReadFile(previous, kMaxCopiedBackup + 1, bytes))) {
         return;
     }
-    if (files.CreateTemporary(folder, previous, backup.copy.file, backup.copy.name.path) ||
-        WriteThrough(*backup.copy.file, bytes, bytes.size()) ||
-        NameTemporary(backup.copy, folder)) {
+    if (bytes.size() > kMaxCopiedBackup) {
+        backup.error = std::make_error_code(std::errc::file_too_large);
+        return;
+    }
+    if ((backup.error =
+             files.CreateTemporary(folder, previous, backup.copy.file, backup.copy.name.path))) {
+        return;
+    }
+    if (const std::optional<StepError> failed =
+            WriteThrough(*backup.copy.file, bytes, bytes.size())) {
+        backup.error = failed->error;
+        return;
+    }
+    if ((backup.error = NameTemporary(backup.copy, folder))) {
         return;
     }
     backup.ready = true;
+}
+
+// PrepareBackup of the very file that the rename over `previous` replaces:
+// where another writer has replaced that file by the time the copy is ready,
+// the copy is made again. Where the system tells no identity, the copy is
+// taken as it is.
+void PrepareBackupOfCurrent(FileSystem& files, const fs::path& previous, const fs::path& folder,
+                            std::optional<BackupCopy>& backup) {
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        backup.emplace(files);  // drops the names of a copy made before
+        PrepareBackup(files, previous, folder, *backup);
+        if (!backup->ready || !backup->held) {
+            return;
+        }
+        const std::optional<FileIdentity> now = IdentityOf(files, previous);
+        if (!now || *now == *backup->held) {
+            return;
+        }
+    }
+    backup.emplace(files);
+    backup->error = std::make_error_code(std::errc::resource_unavailable_try_again);
 }
 
 }  // namespace
@@ -158,6 +203,16 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
                                                     std::span<const unsigned char> bytes,
                                                     const ReplaceOptions& options,
                                                     FileSystem& files) {
+    std::optional<BackupFailure> ignored;
+    return ReplaceFileAtomically(path, bytes, options, files, ignored);
+}
+
+std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
+                                                    std::span<const unsigned char> bytes,
+                                                    const ReplaceOptions& options,
+                                                    FileSystem& files,
+                                                    std::optional<BackupFailure>& backupFailure) {
+    backupFailure.reset();
     const auto failed = [&](ReplaceStep step, std::error_code error) {
         return ReplaceFailure{step, path, error};
     };
@@ -182,10 +237,10 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
 
     const fs::path backupName = options.backupName ? options.backupName(target) : fs::path();
-    BackupCopy backup(files);
+    std::optional<BackupCopy> backup;
     if (!backupName.empty()) {
-        PrepareBackup(files, target, folder, backup);
-        if (backup.locked) {
+        PrepareBackupOfCurrent(files, target, folder, backup);
+        if (backup->locked) {
             return failed(ReplaceStep::Locked, make_error_code(FileError::LockedByAnotherProgram));
         }
     }
@@ -195,8 +250,14 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     }
     fresh.name.path.clear();
     // The new file is in place: only now may the older backup copy go.
-    if (backup.ready && !files.Rename(backup.copy.name.path, backupName)) {
-        backup.copy.name.path.clear();
+    if (backup && backup->ready) {
+        backup->error = files.Rename(backup->copy.name.path, backupName);
+        if (!backup->error) {
+            backup->copy.name.path.clear();
+        }
+    }
+    if (backup && backup->error) {
+        backupFailure = BackupFailure{backupName, backup->error};
     }
     // The new names must be on the disk as well before the save counts as done.
     if (const std::error_code error = files.SyncFolder(folder)) {

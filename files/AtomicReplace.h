@@ -45,6 +45,12 @@ struct ReplaceOptions {
     std::function<std::filesystem::path(const std::filesystem::path& replaced)> backupName;
 };
 
+// Why a replacement that was asked for a backup copy kept none.
+struct BackupFailure {
+    std::filesystem::path path;  // the backup copy's name
+    std::error_code error;
+};
+
 // Replaces the content of `path` with `bytes`:
 // 1. the file to replace is `path`, or the target of a symbolic link there
 //    (which stays a link); where it exists it must be a regular file that the
@@ -54,16 +60,25 @@ struct ReplaceOptions {
 //    the system allows, with the rights, owner and group of the file it
 //    replaces), which is synced, closed and, when it has no name yet, named;
 // 4. with a backup name, the previous file gets a second, temporary name (a
-//    hard link, or a synced copy where links are not possible);
+//    hard link, or a synced copy where links are not possible); where the
+//    file is found replaced by another writer once that is done, it is made
+//    again, so that the backup is the file that the rename replaces (but for
+//    a replacement in the moment between that check and the rename);
 // 5. the new file is renamed over the file;
 // 6. only then the previous file's temporary name is renamed over the backup
 //    copy, so that a failed save keeps the older copy;
 // 7. the folder is synced.
 // The backup copy is best effort: whatever fails in it leaves the older copy
-// as it was, and the save goes on; but a previous file that another program
-// keeps locked fails the save (ReplaceStep::Locked) rather than being waited for. On a failure the
-// temporary names are removed and the failed step is returned; the file is then its previous
-// version, except after FolderSync, where the new one is in place.
+// as it was, the save goes on, and `backupFailure` tells why no copy was made
+// (nothing when there was no previous file to keep); but a previous file that
+// another program keeps locked fails the save (ReplaceStep::Locked) rather
+// than being waited for. On a failure the temporary names are removed and the
+// failed step is returned; the file is then its previous version, except
+// after FolderSync, where the new one is in place.
+[[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
+    const std::filesystem::path& path, std::span<const unsigned char> bytes,
+    const ReplaceOptions& options, FileSystem& files, std::optional<BackupFailure>& backupFailure);
+// The same where the caller does not ask why a backup copy was not made.
 [[nodiscard]] std::optional<ReplaceFailure> ReplaceFileAtomically(
     const std::filesystem::path& path, std::span<const unsigned char> bytes,
     const ReplaceOptions& options, FileSystem& files = SystemFileSystem());

@@ -148,6 +148,10 @@ std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existin
     return HardLink(existing, link);
 }
 
+std::error_code FileSystem::Identify(const std::filesystem::path&, FileIdentity&) {
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
 void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&,
                                         const std::filesystem::path&) {}
 

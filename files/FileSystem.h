@@ -8,6 +8,7 @@
 // but std::bad_alloc.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -65,6 +66,13 @@ class FileGuard {
     virtual ~FileGuard() = default;
 };
 
+// What tells one file from another on its volume, whatever its names.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -119,6 +127,10 @@ class FileSystem {
     virtual std::error_code GuardedHardLink(const std::filesystem::path& existing,
                                             const std::filesystem::path& link,
                                             std::unique_ptr<FileGuard>& guard);
+    // The identity of the file that the name `path` itself stands for (a
+    // symbolic link is not followed, as a rename does not follow it). By
+    // default errc::operation_not_supported.
+    virtual std::error_code Identify(const std::filesystem::path& path, FileIdentity& identity);
     // Removes the files in `folder` with a TemporaryFileName that no living
     // file object or guard of any process holds: what saves that were killed
     // left behind. Only what is provably such a file: a regular file (not

@@ -350,6 +350,16 @@ class SystemFileSystemImpl : public FileSystem {
         return {};
     }
 
+    std::error_code Identify(const std::filesystem::path& path, FileIdentity& identity) override {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            return LastError();
+        }
+        identity = {static_cast<std::uint64_t>(info.st_dev),
+                    static_cast<std::uint64_t>(info.st_ino)};
+        return {};
+    }
+
     std::error_code Remove(const std::filesystem::path& path) override {
         return ::unlink(path.c_str()) == 0 ? std::error_code() : LastError();
     }

@@ -74,26 +74,31 @@ class SystemFile : public WritableFile {
     std::vector<unsigned char> pending_;
 };
 
-// True when both names are links to one existing file (not following a
+// The identity of the file that the name itself stands for (not following a
 // symbolic link, as a rename does not).
+std::error_code IdentifyName(const std::filesystem::path& path, FileIdentity& identity) {
+    const HANDLE handle = CreateFileW(
+        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    const std::error_code error = known ? std::error_code() : LastError();
+    CloseHandle(handle);
+    if (known) {
+        identity = {info.dwVolumeSerialNumber,
+                    (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    }
+    return error;
+}
+
+// True when both names are links to one existing file.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    const auto identify = [](const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
-        const HANDLE handle = CreateFileW(
-            path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            return false;
-        }
-        const bool known = GetFileInformationByHandle(handle, &info) != 0;
-        CloseHandle(handle);
-        return known;
-    };
-    BY_HANDLE_FILE_INFORMATION first{};
-    BY_HANDLE_FILE_INFORMATION second{};
-    return identify(a, first) && identify(b, second) &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh &&
-           first.nFileIndexLow == second.nFileIndexLow;
+    FileIdentity first;
+    FileIdentity second;
+    return !IdentifyName(a, first) && !IdentifyName(b, second) && first == second;
 }
 
 class SystemFileSystemImpl : public FileSystem {
@@ -159,6 +164,10 @@ class SystemFileSystemImpl : public FileSystem {
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? std::error_code()
                    : LastError();
+    }
+
+    std::error_code Identify(const std::filesystem::path& path, FileIdentity& identity) override {
+        return IdentifyName(path, identity);
     }
 
     std::error_code Remove(const std::filesystem::path& path) override {

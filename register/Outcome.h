@@ -12,9 +12,10 @@ namespace valdorinka {
 template <typename Kind>
 struct [[nodiscard]] Outcome {
     Kind kind{};
-    // What to tell the user: empty when the operation went through, and when
-    // a refusal has nothing to say (a password prompt that the user
-    // cancelled).
+    // What to tell the user: why it refused, empty when a refusal has nothing
+    // to say (a password prompt that the user cancelled); for an operation
+    // that went through, empty, or what the user must still learn of it (a
+    // save that kept no backup copy).
     std::string refusal;
 
     friend bool operator==(const Outcome& outcome, Kind other) noexcept {

@@ -44,8 +44,9 @@ struct StepCase {
 // The steps of a save with a previous file and an older backup copy, in order:
 // the target checked and its folder cleaned of stale temporary files, the new
 // file (header and two holdings, one write each) made without a name and then
-// named, the previous file linked to a temporary name, the new file put in
-// place, and only then the backup copy.
+// named, the previous file linked to a temporary name and the data file
+// checked to be still that file, the new file put in place, and only then the
+// backup copy.
 const std::vector<StepCase> kLinkedSteps = {
     {"resolve", Outcome::Kept, Backup::Older, ErrorPath::Data},
     // A failed clean-up leaves stale files, and the save goes on.
@@ -60,6 +61,10 @@ const std::vector<StepCase> kLinkedSteps = {
     {"name", Outcome::Kept, Backup::Older, ErrorPath::Data},
     // A failed link falls back on a copy, which succeeds here.
     {"link", Outcome::Saved, Backup::Previous, ErrorPath::None},
+    // The link's file and then the data file's, to see that the data file is
+    // still the linked one; a check that can't be made is skipped.
+    {"identify", Outcome::Saved, Backup::Previous, ErrorPath::None},
+    {"identify", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"rename", Outcome::Kept, Backup::Older, ErrorPath::Data},
     // The backup is best effort: the older copy stays, the save succeeds.
     {"rename", Outcome::Saved, Backup::Older, ErrorPath::None},
@@ -80,6 +85,8 @@ const std::vector<StepCase> kCopiedSteps = {
     {"close", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"name", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"link", Outcome::Saved, Backup::Previous, ErrorPath::None},
+    // The file copied, and after the copy the data file again.
+    {"identify", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"read", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"create", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"write", Outcome::Saved, Backup::Older, ErrorPath::None},
@@ -87,6 +94,7 @@ const std::vector<StepCase> kCopiedSteps = {
     {"sync", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"close", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"name", Outcome::Saved, Backup::Older, ErrorPath::None},
+    {"identify", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"rename", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"rename", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
@@ -227,8 +235,9 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                     std::string message;
                     fs::path errorPath;
                     bool failed = false;
+                    std::string note;
                     try {
-                        static_cast<void>(SaveDataFile(state, next, true, kYear, files));
+                        note = SaveDataFile(state, next, true, kYear, files).refusal;
                     } catch (const DataFileError& e) {
                         failed = true;
                         message = e.what();
@@ -261,6 +270,14 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
                     EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}))
                         << "no temporary file is left";
                     EXPECT_EQ(failed, c.outcome != Outcome::Saved);
+                    // A save that kept the older copy says so, with the reason.
+                    if (c.outcome == Outcome::Saved && c.backup == Backup::Older) {
+                        EXPECT_EQ(note, std::string(kBackupNotMadeMessage) + ": " +
+                                            (folder / "p.bak").string() + ": " +
+                                            std::generic_category().message(error) + ".");
+                    } else {
+                        EXPECT_EQ(note, "");
+                    }
                     if (failed) {
                         const fs::path expectedPath =
                             c.path == ErrorPath::Data ? folder / "p.dat" : folder;
@@ -301,6 +318,40 @@ TEST_F(SaveFaults, TheNextSaveRemovesWhatAKilledSaveLeft) {
         EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
         EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
         EXPECT_EQ(ReadBytes(folder / "p.bak"), previousBytes);
+    }
+}
+
+// Another writer replaces the data file after its backup was linked or
+// copied: the backup is still the very file that the new one replaces, the
+// other writer's version, not the one that the save began with.
+TEST_F(SaveFaults, TheBackupIsTheFileThatTheSaveReplaces) {
+    for (const Variant& variant : Variants()) {
+        SCOPED_TRACE(variant.Name());
+        Prepare();
+        FileState otherState = state;
+        otherState.CurrentFileName = folder / "other.dat";
+        RegisterGrid other;
+        PutHolding(other, 0, {"másik író", "5", "5,00", "5", "2005.05.05"});
+        ASSERT_EQ(SaveDataFile(otherState, other, false, kYear), SaveOutcome::Saved);
+        const Bytes otherBytes = ReadBytes(folder / "other.dat");
+        const std::vector<StepCase> table = variant.Table();
+        // The first step after the backup is made: the checks before the
+        // rename over the data file, or that rename itself.
+        auto at = std::find_if(table.begin(), table.end(),
+                               [](const StepCase& c) { return std::string(c.step) == "rename"; });
+        while (std::string(std::prev(at)->step) == "identify") {
+            --at;
+        }
+        FailingFileSystem files;
+        variant.Apply(files);
+        files.interfereAt = static_cast<int>(at - table.begin());
+        files.interfere = [&] { fs::rename(folder / "other.dat", folder / "p.dat"); };
+        const auto saved = SaveDataFile(state, next, true, kYear, files);
+        EXPECT_EQ(saved.kind, SaveOutcome::Saved);
+        EXPECT_EQ(saved.refusal, "");
+        EXPECT_EQ(ReadBytes(folder / "p.dat"), NewVersion());
+        EXPECT_EQ(ReadBytes(folder / "p.bak"), otherBytes);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"p.bak", "p.dat"}));
     }
 }
 

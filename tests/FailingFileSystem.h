@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -28,10 +29,17 @@ class FailingFileSystem : public FileSystem {
     // Temporary files are created under a name, as where the system has no
     // unnamed files.
     bool unnamedUnsupported = false;
+    // Runs as the step of this index begins, before the step itself: another
+    // program at work on the files at that moment.
+    int interfereAt = -1;
+    std::function<void()> interfere;
 
     std::error_code Step(const char* name) {
         const int index = static_cast<int>(steps.size());
         steps.emplace_back(name);
+        if (index == interfereAt && interfere) {
+            interfere();
+        }
         if (failAt >= 0 && (index == failAt || (kill && index > failAt))) {
             return {error, std::generic_category()};
         }
@@ -98,6 +106,12 @@ class FailingFileSystem : public FileSystem {
             return failed;
         }
         return SystemFileSystem().Rename(from, to);
+    }
+    std::error_code Identify(const std::filesystem::path& path, FileIdentity& identity) override {
+        if (auto failed = Step("identify")) {
+            return failed;
+        }
+        return SystemFileSystem().Identify(path, identity);
     }
     std::error_code Remove(const std::filesystem::path& path) override {
         if (auto failed = Step("remove")) {

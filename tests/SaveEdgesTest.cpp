@@ -68,13 +68,24 @@ class SaveEdges : public ::testing::Test {
     FileState state;
 };
 
-// A backup copy that can't be made never stops the save: here the backup's
-// name is taken by a folder.
+// A backup copy that can't be made never stops the save, and the save tells
+// why: here the backup's name is taken by a folder.
 TEST_F(SaveEdges, ABackupThatCantBeReplacedNeverStopsTheSave) {
     fs::create_directory(folder / "p.bak");
     testing::WriteBytes(folder / "p.bak" / "inside", {1, 2, 3});
-    Save(folder / "p.dat", kFirst);
-    Save(folder / "p.dat", kSecond);
+    state.CurrentFileName = folder / "p.dat";
+    RegisterGrid grid;
+    PutHolding(grid, 0, kFirst);
+    // No previous file: nothing to keep, nothing to tell.
+    EXPECT_EQ(SaveDataFile(state, grid, true, kYear).refusal, "");
+    PutHolding(grid, 0, kSecond);
+    const Outcome<SaveOutcome> saved = SaveDataFile(state, grid, true, kYear);
+    EXPECT_EQ(saved.kind, SaveOutcome::Saved);
+    EXPECT_EQ(
+        saved.refusal.rfind(
+            std::string(kBackupNotMadeMessage) + ": " + (folder / "p.bak").string() + ": ", 0),
+        0u)
+        << saved.refusal;
     EXPECT_EQ(ReadBytes(folder / "p.dat"), Version(kSecond));
     EXPECT_TRUE(fs::is_directory(folder / "p.bak"));
     EXPECT_EQ(ReadBytes(folder / "p.bak" / "inside"), (Bytes{1, 2, 3}));

@@ -83,11 +83,16 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     if (ProtectionForImport(target, state, context) == StepOutcome::Refused) {
         return kExitFailed;
     }
-    if (const Outcome<SaveOutcome> saved =
-            SaveDataFile(state, grid, context.backupEnabled, context.currentYear);
-        saved == SaveOutcome::Refused) {
+    const Outcome<SaveOutcome> saved =
+        SaveDataFile(state, grid, context.backupEnabled, context.currentYear);
+    if (saved == SaveOutcome::Refused) {
         ReportRefusal(saved.refusal, context);
         return kExitFailed;
+    }
+    // The file is saved, so the command succeeds; the note of a backup copy
+    // that could not be made is told all the same.
+    if (!saved.refusal.empty()) {
+        ReportRefusal(saved.refusal, context);
     }
     return kExitOk;
 }

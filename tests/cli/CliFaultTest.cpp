@@ -36,8 +36,10 @@ struct FaultCase {
     int occurrence;
     bool kill;  // SIGKILL at the call instead of EIO
     int exitCode;
-    const char* what;  // the failed step's message, when the failure is reported
-    const char* path;  // "dat" or "folder": the path the message names
+    // The failed step's message, when the failure is reported; with exit
+    // status 0, the note of a save that kept no backup copy.
+    const char* what;
+    const char* path;  // "dat", "bak" or "folder": the path the message names
     Version dat;       // the data file afterwards
     Version bak;       // the backup copy afterwards
 };
@@ -62,9 +64,10 @@ const FaultCase kCases[] = {
      Version::V2, Version::V1},
     // Without a link the previous file is copied into the backup instead.
     {"LinkFails", "linkat", kLinkFromFd, 2, false, 0, nullptr, nullptr, Version::V3, Version::V2},
-    // The backup copy is best effort: the older one stays and the save succeeds.
-    {"BackupRenameFails", "rename", kIntoBackup, 1, false, 0, nullptr, nullptr, Version::V3,
-     Version::V1},
+    // The backup copy is best effort: the older one stays, the save succeeds
+    // and says why it kept no new copy.
+    {"BackupRenameFails", "rename", kIntoBackup, 1, false, 0,
+     "A mentés megtörtént, de biztonsági másolat nem készült", "bak", Version::V3, Version::V1},
     // The backup copy moves on only after the data file: a failed save keeps the older one.
     {"ReplaceFails", "rename", kIntoDataFile, 1, false, 1, "A fájl nem cserélhető le", "dat",
      Version::V2, Version::V1},
@@ -179,8 +182,8 @@ class SaveFault : public ::testing::Test {
     }
 
     std::string PathOf(const std::string& which) const {
-        if (which == "dat") {
-            return (real_ / "portfolio.dat").string();
+        if (which == "dat" || which == "bak") {
+            return (real_ / ("portfolio." + which)).string();
         }
         return real_.string();
     }
@@ -253,6 +256,11 @@ TEST_P(InjectedFault, LeavesTheOldOrTheNewFile) {
         EXPECT_EQ(again.exitCode, 0) << again.err;
         EXPECT_EQ(again.err, "");
         ExpectFiles(Version::V3, c.dat);
+        EXPECT_EQ(TemporaryFiles(folder_.path()), std::vector<std::string>{});
+    } else if (c.what != nullptr && c.exitCode == 0) {
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err,
+                  std::string(c.what) + ": " + PathOf(c.path) + ": " + "Input/output error.\n");
         EXPECT_EQ(TemporaryFiles(folder_.path()), std::vector<std::string>{});
     } else if (c.what != nullptr) {
         ExpectReported(result, c.what, PathOf(c.path), "Input/output error");

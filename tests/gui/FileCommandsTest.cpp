@@ -154,6 +154,8 @@ class FileCommandsTest : public QObject {
     void saveAsThatFailsKeepsTheName();
     void saveAndBackup_data();
     void saveAndBackup();
+    void saveWithoutBackupTellsWhy_data();
+    void saveWithoutBackupTellsWhy();
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
     void endToEnd();
@@ -549,6 +551,39 @@ void FileCommandsTest::saveAndBackup() {
     QCOMPARE(FilesIn(window.FilePath({})), expected);
     QCOMPARE(Shown(window), ShownFor(path));
     QVERIFY(window.Prompts().messages.empty());
+    QVERIFY(window.Prompts().errors.empty());
+}
+
+void FileCommandsTest::saveWithoutBackupTellsWhy_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Mentés") << false;
+    QTest::newRow("Mentés másként") << true;
+}
+
+// A backup copy that can't be made (its name is a folder's) leaves the save
+// done, and the window tells why in one message once it is over.
+void FileCommandsTest::saveWithoutBackupTellsWhy() {
+    QFETCH(bool, saveAs);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    const QString path = window.FilePath(QStringLiteral("portfolio.dat"));
+    const QString backup = window.FilePath(QStringLiteral("portfolio.bak"));
+    QVERIFY(WriteDataFile(path, {{"Régi", "7", "1,00", "1", "2024.01.01"}}));
+    QVERIFY(QDir().mkdir(backup));
+    window.Prompts().openFileNames = {path};
+    QVERIFY(Open(window));
+    window.PutHolding(1, "Új", "8", "2,00", "2", "2024.02.01");
+
+    window.Prompts().saveFileNames = {path};
+    QVERIFY(saveAs ? SaveAs(window) : Save(window));
+    QCOMPARE(Names(NamesInFile(path)), QStringList({"Régi", "Új"}));
+    QCOMPARE(Shown(window), ShownFor(path));
+    QCOMPARE(window.Prompts().messages.size(), std::size_t{1});
+    const QString note = window.Prompts().messages.front();
+    QVERIFY2(note.startsWith(
+                 QStringLiteral("A mentés megtörtént, de biztonsági másolat nem készült: %1: ")
+                     .arg(backup)),
+             qPrintable(note));
     QVERIFY(window.Prompts().errors.empty());
 }
 
