@@ -65,6 +65,10 @@ TEST(ImportedCell, ReadsTheFormsOfSpreadsheets) {
         {"ISO date", ColStart, "2023-03-15", "2023.03.15"},
         {"ISO date without zeros", ColStart, "2023-3-5", "2023.03.05"},
         {"Hungarian date", ColStart, "2023. 03. 15.", "2023.03.15"},
+        // A year of four digits is the year written, never a two-digit year.
+        {"ISO date before the year 100", ColStart, "0050-03-15", "0050.03.15"},
+        {"Hungarian date before the year 100", ColStart, "0021. 02. 28.", "0021.02.28"},
+        {"dotted date before the year 100", ColStart, "0001.01.01", "0001.01.01"},
     };
     for (const CellCase& c : cases) {
         const CellCheckResult checked = CheckImportedCell(c.column, c.text, kYear);
@@ -108,6 +112,10 @@ TEST(ImportedCell, RefusesWhatReadsTwoWaysOrNotAtAll) {
          "„12,5” nem egész szám: a futamidő hónapjainak száma 0..255!"},
         {"no such day", ColStart, "2023-02-30", "",
          "„2023-02-30”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
+        {"the year 0, ISO", ColStart, "0000-01-01", "",
+         "„0000-01-01”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
+        {"the year 0, dotted", ColStart, "0000.01.01", "",
+         "„0000.01.01”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
         {"month first", ColStart, "03/15/2023", "",
          "„03/15/2023”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
         {"a long text is cut", ColStart, std::string(50, 'x'), "",
