@@ -22,8 +22,9 @@ enum class CsvForm { CellTexts, Plain };
 
 // The whole CSV text of the register: the title line and every row with text
 // in columns 1 to 8, in row order. Names that a spreadsheet would run as a
-// formula are guarded (GuardFormula) in both forms.
-std::string RegisterCsv(const Grid& grid, CsvForm form = CsvForm::CellTexts);
+// formula are guarded (GuardFormula) in both forms. The plain form writes the
+// day that a date cell means; `currentYear` places a two-digit year.
+std::string RegisterCsv(const Grid& grid, CsvForm form, int currentYear);
 
 // What the reading of a CSV has to say about one of its lines, or about one
 // cell of it.

@@ -48,13 +48,13 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
     int status = kExitOk;
     const CsvForm csvForm = invocation.plain ? CsvForm::Plain : CsvForm::CellTexts;
     if (invocation.output.empty()) {
-        context.out << RegisterCsv(grid, csvForm) << std::flush;
+        context.out << RegisterCsv(grid, csvForm, context.currentYear) << std::flush;
         status = Finished(context);
     } else {
         // The workbook for a name ending in ".xlsx", the CSV for any other,
         // replaced like a data file.
         WriteExportFile(PathFromUtf8(invocation.output), grid,
-                        ExportFormForName(invocation.output, csvForm));
+                        ExportFormForName(invocation.output, csvForm), context.currentYear);
     }
     if (unreadableBytes > 0) {
         // A rescue is never a success: a script must notice the lost end.
