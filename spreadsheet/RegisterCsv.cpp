@@ -34,6 +34,10 @@ constexpr std::string_view kIncomplete =
     "A mező üres, a tétel hiányos: mind az öt adata (Megnevezés, Névérték, Kamat, Hó, Indul) "
     "kell!";
 
+constexpr std::string_view kBlankNameSkipped =
+    "A mezőben csak szóközök vagy vezérlőkarakterek állnak, a sor többi mezője üres: a sor "
+    "üres sorként kimarad.";
+
 constexpr std::size_t kTypedFields = LastTypedColumn - FirstTypedColumn + 1;
 
 // The separators that spreadsheets write, in the order in which they are tried.
@@ -72,6 +76,17 @@ bool TypedFieldsEmpty(const CsvRecord& record) {
         }
     }
     return true;
+}
+
+// A line whose only typed text is a name that the name check empties (blanks
+// and control characters): it would become an empty row.
+bool OnlyABlankName(const CsvRecord& record, int currentYear) {
+    for (std::size_t i = 1; i < kTypedFields && i < record.fields.size(); ++i) {
+        if (!record.fields[i].empty()) {
+            return false;
+        }
+    }
+    return CheckImportedCell(ColName, UnguardFormula(record.fields[0]), currentYear).text.empty();
 }
 
 bool AllFieldsEmpty(const CsvRecord& record) {
@@ -281,6 +296,12 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                 continue;
             }
             if (TypedFieldsEmpty(record)) {
+                continue;
+            }
+            if (OnlyABlankName(record, currentYear)) {
+                inform(CsvNote{.line = record.line,
+                               .message = std::string(kBlankNameSkipped),
+                               .column = ColName});
                 continue;
             }
             if (record.fields.size() < kTypedFields) {

@@ -209,6 +209,31 @@ TEST(RegisterCsvRead, ReadsTheSeparatorsAndRefusesWhatIsNoCsvOfHoldings) {
     }
 }
 
+// A line whose name holds only blanks or control characters, with no other
+// typed field, is an empty line: the holdings after it keep their rows, and
+// a note says which line was left out when it held any text.
+TEST(RegisterCsvRead, SkipsALineWithABlankNameAsEmpty) {
+    const std::string csv =
+        "Megnevezés;Névérték;Kamat;Hó;Indul\r\n"
+        "Első;1000;1;1;2024.01.01\r\n"
+        " \t ;;;;\r\n"
+        "\x01\x1F;;;;;2024.02.01;10;1010\r\n"
+        ";;;;\r\n"
+        "  \r\n"
+        "Második;2000;2;2;2024.02.01\r\n";
+    RegisterGrid grid;
+    std::vector<std::string> notes;
+    ASSERT_FALSE(ReadRegisterCsv(csv, grid, kYear,
+                                 [&](const CsvNote& note) { notes.push_back(CsvNoteText(note)); }));
+    EXPECT_EQ(grid.Cell(ColName, 0), "Első");
+    EXPECT_EQ(grid.Cell(ColName, 1), "Második");
+    EXPECT_EQ(grid.Cell(ColFaceValue, 1), "2" NB "000");
+    const std::string skipped =
+        " sor, Megnevezés oszlop: A mezőben csak szóközök vagy vezérlőkarakterek állnak, a sor "
+        "többi mezője üres: a sor üres sorként kimarad.";
+    EXPECT_EQ(notes, (std::vector<std::string>{"3." + skipped, "4." + skipped, "6." + skipped}));
+}
+
 // 999 holdings are the most a register takes; the line of the 1000th is named.
 TEST(RegisterCsvRead, TakesAtMost999Rows) {
     std::string csv = "Megnevezés,Névérték,Kamat,Hó,Indul\n";

@@ -105,6 +105,17 @@ const Scenario kImport[] = {
      {{"be.csv", "Kincstárjegy;1000000;3,66\n"}},
      "",
      {"ki.dat"}},
+    // A name of blanks and control characters alone makes no empty row.
+    {"SkipsALineWithABlankName",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       0,
+       "",
+       "be.csv: 3. sor, Megnevezés oszlop: A mezőben csak szóközök vagy vezérlőkarakterek "
+       "állnak, a sor többi mezője üres: a sor üres sorként kimarad.\n"},
+      {{"export", "ki.dat"}, "", 0, kTitles + kA + kB, ""}},
+     {{"be.csv",
+       kImportTitles + kImportA + " \t\x01;;;;\r\n" + "Bankbetét;800 000;4,60;6;2024.03.01\r\n"}}},
     // A year of four digits is the year written, through the plain form and
     // back; the year 0 has no date and is refused.
     {"YearsBeforeOneHundred",
