@@ -743,7 +743,7 @@ void TForm1::Exportls1Click() {
         return;
     }
     const ExportForm type = ExportFormOfFilter(chosen->filter);
-    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type);
+    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type, CurrentYear());
 }
 
 void TForm1::Nyomtats1Click() {

@@ -268,22 +268,55 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
             work.KeystreamSeed = PasswordSeed(work.Password);
         }
         decoded = DecodedRows(holdings);
+        // The record (from 1) that each filled row of `decoded` came from.
+        std::vector<std::size_t> recordOfRow;
         for (std::size_t k = 0; k < holdings; ++k) {
             const auto record = bytes.begin() + static_cast<std::ptrdiff_t>((k + 1) * kRecordSize);
             std::copy_n(record, kRecordSize, work.RecordBuffer.begin());
             if (work.PasswordSet) {
                 ScrambleRecord(work.RecordBuffer, work.KeystreamSeed);
             }
-            decoded.Row(k) = HoldingTexts(DecodeHoldingRecord(work.RecordBuffer));
+            if (shortEnd == ShortEnd::Error) {
+                decoded.Row(k) = HoldingTexts(DecodeHoldingRecord(work.RecordBuffer));
+                continue;
+            }
+            // A rescue leaves out a record without a date and goes on.
+            try {
+                decoded.Row(recordOfRow.size()) =
+                    HoldingTexts(DecodeHoldingRecord(work.RecordBuffer));
+                recordOfRow.push_back(k + 1);
+            } catch (const ConversionError& error) {
+                outcome.unusable.push_back({.record = k + 1, .reason = error.what()});
+            }
         }
-        // The file is read and decoded: from here on the open completes. A
-        // recalculation that fails (a maturity past 9999) leaves the rows
-        // before the failing one recomputed and is reported after the open,
-        // so that the user can mend the row and save again.
-        try {
-            Recalculate(decoded, interestTaxPercent, currentYear);
-        } catch (const ConversionError& error) {
-            recalculationError.emplace(error);
+        if (shortEnd == ShortEnd::Error) {
+            // The file is read and decoded: from here on the open completes. A
+            // recalculation that fails (a maturity past 9999) leaves the rows
+            // before the failing one recomputed and is reported after the open,
+            // so that the user can mend the row and save again.
+            try {
+                Recalculate(decoded, interestTaxPercent, currentYear);
+            } catch (const ConversionError& error) {
+                recalculationError.emplace(error);
+            }
+        } else {
+            // Row by row, so that one holding that can't be computed leaves
+            // the others computed; it keeps its typed cells.
+            for (std::size_t row = 0; row < recordOfRow.size(); ++row) {
+                DecodedRows one(1);
+                one.Row(0) = decoded.Row(row);
+                try {
+                    Recalculate(one, interestTaxPercent, currentYear);
+                    decoded.Row(row) = std::move(one).TakeRows()[0];
+                } catch (const ConversionError& error) {
+                    outcome.unusable.push_back(
+                        {.record = recordOfRow[row], .reason = error.what()});
+                }
+            }
+            std::sort(outcome.unusable.begin(), outcome.unusable.end(),
+                      [](const UnusableRecord& a, const UnusableRecord& b) {
+                          return a.record < b.record;
+                      });
         }
     }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datafile/DataFileError.h"
 #include "datafile/FileState.h"
@@ -141,12 +142,21 @@ Outcome<OpenOutcome> ReadDataFile(const std::filesystem::path& path, FileState& 
 // and unreadableBytes says how many bytes at the end were left unread (0 for
 // an intact file). The header check, the password and the 999-holding limit
 // apply as for ReadDataFile; the outcome is Refused, with the text to show,
-// when they refuse. Errors are thrown as by ReadDataFile; a non-empty
+// when they refuse. I/O errors are thrown as by ReadDataFile; a non-empty
 // file shorter than a header holds nothing to rescue and is still a
-// DataFileError.
+// DataFileError. A record that can't be used does not stop the rescue: one
+// whose start date field gives no date is left out, one whose computed
+// columns can't be computed (a maturity past 9999) keeps its typed cells and
+// leaves the computed ones empty; each is listed in `unusable`, and no
+// RecalculationAfterOpenError is thrown.
+struct UnusableRecord {
+    std::size_t record = 0;  // the holding's place in the file, from 1
+    std::string reason;      // the conversion error's message
+};
 struct SalvagedFile {
     Outcome<OpenOutcome> outcome;
     std::size_t unreadableBytes = 0;
+    std::vector<UnusableRecord> unusable;  // by record
 };
 [[nodiscard]] SalvagedFile SalvageDataFile(const std::filesystem::path& path, FileState& state,
                                            Grid& grid, const PasswordPrompt& askPassword,

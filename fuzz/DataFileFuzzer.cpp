@@ -257,8 +257,9 @@ struct Opened {
     Ending ending = Ending::Completed;
     std::string message;  // the error's
     std::size_t unreadableBytes = 0;
-    std::string refusal = {};  // the outcome's text
-    int prompts = 0;           // how often the password was asked for
+    std::string refusal = {};                   // the outcome's text
+    int prompts = 0;                            // how often the password was asked for
+    std::vector<UnusableRecord> unusable = {};  // a salvage's
 };
 
 // ReadDataFile or SalvageDataFile of kInputPath, with a password prompt that
@@ -281,6 +282,7 @@ Opened Open(bool salvage, FileState& state, ScratchGrid& grid,
                                 input.currentYear, files);
             outcome = std::move(salvaged.outcome);
             opened.unreadableBytes = salvaged.unreadableBytes;
+            opened.unusable = std::move(salvaged.unusable);
         } else {
             outcome = ReadDataFile(kInputPath, state, grid, askPassword, input.interestTaxPercent,
                                    input.currentYear, files);
@@ -418,6 +420,42 @@ void CheckTotals(const ScratchGrid& grid, std::size_t holdings, const Opened& op
     }
 }
 
+// A salvage that met records it can't use: each named once, in file order,
+// for a date that can't be built. The other records fill rows 0, 1, ...,
+// computed, while a record whose maturity passes 9999 keeps its typed cells
+// alone; a record left out (its start date field gives no date) is the rest.
+void CheckRescue(const ScratchGrid& grid, std::size_t holdings, const Opened& opened,
+                 const FileState& state) {
+    FUZZ_CHECK(opened.ending == Ending::Completed && state.CurrentFileName == kInputPath);
+    std::size_t previous = 0;
+    for (const UnusableRecord& record : opened.unusable) {
+        FUZZ_CHECK(record.record > previous && record.record <= holdings);
+        FUZZ_CHECK(record.reason == kDateEncodeMessage);
+        previous = record.record;
+    }
+    std::size_t kept = 0;
+    std::size_t uncomputed = 0;
+    for (; kept < holdings && !grid.Cell(ColStart, static_cast<int>(kept)).empty(); ++kept) {
+        const int row = static_cast<int>(kept);
+        for (int column = ColFaceValue; column <= LastTypedColumn; ++column) {
+            FUZZ_CHECK(!grid.Cell(column, row).empty());
+        }
+        const bool past = MaturityPastLastYear(grid.Cell(ColStart, row), grid.Cell(ColMonths, row));
+        for (int column = ColMaturity; column <= LastDataColumn; ++column) {
+            FUZZ_CHECK(grid.Cell(column, row).empty() == past);
+        }
+        uncomputed += past ? 1 : 0;
+    }
+    for (const int row : grid.TouchedRows()) {
+        if (row >= static_cast<int>(kept)) {
+            const RowTexts& texts = grid.Row(row);
+            FUZZ_CHECK(std::all_of(texts.begin(), texts.end(),
+                                   [](const std::string& text) { return text.empty(); }));
+        }
+    }
+    FUZZ_CHECK(uncomputed + (holdings - kept) == opened.unusable.size());
+}
+
 // The open of `records` (the file, or its complete records when salvaged)
 // completed: the state names the file, its password state follows the header.
 void CheckCompletedOpen(const DataFileCase& input, const std::vector<unsigned char>& records,
@@ -490,11 +528,22 @@ void CheckSaveRoundTrip(const DataFileCase& input, const std::vector<unsigned ch
     ScratchGrid& reread = RereadGrid();
     reread.Reset();
     const Opened second = Open(!salvaged, again, reread, saving.Password, input, files);
-    FUZZ_CHECK(second.ending == opened.ending && second.message == opened.message);
+    if (!salvaged && opened.ending == Ending::RecalculationFailed) {
+        // The salvage computes every holding that it can and names the others.
+        FUZZ_CHECK(!second.unusable.empty());
+        CheckRescue(reread, holdings, second, again);
+        for (int row = 0; row < static_cast<int>(holdings); ++row) {
+            for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+                FUZZ_CHECK(reread.Cell(column, row) == grid.Cell(column, row));
+            }
+        }
+    } else {
+        FUZZ_CHECK(second.ending == opened.ending && second.message == opened.message);
+        FUZZ_CHECK(SameCells(grid, reread));
+    }
     FUZZ_CHECK(second.unreadableBytes == 0);
     FUZZ_CHECK(second.prompts == (state.PasswordSet ? 1 : 0));
     FUZZ_CHECK(again.PasswordSet == state.PasswordSet);
-    FUZZ_CHECK(SameCells(grid, reread));
 
     again.CurrentFileName = kCopyPath;
     FUZZ_CHECK(SaveDataFile(again, reread, false, input.currentYear, files) == SaveOutcome::Saved);
@@ -559,6 +608,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    opened.unreadableBytes == input.file.size() % kRecordSize);
         records.resize(input.file.size() - input.file.size() % kRecordSize);
         salvaged = true;
+        if (!opened.unusable.empty()) {
+            CheckRescue(grid, records.size() / kRecordSize - 1, opened, state);
+            return 0;
+        }
     }
 
     switch (opened.ending) {

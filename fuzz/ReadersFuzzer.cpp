@@ -432,7 +432,7 @@ void CheckImportedCells(std::string_view text, int currentYear, const TypedCells
 
 // A whole CSV file: a refusal names a line of the text and a column, in
 // valid UTF-8; an accepted file fills whole rows only, and the register written
-// as CSV reads back to the same cells.
+// as CSV reads back to the same cells (the plain form: to the same start days).
 void CheckCsvReading(std::string_view text, int currentYear) {
     RegisterGrid grid;
     const auto ignore = [](const CsvNote&) {};
@@ -453,9 +453,20 @@ void CheckCsvReading(std::string_view text, int currentYear) {
     }
     for (const CsvForm form : {CsvForm::CellTexts, CsvForm::Plain}) {
         RegisterGrid again;
-        FUZZ_CHECK(!ReadRegisterCsv(RegisterCsv(grid, form), again, currentYear, ignore));
+        FUZZ_CHECK(
+            !ReadRegisterCsv(RegisterCsv(grid, form, currentYear), again, currentYear, ignore));
         for (int row = 0; row < RowCount; ++row) {
             for (int column = FirstTypedColumn; column <= LastTypedColumn; ++column) {
+                if (form == CsvForm::Plain && column == ColStart &&
+                    !grid.Cell(column, row).empty()) {
+                    // The plain form writes the day the cell means, in one form.
+                    DayNumber written = 0;
+                    DayNumber read = 0;
+                    FUZZ_CHECK(TryParseDate(grid.Cell(column, row), currentYear, written));
+                    FUZZ_CHECK(TryParseDate(again.Cell(column, row), currentYear, read));
+                    FUZZ_CHECK(read == written);
+                    continue;
+                }
                 FUZZ_CHECK(again.Cell(column, row) == grid.Cell(column, row));
             }
         }

@@ -26,11 +26,17 @@ std::chrono::year_month MonthOf(DayNumber day) {
     return {ymd.year(), ymd.month()};
 }
 
+// The month of kLastDay.
+constexpr std::chrono::year_month kLastMonth{std::chrono::year(9999), std::chrono::December};
+
 }  // namespace
 
 PayoutSchedule ComputeSchedule(const Grid& grid, std::chrono::year_month first, int monthCount) {
     PayoutSchedule schedule;
-    schedule.months.resize(static_cast<std::size_t>(monthCount > 0 ? monthCount : 0));
+    // No date lies past 9999.12.31, so no month after 9999.12 is listed.
+    const long monthsLeft = (kLastMonth - first).count() + 1;
+    schedule.months.resize(
+        static_cast<std::size_t>(std::clamp<long>(monthCount, 0, std::max(monthsLeft, 0L))));
     for (std::size_t k = 0; k < schedule.months.size(); ++k) {
         schedule.months[k].month = first + std::chrono::months(static_cast<int>(k));
     }

@@ -224,11 +224,14 @@ std::optional<std::string> DateInCellFormat(std::string_view text) {
     if (at != text.size()) {
         return std::nullopt;
     }
-    const auto two = [](int value) {
-        return std::string(1, static_cast<char>('0' + value / 10)) +
-               static_cast<char>('0' + value % 10);
+    const auto padded = [](int value, std::size_t width) {
+        std::string digits = std::to_string(value);
+        digits.insert(0, width - std::min(digits.size(), width), '0');
+        return digits;
     };
-    return std::to_string(*year) + "." + two(*month) + "." + two(*day);
+    // The year keeps its four digits, so that the date reading never takes
+    // 0050 for a two-digit year.
+    return padded(*year, 4) + "." + padded(*month, 2) + "." + padded(*day, 2);
 }
 
 CellCheckResult CheckStart(std::string_view text, int currentYear) {

@@ -34,6 +34,10 @@ constexpr std::string_view kIncomplete =
     "A mező üres, a tétel hiányos: mind az öt adata (Megnevezés, Névérték, Kamat, Hó, Indul) "
     "kell!";
 
+constexpr std::string_view kBlankNameSkipped =
+    "A mezőben csak szóközök vagy vezérlőkarakterek állnak, a sor többi mezője üres: a sor "
+    "üres sorként kimarad.";
+
 constexpr std::size_t kTypedFields = LastTypedColumn - FirstTypedColumn + 1;
 
 // The separators that spreadsheets write, in the order in which they are tried.
@@ -72,6 +76,17 @@ bool TypedFieldsEmpty(const CsvRecord& record) {
         }
     }
     return true;
+}
+
+// A line whose only typed text is a name that the name check empties (blanks
+// and control characters): it would become an empty row.
+bool OnlyABlankName(const CsvRecord& record, int currentYear) {
+    for (std::size_t i = 1; i < kTypedFields && i < record.fields.size(); ++i) {
+        if (!record.fields[i].empty()) {
+            return false;
+        }
+    }
+    return CheckImportedCell(ColName, UnguardFormula(record.fields[0]), currentYear).text.empty();
 }
 
 bool AllFieldsEmpty(const CsvRecord& record) {
@@ -211,7 +226,7 @@ namespace {
 // A cell text in the plain form: digit groups and the " Ft" of the grid gone,
 // a decimal point, ISO dates. A text that is not of its column's shape (an
 // empty computed cell) stays as it is.
-std::string PlainCell(int column, const std::string& text) {
+std::string PlainCell(int column, const std::string& text, int currentYear) {
     switch (column) {
         case ColFaceValue:
         case ColYield:
@@ -223,14 +238,17 @@ std::string PlainCell(int column, const std::string& text) {
             return plain;
         }
         case ColStart:
-        case ColMaturity:
-            if (text.size() == 10 && text[4] == '.' && text[7] == '.') {
-                std::string plain = text;
-                plain[4] = '-';
-                plain[7] = '-';
-                return plain;
+        case ColMaturity: {
+            // Written from the day the cell means, as the recalculation reads
+            // it: a start typed "2023. 3. 2" or with a two-digit year too.
+            DayNumber day = 0;
+            if (!TryParseDate(text, currentYear, day)) {
+                return text;
             }
-            return text;
+            std::string plain = FormatDate(day);
+            std::replace(plain.begin(), plain.end(), '.', '-');
+            return plain;
+        }
         default:
             return text;
     }
@@ -238,7 +256,7 @@ std::string PlainCell(int column, const std::string& text) {
 
 }  // namespace
 
-std::string RegisterCsv(const Grid& grid, CsvForm form) {
+std::string RegisterCsv(const Grid& grid, CsvForm form, int currentYear) {
     const char separator = form == CsvForm::Plain ? ',' : kCsvSeparator;
     std::array<std::string, ColumnTitles.size()> fields;
     for (std::size_t i = 0; i < ColumnTitles.size(); ++i) {
@@ -249,7 +267,7 @@ std::string RegisterCsv(const Grid& grid, CsvForm form) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             const std::string& text = grid.Cell(column, row);
             fields[static_cast<std::size_t>(column - 1)] =
-                form == CsvForm::Plain ? PlainCell(column, text) : text;
+                form == CsvForm::Plain ? PlainCell(column, text, currentYear) : text;
         }
         fields[ColName - 1] = GuardFormula(fields[ColName - 1]);
         csv += CsvRecordLine(fields, separator);
@@ -278,6 +296,12 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
                 continue;
             }
             if (TypedFieldsEmpty(record)) {
+                continue;
+            }
+            if (OnlyABlankName(record, currentYear)) {
+                inform(CsvNote{.line = record.line,
+                               .message = std::string(kBlankNameSkipped),
+                               .column = ColName});
                 continue;
             }
             if (record.fields.size() < kTypedFields) {

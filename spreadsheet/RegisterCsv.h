@@ -22,8 +22,9 @@ enum class CsvForm { CellTexts, Plain };
 
 // The whole CSV text of the register: the title line and every row with text
 // in columns 1 to 8, in row order. Names that a spreadsheet would run as a
-// formula are guarded (GuardFormula) in both forms.
-std::string RegisterCsv(const Grid& grid, CsvForm form = CsvForm::CellTexts);
+// formula are guarded (GuardFormula) in both forms. The plain form writes the
+// day that a date cell means; `currentYear` places a two-digit year.
+std::string RegisterCsv(const Grid& grid, CsvForm form, int currentYear);
 
 // What the reading of a CSV has to say about one of its lines, or about one
 // cell of it.
@@ -48,7 +49,8 @@ inline constexpr std::size_t kMaxCsvBytes = 4 * 1024 * 1024;
 // the first line into the column titles, or, without a title line, the first
 // of them that gives the first line that holds anything at least five fields.
 // A first line that holds the titles of columns 1 to 5 is skipped, and so is
-// a line whose five typed fields are all empty.
+// a line whose five typed fields are all empty, or whose only typed text is a
+// name of blanks and control characters (with a note that it was left out).
 //
 // Every cell goes through the typed-cell check. A cell that the check would
 // refuse is read in the forms that spreadsheets write first: amounts with

@@ -60,7 +60,7 @@ namespace {
 
 // The bytes of the export of `grid`. Throws SpreadsheetError with kNoWorkbooks
 // for a workbook in a build without one.
-std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form) {
+std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form, int currentYear) {
     if (form == ExportForm::Workbook) {
 #ifdef VALDORINKA_HAVE_XLSX
         return RegisterXlsx(grid);
@@ -68,15 +68,16 @@ std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form) {
         throw SpreadsheetError(std::string(kNoWorkbooks));
 #endif
     }
-    const std::string csv =
-        RegisterCsv(grid, form == ExportForm::PlainCsv ? CsvForm::Plain : CsvForm::CellTexts);
+    const std::string csv = RegisterCsv(
+        grid, form == ExportForm::PlainCsv ? CsvForm::Plain : CsvForm::CellTexts, currentYear);
     return {csv.begin(), csv.end()};
 }
 
 }  // namespace
 
-void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form) {
-    ReplaceFileOrThrow(path, ExportBytes(grid, form));
+void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form,
+                     int currentYear) {
+    ReplaceFileOrThrow(path, ExportBytes(grid, form, currentYear));
 }
 
 CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,

@@ -36,8 +36,10 @@ inline constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem
 
 // Writes the export of `grid` to `path`, replaced as a save replaces a data
 // file; a failure is thrown and leaves any previous file whole. A workbook in
-// a build without one throws SpreadsheetError with kNoWorkbooks.
-void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form);
+// a build without one throws SpreadsheetError with kNoWorkbooks. `currentYear`
+// places the two-digit year of a date that the plain CSV writes.
+void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form,
+                     int currentYear);
 
 // A CSV file read for an import.
 struct CsvImport {

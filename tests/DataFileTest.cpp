@@ -416,6 +416,34 @@ TEST_F(DataFileTest, SalvageLoadsTheCompleteRecordsOfADamagedFile) {
                  DataFileError);
 }
 
+// A record that can't be used stops no rescue: one whose maturity passes 9999
+// keeps its typed cells, one without a start date is left out, and both are
+// named with their place in the file; the other records are computed.
+TEST_F(DataFileTest, SalvageNamesTheRecordsItCantUseAndKeepsTheOthers) {
+    WriteBytes(folder / "late.dat",
+               Concat({Header(), PlainHolding(), PlainHolding(kLastDay), PlainHolding(kLastDay + 1),
+                       PlainHolding(), Bytes(5, 1)}));
+    RegisterGrid grid;
+    FileState salvaged;
+    SalvagedFile salvage;
+    ASSERT_NO_THROW(
+        salvage = SalvageDataFile(folder / "late.dat", salvaged, grid, NoPassword, kTax, kYear));
+    EXPECT_EQ(salvage.outcome, OpenOutcome::Opened);
+    EXPECT_EQ(salvage.unreadableBytes, 5u);
+    ASSERT_EQ(salvage.unusable.size(), 2u);
+    EXPECT_EQ(salvage.unusable[0].record, 2u);
+    EXPECT_EQ(salvage.unusable[0].reason, "Invalid argument to date encode");
+    EXPECT_EQ(salvage.unusable[1].record, 3u);
+    EXPECT_EQ(salvage.unusable[1].reason, "Invalid argument to date encode");
+    EXPECT_EQ(grid.Cell(ColMaturity, 0), "2000.02.01");
+    EXPECT_EQ(grid.Cell(ColStart, 1), "9999.12.31");
+    EXPECT_EQ(grid.Cell(ColMaturity, 1), "");
+    EXPECT_EQ(grid.Cell(ColPayout, 1), "");
+    EXPECT_EQ(grid.Cell(ColName, 2), "X");
+    EXPECT_EQ(grid.Cell(ColMaturity, 2), "2000.02.01");
+    EXPECT_EQ(grid.Cell(ColName, 3), "");
+}
+
 // The protection of a file that a command is about to replace, read from its
 // header as an open checks it.
 TEST_F(DataFileTest, ReadProtectionTellsWhatTheHeaderSays) {

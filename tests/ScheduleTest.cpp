@@ -90,6 +90,28 @@ TEST(ComputeSchedule, AnEmptyRegisterGivesZeroLines) {
     EXPECT_EQ(ScheduleMonthText(schedule.months[6]), "2027.01");
 }
 
+// No date lies past 9999.12: the months stop there, however many were asked for.
+TEST(ComputeSchedule, EndsAtTheLastMonthOfTheCalendar) {
+    RegisterGrid grid;
+    PutHolding(grid, 0, {"Utolsó", "1" NB "000", "0,00", "11", "9999.01.31"});
+    Recalculate(grid, 0, 2026);
+    const struct {
+        year_month first;
+        int asked;
+        std::size_t months;
+    } cases[] = {
+        {9999y / December, 600, 1},  {9999y / January, 12, 12},   {9999y / January, 13, 12},
+        {9950y / January, 600, 600}, {9951y / January, 600, 588},
+    };
+    for (const auto& c : cases) {
+        const PayoutSchedule schedule = ComputeSchedule(grid, c.first, c.asked);
+        ASSERT_EQ(schedule.months.size(), c.months) << c.asked;
+        EXPECT_EQ(schedule.months.back().month, c.first + months(static_cast<int>(c.months) - 1));
+        const ScheduleLine& december = schedule.months.back();
+        EXPECT_EQ(december.holdings, december.month == 9999y / December ? 1u : 0u);
+    }
+}
+
 TEST(ScheduleMonthText, PadsYearAndMonth) {
     const struct {
         std::chrono::year_month month;

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // export: ReadDataFile, the sort when asked, then the register as CSV on
 // `out` or into the --output file. With --salvage the complete records of a
-// file with a short trailing piece (SalvageDataFile); the piece's size is then
-// reported and the status is 1.
+// file with a short trailing piece (SalvageDataFile); the piece's size and the
+// records that could not be used are then reported and the status is 1.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/commands/CommandSupport.h"
 #include "datafile/DataFile.h"
+#include "register/ErrorReport.h"
 #include "register/RegisterGrid.h"
 #include "register/Sorting.h"
 #include "spreadsheet/RegisterCsv.h"
@@ -24,6 +26,7 @@ constexpr std::array kOptions = {Option::Sort,    Option::Tax,   Option::Passwor
 int RunExport(const Invocation& invocation, CommandContext& context) {
     RegisterGrid grid;
     std::size_t unreadableBytes = 0;
+    std::vector<UnusableRecord> unusable;
     if (invocation.salvage) {
         FileState state;
         const SalvagedFile salvaged = SalvageDataFile(
@@ -34,6 +37,7 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
             return kExitFailed;
         }
         unreadableBytes = salvaged.unreadableBytes;
+        unusable = salvaged.unusable;
     } else if (OpenDataFile(invocation.files[0], grid, context) == StepOutcome::Refused) {
         return kExitFailed;
     }
@@ -48,18 +52,25 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
     int status = kExitOk;
     const CsvForm csvForm = invocation.plain ? CsvForm::Plain : CsvForm::CellTexts;
     if (invocation.output.empty()) {
-        context.out << RegisterCsv(grid, csvForm) << std::flush;
+        context.out << RegisterCsv(grid, csvForm, context.currentYear) << std::flush;
         status = Finished(context);
     } else {
         // The workbook for a name ending in ".xlsx", the CSV for any other,
         // replaced like a data file.
         WriteExportFile(PathFromUtf8(invocation.output), grid,
-                        ExportFormForName(invocation.output, csvForm));
+                        ExportFormForName(invocation.output, csvForm), context.currentYear);
+    }
+    for (const UnusableRecord& record : unusable) {
+        ReportLine(context.err, "A fájl " + std::to_string(record.record) +
+                                    ". tétele nem használható: " + ErrorReportText(record.reason));
     }
     if (unreadableBytes > 0) {
         // A rescue is never a success: a script must notice the lost end.
         ReportLine(context.err,
                    "A fájl végén " + std::to_string(unreadableBytes) + " bájt nem olvasható.");
+        return kExitFailed;
+    }
+    if (!unusable.empty()) {
         return kExitFailed;
     }
     return status;

@@ -65,6 +65,10 @@ TEST(ImportedCell, ReadsTheFormsOfSpreadsheets) {
         {"ISO date", ColStart, "2023-03-15", "2023.03.15"},
         {"ISO date without zeros", ColStart, "2023-3-5", "2023.03.05"},
         {"Hungarian date", ColStart, "2023. 03. 15.", "2023.03.15"},
+        // A year of four digits is the year written, never a two-digit year.
+        {"ISO date before the year 100", ColStart, "0050-03-15", "0050.03.15"},
+        {"Hungarian date before the year 100", ColStart, "0021. 02. 28.", "0021.02.28"},
+        {"dotted date before the year 100", ColStart, "0001.01.01", "0001.01.01"},
     };
     for (const CellCase& c : cases) {
         const CellCheckResult checked = CheckImportedCell(c.column, c.text, kYear);
@@ -108,6 +112,10 @@ TEST(ImportedCell, RefusesWhatReadsTwoWaysOrNotAtAll) {
          "„12,5” nem egész szám: a futamidő hónapjainak száma 0..255!"},
         {"no such day", ColStart, "2023-02-30", "",
          "„2023-02-30”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
+        {"the year 0, ISO", ColStart, "0000-01-01", "",
+         "„0000-01-01”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
+        {"the year 0, dotted", ColStart, "0000.01.01", "",
+         "„0000.01.01”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
         {"month first", ColStart, "03/15/2023", "",
          "„03/15/2023”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
         {"a long text is cut", ColStart, std::string(50, 'x'), "",
@@ -199,6 +207,31 @@ TEST(RegisterCsvRead, ReadsTheSeparatorsAndRefusesWhatIsNoCsvOfHoldings) {
             EXPECT_EQ(grid.Cell(static_cast<int>(i) + FirstTypedColumn, 0), c.row[i]) << c.name;
         }
     }
+}
+
+// A line whose name holds only blanks or control characters, with no other
+// typed field, is an empty line: the holdings after it keep their rows, and
+// a note says which line was left out when it held any text.
+TEST(RegisterCsvRead, SkipsALineWithABlankNameAsEmpty) {
+    const std::string csv =
+        "Megnevezés;Névérték;Kamat;Hó;Indul\r\n"
+        "Első;1000;1;1;2024.01.01\r\n"
+        " \t ;;;;\r\n"
+        "\x01\x1F;;;;;2024.02.01;10;1010\r\n"
+        ";;;;\r\n"
+        "  \r\n"
+        "Második;2000;2;2;2024.02.01\r\n";
+    RegisterGrid grid;
+    std::vector<std::string> notes;
+    ASSERT_FALSE(ReadRegisterCsv(csv, grid, kYear,
+                                 [&](const CsvNote& note) { notes.push_back(CsvNoteText(note)); }));
+    EXPECT_EQ(grid.Cell(ColName, 0), "Első");
+    EXPECT_EQ(grid.Cell(ColName, 1), "Második");
+    EXPECT_EQ(grid.Cell(ColFaceValue, 1), "2" NB "000");
+    const std::string skipped =
+        " sor, Megnevezés oszlop: A mezőben csak szóközök vagy vezérlőkarakterek állnak, a sor "
+        "többi mezője üres: a sor üres sorként kimarad.";
+    EXPECT_EQ(notes, (std::vector<std::string>{"3." + skipped, "4." + skipped, "6." + skipped}));
 }
 
 // 999 holdings are the most a register takes; the line of the 1000th is named.

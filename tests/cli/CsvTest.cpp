@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "RegisterFixtures.h"
+#include "register/CellFormat.h"
+#include "register/Recalculation.h"
 #include "register/Register.h"
 #include "register/RegisterGrid.h"
 #include "spreadsheet/Csv.h"
@@ -36,6 +39,33 @@ TEST(CsvWrite, QuotesOnlyTheFieldsThatNeedIt) {
     }
     const Fields fields = {"a", "b;c", ""};
     EXPECT_EQ(CsvRecordLine(fields), "a;\"b;c\";\r\n");
+}
+
+// The plain form writes a date as yyyy-mm-dd from the day its cell means,
+// whatever form the cell was typed in, and the import reads it back as that day.
+TEST(CsvWrite, PlainFormWritesEveryDateAsIso) {
+    constexpr int kYear = 2024;
+    const struct {
+        const char* start;
+        const char* written;  // the start and maturity fields of the plain line
+    } cases[] = {
+        {"2023.03.02", "2023-03-02,2023-04-02"}, {"2023. 3. 2", "2023-03-02,2023-04-02"},
+        {"2023.3.2.", "2023-03-02,2023-04-02"},  {"  23. 3. 2", "2023-03-02,2023-04-02"},
+        {"73.12.31", "2073-12-31,2074-01-31"},   {"74.01.01", "1974-01-01,1974-02-01"},
+        {"0021.02.28", "0021-02-28,0021-03-28"},
+    };
+    for (const auto& c : cases) {
+        RegisterGrid grid;
+        testing::PutHolding(grid, 0, {"Kötvény", "1" NB "000", "12,00", "1", c.start});
+        Recalculate(grid, 0, kYear);
+        const std::string csv = RegisterCsv(grid, CsvForm::Plain, kYear);
+        EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+                  std::string("Kötvény,1000,12.00,1,") + c.written + ",10,1010\r\n")
+            << c.start;
+        RegisterGrid again;
+        ASSERT_FALSE(ReadRegisterCsv(csv, again, kYear, [](const CsvNote&) {})) << c.start;
+        EXPECT_EQ(ParseDate(again.Cell(ColStart, 0), kYear), ParseDate(c.start, kYear)) << c.start;
+    }
 }
 
 struct ReadCase {

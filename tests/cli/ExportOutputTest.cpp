@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CliScenario.h"
+#include "datafile/Records.h"
+#include "register/Calendar.h"
 
 namespace valdorinka::clitest {
 namespace {
@@ -105,6 +107,23 @@ const std::string kDamaged =
     "A fájl nem olvasható: damaged.dat: a fájl végén 41 bájtnál rövidebb darab áll; az ép "
     "tételek a \"valdorinka-cli export --salvage\" paranccsal menthetők ki.\n";
 
+// An unprotected holding "X" of 1 Ft for a month from 9999.12.31: its
+// maturity can't be computed.
+std::string LateRecord() {
+    HoldingRecord holding;
+    holding.Name[0] = 'X';
+    holding.FaceValue = 1;
+    holding.Months = 1;
+    holding.StartDate = kLastDay;
+    RecordBytes bytes{};
+    EncodeRecord(holding, bytes);
+    return {bytes.begin(), bytes.end()};
+}
+
+const std::string kLateLine = "X;1;\"0,00\";1;9999.12.31;;;\r\n";
+const std::string kLateUnusable =
+    "A fájl 5. tétele nem használható: Invalid argument to date encode.\n";
+
 // damaged.dat: a data file with a piece shorter than a record at its end.
 const Scenario kSalvage[] = {
     {.name = "DamagedFileGivesItsCompleteHoldings",
@@ -138,6 +157,18 @@ const Scenario kSalvage[] = {
                 "Hibás jelszó!\n"}},
      .copies = {{"damaged.dat", "protected.dat"}},
      .appended = {{"damaged.dat", std::string(40, 'x')}}},
+    // A holding whose maturity passes 9999 is named, and every other one
+    // is rescued.
+    {.name = "UnusableHoldingIsNamedAndTheOthersRescued",
+     .steps = {{{"export", "late.dat"}, "", 1, "", "Invalid argument to date encode.\n"},
+               {{"export", "late.dat", "--salvage"}, "", 1, kPlainCsv + kLateLine, kLateUnusable},
+               {{"export", "damaged.dat", "--salvage"},
+                "",
+                1,
+                kPlainCsv + kLateLine,
+                kLateUnusable + "A fájl végén 3 bájt nem olvasható.\n"}},
+     .copies = {{"late.dat", "plain.dat"}, {"damaged.dat", "plain.dat"}},
+     .appended = {{"late.dat", LateRecord()}, {"damaged.dat", LateRecord() + "\x01\x02\x03"}}},
     {.name = "IntactFileAsWithoutIt",
      .steps = {{{"export", "plain.dat", "--salvage"}, "", 0, kPlainCsv, ""}}},
     {.name = "NotADataFile",

@@ -105,6 +105,47 @@ const Scenario kImport[] = {
      {{"be.csv", "Kincstárjegy;1000000;3,66\n"}},
      "",
      {"ki.dat"}},
+    // A name of blanks and control characters alone makes no empty row.
+    {"SkipsALineWithABlankName",
+     {{{"import", "be.csv", "ki.dat"},
+       "",
+       0,
+       "",
+       "be.csv: 3. sor, Megnevezés oszlop: A mezőben csak szóközök vagy vezérlőkarakterek "
+       "állnak, a sor többi mezője üres: a sor üres sorként kimarad.\n"},
+      {{"export", "ki.dat"}, "", 0, kTitles + kA + kB, ""}},
+     {{"be.csv",
+       kImportTitles + kImportA + " \t\x01;;;;\r\n" + "Bankbetét;800 000;4,60;6;2024.03.01\r\n"}}},
+    // A year of four digits is the year written, through the plain form and
+    // back; the year 0 has no date and is refused.
+    {"YearsBeforeOneHundred",
+     {{{"import", "be.csv", "ki.dat"}, "", 0, "", ""},
+      {{"export", "ki.dat", "--plain"},
+       "",
+       0,
+       "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+       "Ókori,1000,12.00,12,0050-03-15,0051-03-15,120,1120\r\n"
+       "Régi,1000,12.00,1,0021-02-28,0021-03-28,10,1010\r\n",
+       "",
+       "plain.csv"},
+      {{"import", "plain.csv", "vissza.dat"}, "", 0, "", ""},
+      {{"export", "vissza.dat"},
+       "",
+       0,
+       kTitles + std::string("Ókori;1" NB "000;\"12,00\";12;0050.03.15;0051.03.15;120;1" NB
+                             "120\r\n"
+                             "Régi;1" NB "000;\"12,00\";1;0021.02.28;0021.03.28;10;1" NB "010\r\n"),
+       ""},
+      {{"import", "nulla.csv", "nulla.dat"},
+       "",
+       1,
+       "",
+       "nulla.csv: 2. sor, Indul oszlop: „0000.01.01”: Érvénytelen Dátum! Írja például "
+       "2023.03.15 vagy 2023-03-15 alakban.\n"}},
+     {{"be.csv", kImportTitles + "Ókori;1000;12;12;0050-03-15\r\nRégi;1000;12;1;0021.02.28\r\n"},
+      {"nulla.csv", kImportTitles + "Nulla;1000;12;12;0000.01.01\r\n"}},
+     "",
+     {"nulla.dat"}},
     // A sheet saved by a spreadsheet under English settings, with its
     // computed columns.
     {"ReadsWhatSpreadsheetsWrite",

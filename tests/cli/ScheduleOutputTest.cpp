@@ -38,6 +38,16 @@ const Scenario kSchedule[] = {
        "2023-07,1,500000,15000,515000\r\n"
        "2023-08,0,0,0,0\r\n",
        ""}}},
+    // No date lies past 9999.12: the schedule ends there.
+    {"EndsAtTheLastMonthOfTheCalendar",
+     {{{"schedule", "plain.dat", "--from", "9999.11", "--months", "600", "--tax", "0"},
+       "",
+       0,
+       "Hónap;Tételek;Névérték;Hozam;Kifizetés\r\n"
+       "Lejárt;4;2" NB "295" NB "000;69" NB "750;2" NB "364" NB "750\r\n"
+       "9999.11;0;0;0;0\r\n"
+       "9999.12;0;0;0;0\r\n",
+       ""}}},
     {"AMonthThatIsNoMonth",
      {{{"schedule", "plain.dat", "--from", "2024.13"},
        "",

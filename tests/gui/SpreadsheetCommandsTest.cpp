@@ -144,7 +144,8 @@ void SpreadsheetCommandsTest::exportForms() {
         }
     } else {
         const std::string csv = RegisterCsv(
-            reference, form == ExportForm::PlainCsv ? CsvForm::Plain : CsvForm::CellTexts);
+            reference, form == ExportForm::PlainCsv ? CsvForm::Plain : CsvForm::CellTexts,
+            static_cast<int>(ToYmd(LocalToday()).year()));
         QCOMPARE(std::string(bytes.begin(), bytes.end()), csv);
     }
     // The export is no save: the current file and its state stay.
