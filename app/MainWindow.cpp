@@ -742,7 +742,8 @@ void TForm1::Exportls1Click() {
         return;
     }
     const ExportForm type = ExportFormOfFilter(chosen->filter);
-    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type);
+    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type,
+                    OutputRulesFor(m_files));
 }
 
 void TForm1::Nyomtats1Click() {
@@ -760,7 +761,8 @@ void TForm1::ExportlsPDFbe1Click() {
         return;
     }
     WriteRegisterPdf(WithPdfExtension(ToPath(chosen->name)),
-                     RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
+                     RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())),
+                     OutputRulesFor(m_files));
 }
 
 void TForm1::Importls1Click() {

@@ -100,6 +100,13 @@ std::error_code FileSystem::ResolveTarget(const std::filesystem::path& path,
     return {};
 }
 
+std::error_code FileSystem::IsSameFile(const std::filesystem::path& a,
+                                       const std::filesystem::path& b, bool& same) {
+    std::error_code error;
+    same = std::filesystem::equivalent(a, b, error);
+    return error;
+}
+
 std::error_code FileSystem::CreateTemporary(const std::filesystem::path& folder,
                                             const std::filesystem::path& rightsFrom,
                                             std::unique_ptr<WritableFile>& file,

@@ -97,6 +97,12 @@ class FileSystem {
     // system's reason, such as errc::permission_denied). By default `path`.
     virtual std::error_code ResolveTarget(const std::filesystem::path& path,
                                           std::filesystem::path& target);
+    // Whether `a` and `b` are one file: the same device and inode (on Windows
+    // the same volume and file index), so that another name, a hard link or a
+    // symbolic link leads to it as well. False, without an error, when only
+    // one of them exists. By default std::filesystem::equivalent.
+    virtual std::error_code IsSameFile(const std::filesystem::path& a,
+                                       const std::filesystem::path& b, bool& same);
     // A new temporary file in `folder` with the rights of `rightsFrom` (see
     // CreateNew). Where the system can, it has no name yet: `name` is empty
     // and the file is named with WritableFile::LinkAs, so that nothing is

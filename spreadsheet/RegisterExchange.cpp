@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "files/AtomicReplace.h"
 #include "files/FileAccessError.h"
 #include "files/FileNames.h"
 #include "files/FileSystem.h"
@@ -75,8 +74,9 @@ std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form) {
 
 }  // namespace
 
-void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form) {
-    ReplaceFileOrThrow(path, ExportBytes(grid, form));
+void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form,
+                     const OutputRules& rules) {
+    ReplaceOutputFile(path, ExportBytes(grid, form), rules);
 }
 
 CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/OutputFile.h"
 #include "register/Grid.h"
 #include "register/RegisterGrid.h"
 #include "spreadsheet/RegisterCsv.h"
@@ -35,9 +36,11 @@ inline constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem
                                                         ExportForm form);
 
 // Writes the export of `grid` to `path`, replaced as a save replaces a data
-// file; a failure is thrown and leaves any previous file whole. A workbook in
-// a build without one throws SpreadsheetError with kNoWorkbooks.
-void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form);
+// file unless `rules` keep that file (ReplaceOutputFile: OwnFileError); a
+// failure is thrown and leaves any previous file whole. A workbook in a build
+// without one throws SpreadsheetError with kNoWorkbooks.
+void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form,
+                     const OutputRules& rules);
 
 // A CSV file read for an import.
 struct CsvImport {

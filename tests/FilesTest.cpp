@@ -10,6 +10,7 @@
 #include "files/AtomicReplace.h"
 #include "files/FileAccessError.h"
 #include "files/FileNames.h"
+#include "files/OutputFile.h"
 
 namespace valdorinka {
 namespace {
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::ReadBytes;
 using testing::TempFolder;
+using testing::WriteBytes;
 
 // The data file's rule takes a leading "." as the start of an extension; the
 // settings' rule takes it as part of the name. Elsewhere the two agree.
@@ -89,6 +91,66 @@ TEST(ReplaceFileOrThrow, ThrowsAFileAccessErrorNamingTheStepAndThePath) {
     const fs::path written = folder.Path() / "lista.csv";
     ReplaceFileOrThrow(written, bytes);
     EXPECT_EQ(ReadBytes(written), bytes);
+}
+
+// An output never replaces the register's own file, under whatever name
+// leads to it, nor a file that begins as a file of ours does; any other
+// existing file is replaced and a missing one created.
+TEST(ReplaceOutputFile, KeepsTheSourceAndOwnFilesAndReplacesAnyOther) {
+    TempFolder folder;
+    const fs::path source = folder / "register.dat";
+    const Bytes sourceBytes{'s', 'a', 'j', 0};  // begins with no start of ours: identity alone
+    const Bytes ownBytes{'V', 'D', 'K', '!', 'x'};
+    constexpr std::string_view kStarts[] = {"VDK!", "QQ"};
+    const OutputRules rules{.source = source, .ownStarts = kStarts};
+    const Bytes newBytes{'n', 'e', 'w'};
+
+    WriteBytes(source, sourceBytes);
+    fs::create_directory(folder / "al");
+    fs::create_hard_link(source, folder / "link.csv");
+    WriteBytes(folder / "other.bak", ownBytes);
+    WriteBytes(folder / "QQ.csv", {'Q', 'Q'});
+    WriteBytes(folder / "half.csv", {'V', 'D', 'K'});  // only the beginning of a start
+    WriteBytes(folder / "old.csv", {'r', 'e', 'g', 'i', ' ', 'x', 'x'});
+#ifndef _WIN32
+    fs::create_symlink(source, folder / "symlink.csv");
+#endif
+
+    const struct {
+        fs::path target;
+        bool refused;
+    } cases[] = {
+        {source, true},
+        {folder / "al" / ".." / "register.dat", true},
+        {folder / "link.csv", true},
+#ifndef _WIN32
+        {folder / "symlink.csv", true},
+#endif
+        {folder / "other.bak", true},
+        {folder / "QQ.csv", true},
+        {folder / "half.csv", false},
+        {folder / "old.csv", false},
+        {folder / "new.csv", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        const Bytes before = fs::exists(c.target) ? ReadBytes(c.target) : Bytes{};
+        if (c.refused) {
+            const std::u8string path = c.target.u8string();
+            try {
+                ReplaceOutputFile(c.target, newBytes, rules);
+                ADD_FAILURE() << c.target << " was replaced";
+            } catch (const OwnFileError& error) {
+                EXPECT_EQ(error.what(), "A(z) " + std::string(path.begin(), path.end()) +
+                                            " a program saját fájlja, exporttal nem írható felül.");
+            }
+            EXPECT_EQ(ReadBytes(c.target), before) << c.target;
+        } else {
+            ReplaceOutputFile(c.target, newBytes, rules);
+            EXPECT_EQ(ReadBytes(c.target), newBytes) << c.target;
+        }
+    }
+    EXPECT_EQ(ReadBytes(source), sourceBytes);
 }
 
 }  // namespace

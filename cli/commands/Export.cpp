@@ -23,9 +23,9 @@ constexpr std::array kOptions = {Option::Sort,    Option::Tax,   Option::Passwor
 
 int RunExport(const Invocation& invocation, CommandContext& context) {
     RegisterGrid grid;
+    FileState state;
     std::size_t unreadableBytes = 0;
     if (invocation.salvage) {
-        FileState state;
         const SalvagedFile salvaged = SalvageDataFile(
             PathFromUtf8(invocation.files[0]), state, grid, AskingFrom(context.passwords),
             context.interestTaxPercent, context.currentYear);
@@ -34,7 +34,7 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
             return kExitFailed;
         }
         unreadableBytes = salvaged.unreadableBytes;
-    } else if (OpenDataFile(invocation.files[0], grid, context) == StepOutcome::Refused) {
+    } else if (OpenDataFile(invocation.files[0], grid, context, state) == StepOutcome::Refused) {
         return kExitFailed;
     }
     if (invocation.sortColumn) {
@@ -52,9 +52,9 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         status = Finished(context);
     } else {
         // The workbook for a name ending in ".xlsx", the CSV for any other,
-        // replaced like a data file.
+        // replaced like a data file; never the input or another file of ours.
         WriteExportFile(PathFromUtf8(invocation.output), grid,
-                        ExportFormForName(invocation.output, csvForm));
+                        ExportFormForName(invocation.output, csvForm), OutputRulesFor(state));
     }
     if (unreadableBytes > 0) {
         // A rescue is never a success: a script must notice the lost end.

@@ -22,6 +22,10 @@ const std::string kPlainCsvTax15 =
     "110\r\n" +
     "Bankbetét;800" NB "000;\"4,60\";6;2024.03.01;2024.09.01;15" NB "640;815" NB "640\r\n";
 
+std::string OwnFile(const std::string& name) {
+    return "A(z) " + name + " a program saját fájlja, exporttal nem írható felül.\n";
+}
+
 const Scenario kExport[] = {
     {"PlainFile", {{{"export", "plain.dat"}, "", 0, kPlainCsv, ""}}},
     {"SortedByFaceValue",
@@ -85,6 +89,30 @@ const Scenario kExport[] = {
      .files = {{"ki.csv", "régi tartalom, hosszabb a mostaninál" + std::string(2000, 'x')},
                {"expected.csv", kPlainCsv}},
      .sameAsBefore = {{"ki.csv", "expected.csv"}}},
+    // A file of ours is never replaced by an export: the input, its backup,
+    // another data file (also under a CSV name), and an empty input,
+    // which is a data file by its identity alone.
+    {.name = "OutputOverTheInputIsRefused",
+     .steps = {{{"export", "plain.dat", "--output", "plain.dat"}, "", 1, "", OwnFile("plain.dat")}},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}}},
+    {.name = "OutputOverABackupIsRefused",
+     .steps = {{{"export", "plain.dat", "--output", "plain.bak"}, "", 1, "", OwnFile("plain.bak")}},
+     .sameAsBefore = {{"plain.bak", "plain.bak"}},
+     .copies = {{"plain.bak", "plain.dat"}}},
+    {.name = "OutputOverAnotherDataFileIsRefused",
+     .steps =
+         {{{"export", "plain.dat", "--output", "protected.dat"},
+           "",
+           1,
+           "",
+           OwnFile("protected.dat")},
+          {{"export", "plain.dat", "--output", "lista.csv"}, "", 1, "", OwnFile("lista.csv")}},
+     .sameAsBefore = {{"protected.dat", "protected.dat"}, {"lista.csv", "lista.csv"}},
+     .copies = {{"lista.csv", "formulas.dat"}}},
+    {.name = "OutputOverAnEmptyInputIsRefused",
+     .steps = {{{"export", "ures.dat", "--output", "ures.dat"}, "", 1, "", OwnFile("ures.dat")}},
+     .files = {{"ures.dat", ""}},
+     .sameAsBefore = {{"ures.dat", "ures.dat"}}},
     {"OutputIntoAMissingFolder",
      {{{"export", "plain.dat", "--output", "nincs/ki.csv"},
        "",
@@ -100,6 +128,27 @@ const Scenario kExport[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Export, CliOutput, ::testing::ValuesIn(kExport),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The input under another name is the input: an empty data file, whose
+// content tells nothing, is kept through a hard link and a symbolic link.
+TEST(ExportOutput, NeverReplacesTheInputThroughALink) {
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    WriteText(folder / "ures.dat", "");
+    fs::create_hard_link(folder / "ures.dat", folder / "kemeny.csv");
+    std::vector<std::string> links = {"kemeny.csv"};
+#ifndef _WIN32
+    fs::create_symlink("ures.dat", folder / "jel.csv");
+    links.push_back("jel.csv");
+#endif
+    for (const std::string& link : links) {
+        const RunResult result =
+            RunProgram({cli.string(), "export", "ures.dat", "--output", link}, folder.path());
+        EXPECT_EQ(result.err, OwnFile(link));
+        EXPECT_EQ(result.exitCode, 1) << link;
+        EXPECT_EQ(ReadText(folder / "ures.dat"), "") << link;
+    }
+}
 
 const std::string kDamaged =
     "A fájl nem olvasható: damaged.dat: a fájl végén 41 bájtnál rövidebb darab áll; az ép "
