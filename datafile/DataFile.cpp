@@ -87,7 +87,9 @@ std::filesystem::path BackupFileName(const std::filesystem::path& file) {
 }
 
 OutputRules OutputRulesFor(const FileState& state) {
-    return {.source = state.CurrentFileName, .ownStarts = kOwnFileStarts};
+    return {.source = state.CurrentFileName,
+            .ownStarts = kOwnFileStarts,
+            .ownerOnly = state.PasswordSet};
 }
 
 bool IsBackupFileName(const std::filesystem::path& file) {

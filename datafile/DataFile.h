@@ -42,7 +42,8 @@ bool IsBackupFileName(const std::filesystem::path& file);
 
 // The rules of an output (an export, a PDF) of the register of `state`: it
 // replaces neither the register's data file, under any name, nor any file of
-// the program's own (a data file, and so a backup copy, by its magic).
+// the program's own (a data file, and so a backup copy, by its magic); of a
+// protected register it is written for its owner alone.
 OutputRules OutputRulesFor(const FileState& state);
 
 // Fills state.RecordBuffer with the header for saving: the magic, then after

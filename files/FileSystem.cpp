@@ -94,6 +94,10 @@ std::error_code WritableFile::LinkAs(const std::filesystem::path&) {
     return std::make_error_code(std::errc::operation_not_supported);
 }
 
+std::error_code WritableFile::SetRights(std::filesystem::perms) {
+    return {};
+}
+
 std::error_code FileSystem::ResolveTarget(const std::filesystem::path& path,
                                           std::filesystem::path& target) {
     target = path;

@@ -54,6 +54,10 @@ class WritableFile {
     // in its folder; errc::file_exists when that name exists. Possible after
     // Close as well.
     virtual std::error_code LinkAs(const std::filesystem::path& name);
+    // Gives the file the access rights `rights` in place of those it was
+    // created with. Where the system keeps no such rights (Windows: the
+    // folder's access list decides) nothing is done and it succeeds.
+    virtual std::error_code SetRights(std::filesystem::perms rights);
 };
 
 // Keeps a name guarded against RemoveStaleTemporaries while it lives.

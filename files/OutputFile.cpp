@@ -61,7 +61,11 @@ void CheckOutputTarget(const std::filesystem::path& path, const OutputRules& rul
 void ReplaceOutputFile(const std::filesystem::path& path, std::span<const unsigned char> bytes,
                        const OutputRules& rules, FileSystem& files) {
     CheckOutputTarget(path, rules, files);
-    ReplaceFileOrThrow(path, bytes, {}, files);
+    ReplaceOptions options;
+    if (rules.ownerOnly) {
+        options.rights = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    }
+    ReplaceFileOrThrow(path, bytes, options, files);
 }
 
 }  // namespace valdorinka

@@ -22,10 +22,13 @@ struct OutputRules {
     // The file the register belongs to (empty: none), refused under every
     // name that leads to it: the same path, another spelling of it, a hard
     // link or a symbolic link.
-    std::filesystem::path source;
+    std::filesystem::path source = {};
     // How each file form of the program's own begins: an existing file that
     // begins with one of these bytes is refused, whatever its name.
-    std::span<const std::string_view> ownStarts;
+    std::span<const std::string_view> ownStarts = {};
+    // For a protected register: the output, which holds the register in the
+    // clear, is readable and writable by its owner alone (mode 0600).
+    bool ownerOnly = false;
 };
 
 // A file that an output may not replace; the message is the user's:
@@ -42,7 +45,8 @@ class OwnFileError : public std::runtime_error {
 void CheckOutputTarget(const std::filesystem::path& path, const OutputRules& rules,
                        FileSystem& files = SystemFileSystem());
 
-// CheckOutputTarget, then ReplaceFileOrThrow.
+// CheckOutputTarget, then ReplaceFileOrThrow, with the owner's rights alone
+// where `rules` ask for them.
 void ReplaceOutputFile(const std::filesystem::path& path, std::span<const unsigned char> bytes,
                        const OutputRules& rules, FileSystem& files = SystemFileSystem());
 

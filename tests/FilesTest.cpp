@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "FailingFileSystem.h"
 #include "TempFolder.h"
 #include "datafile/DataFileError.h"
 #include "files/AtomicReplace.h"
@@ -151,6 +157,65 @@ TEST(ReplaceOutputFile, KeepsTheSourceAndOwnFilesAndReplacesAnyOther) {
         }
     }
     EXPECT_EQ(ReadBytes(source), sourceBytes);
+}
+
+// An output of a protected register holds it in the clear: it is its owner's
+// alone, also where it replaces a file that others could read. Any other
+// output keeps the rights of the file it replaces, or a new file's default.
+TEST(ReplaceOutputFile, IsTheOwnersAloneWhereAsked) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no POSIX rights";
+#else
+    TempFolder folder;
+    const ::mode_t umask = ::umask(022);
+    const struct {
+        std::optional<fs::perms> existing;
+        bool ownerOnly;
+        fs::perms expected;
+    } cases[] = {
+        {std::nullopt, true, fs::perms::owner_read | fs::perms::owner_write},
+        {fs::perms(0644), true, fs::perms::owner_read | fs::perms::owner_write},
+        {fs::perms(0640), false, fs::perms(0640)},
+        {std::nullopt, false, fs::perms(0644)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path target = folder.Path() / ("export" + std::to_string(++n) + ".csv");
+        if (c.existing) {
+            WriteBytes(target, {'r', 'e', 'g', 'i'});
+            fs::permissions(target, *c.existing);
+        }
+        ReplaceOutputFile(target, Bytes{'u', 'j'}, OutputRules{.ownerOnly = c.ownerOnly});
+        EXPECT_EQ(fs::status(target).permissions(), c.expected) << target;
+        EXPECT_EQ(ReadBytes(target), (Bytes{'u', 'j'})) << target;
+    }
+    ::umask(umask);
+#endif
+}
+
+// Rights that can't be given fail the replace before a byte is written: the
+// previous file stays, with no temporary file beside it.
+TEST(ReplaceOutputFile, RightsThatCantBeGivenKeepThePreviousFile) {
+    TempFolder folder;
+    const fs::path target = folder / "export.csv";
+    const OutputRules rules{.ownerOnly = true};
+    testing::FailingFileSystem files;
+    ReplaceOutputFile(target, Bytes{'r', 'e', 'g', 'i'}, rules, files);
+    const auto rights = std::find(files.steps.begin(), files.steps.end(), "rights");
+    ASSERT_NE(rights, files.steps.end());
+
+    files.failAt = static_cast<int>(rights - files.steps.begin());
+    files.steps.clear();
+    try {
+        ReplaceOutputFile(target, Bytes{'u', 'j'}, rules, files);
+        FAIL() << "no error";
+    } catch (const FileAccessError& error) {
+        EXPECT_EQ(error.code(), std::error_code(EIO, std::generic_category()));
+        EXPECT_TRUE(std::string_view(error.what()).starts_with("A fájl nem hozható létre: "))
+            << error.what();
+    }
+    EXPECT_EQ(ReadBytes(target), (Bytes{'r', 'e', 'g', 'i'}));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"export.csv"});
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // valdorinka-cli export run as a program: the CSV of a data file, sorted, at a
-// tax rate, of a protected file, into a file, and the complete holdings of a
-// damaged file; a round trip through import.
+// tax rate, of a protected file, into a file (never over a file of ours; the
+// owner's alone for a protected file), and the complete holdings of a damaged
+// file; a round trip through import.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -100,13 +104,12 @@ const Scenario kExport[] = {
      .sameAsBefore = {{"plain.bak", "plain.bak"}},
      .copies = {{"plain.bak", "plain.dat"}}},
     {.name = "OutputOverAnotherDataFileIsRefused",
-     .steps =
-         {{{"export", "plain.dat", "--output", "protected.dat"},
-           "",
-           1,
-           "",
-           OwnFile("protected.dat")},
-          {{"export", "plain.dat", "--output", "lista.csv"}, "", 1, "", OwnFile("lista.csv")}},
+     .steps = {{{"export", "plain.dat", "--output", "protected.dat"},
+                "",
+                1,
+                "",
+                OwnFile("protected.dat")},
+               {{"export", "plain.dat", "--output", "lista.csv"}, "", 1, "", OwnFile("lista.csv")}},
      .sameAsBefore = {{"protected.dat", "protected.dat"}, {"lista.csv", "lista.csv"}},
      .copies = {{"lista.csv", "formulas.dat"}}},
     {.name = "OutputOverAnEmptyInputIsRefused",
@@ -148,6 +151,42 @@ TEST(ExportOutput, NeverReplacesTheInputThroughALink) {
         EXPECT_EQ(result.exitCode, 1) << link;
         EXPECT_EQ(ReadText(folder / "ures.dat"), "") << link;
     }
+}
+
+// The export of a protected register holds its names in the clear: it is the
+// owner's alone, also over a file that others could read; an export of an
+// open register keeps the default rights.
+TEST(ExportOutput, OfAProtectedRegisterIsTheOwnersAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no POSIX rights";
+#else
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    WriteDataFile(folder / "plain.dat", kPlain);
+    WriteDataFile(folder / "protected.dat", {kPlain[2]}, kPassword);
+    WriteText(folder / "regi.csv", "régi");
+    fs::permissions(folder / "regi.csv", fs::perms(0644));
+    const ::mode_t umask = ::umask(022);
+    const struct {
+        const char* input;
+        const char* output;
+        fs::perms expected;
+    } cases[] = {
+        {"protected.dat", "uj.csv", fs::perms(0600)},
+        {"protected.dat", "regi.csv", fs::perms(0600)},
+        {"protected.dat", "uj.xlsx", fs::perms(0600)},
+        {"plain.dat", "nyilt.csv", fs::perms(0644)},
+    };
+    for (const auto& c : cases) {
+        const RunResult result =
+            RunProgram({cli.string(), "export", c.input, "--password-stdin", "--output", c.output},
+                       folder.path(), kPassword + std::string("\n"));
+        EXPECT_EQ(result.err, "") << c.output;
+        EXPECT_EQ(result.exitCode, 0) << c.output;
+        EXPECT_EQ(fs::status(folder / c.output).permissions(), c.expected) << c.output;
+    }
+    ::umask(umask);
+#endif
 }
 
 const std::string kDamaged =

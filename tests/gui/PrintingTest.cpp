@@ -7,6 +7,8 @@
 // preview, the print preview dialog, and the two commands of the "Fájl"
 // menu.
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QLabel>
 #include <QPageRanges>
@@ -250,6 +252,7 @@ class PrintingTest : public QObject {
     void previewOpensAfreshTheNextTime();
     void pdfMenuItem();
     void pdfKeepsOwnFiles();
+    void pdfOfAProtectedRegisterIsPrivate();
     void printMenuItem();
 
   private:
@@ -799,6 +802,28 @@ void PrintingTest::pdfKeepsOwnFiles() {
         QCOMPARE(ReadBytes(target), dataFile);
     }
     QCOMPARE(ReadBytes(current), dataFile);
+}
+
+// The PDF of a protected register is its owner's alone; of an open register
+// it has the default rights of a new file.
+void PrintingTest::pdfOfAProtectedRegisterIsPrivate() {
+    const struct Umask {
+        mode_t kept = ::umask(022);
+        ~Umask() { ::umask(kept); }
+    } umask;
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenDataFile(window, {{"Alfa", "1" NB "000", "5,00", "12", "2025.01.01"}}, "titok"));
+    for (const bool protectedFile : {true, false}) {
+        Files(window.Form()).PasswordSet = protectedFile;
+        const QString pdf = window.FilePath(protectedFile ? QStringLiteral("védett.pdf")
+                                                          : QStringLiteral("nyílt.pdf"));
+        window.Prompts().pdfFileNames = {pdf};
+        QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+        QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+        QCOMPARE(std::filesystem::status(ToPath(pdf)).permissions(),
+                 protectedFile ? std::filesystem::perms(0600) : std::filesystem::perms(0644));
+    }
 }
 
 void PrintingTest::printMenuItem() {

@@ -75,6 +75,7 @@ class SpreadsheetCommandsTest : public QObject {
     void exportRefusedOrFailed();
     void exportKeepsOwnFiles_data();
     void exportKeepsOwnFiles();
+    void exportOfAProtectedRegisterIsPrivate();
     void importReplacesTheRegister();
     void importNotesAreShownInOneMessage();
     void importRefused_data();
@@ -236,6 +237,25 @@ void SpreadsheetCommandsTest::exportKeepsOwnFiles() {
     QCOMPARE(window.Prompts().errors, OwnFileReport(target));
     QCOMPARE(ReadBytes(current), dataFile);
     QCOMPARE(ReadBytes(target), dataFile);
+}
+
+// The export holds the names in the clear: of a protected register it is
+// the owner's alone, also over a file that others could read.
+void SpreadsheetCommandsTest::exportOfAProtectedRegisterIsPrivate() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window, "titok"));
+    QVERIFY(Files(window.Form()).PasswordSet);
+    const QString name = window.FilePath(QStringLiteral("export.csv"));
+    WriteBytes(name, {'r', 'e', 'g', 'i'});
+    std::filesystem::permissions(ToPath(name), std::filesystem::perms(0644));
+
+    window.Prompts().exportFileNames.push_back(ExportFileChoice{name, ExportForm::CellTextCsv});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(std::filesystem::status(ToPath(name)).permissions(),
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    QVERIFY(ReadBytes(name).size() > 4);
 }
 
 void SpreadsheetCommandsTest::importReplacesTheRegister() {
