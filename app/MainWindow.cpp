@@ -743,7 +743,8 @@ void TForm1::Exportls1Click() {
         return;
     }
     const ExportForm type = ExportFormOfFilter(chosen->filter);
-    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type, CurrentYear());
+    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type, CurrentYear(),
+                    OutputRulesFor(m_files));
 }
 
 void TForm1::Nyomtats1Click() {
@@ -761,7 +762,8 @@ void TForm1::ExportlsPDFbe1Click() {
         return;
     }
     WriteRegisterPdf(WithPdfExtension(ToPath(chosen->name)),
-                     RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())));
+                     RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())),
+                     OutputRulesFor(m_files));
 }
 
 void TForm1::Importls1Click() {

@@ -16,8 +16,8 @@
 
 #include "dialogs/DialogLook.h"
 #include "dialogs/Utf8Text.h"
-#include "files/AtomicReplace.h"
 #include "files/FileNames.h"
+#include "files/OutputFile.h"
 #include "register/CellFormat.h"
 #include "register/Register.h"
 #include "register/RowOperations.h"
@@ -379,10 +379,13 @@ std::filesystem::path WithPdfExtension(const std::filesystem::path& name) {
     return AddExtension(name, ".pdf");
 }
 
-void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout) {
+void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout,
+                      const OutputRules& rules) {
     const QByteArray pdf = printout.Pdf();
-    ReplaceFileOrThrow(path, std::span(reinterpret_cast<const unsigned char*>(pdf.constData()),
-                                       static_cast<std::size_t>(pdf.size())));
+    ReplaceOutputFile(path,
+                      std::span(reinterpret_cast<const unsigned char*>(pdf.constData()),
+                                static_cast<std::size_t>(pdf.size())),
+                      rules);
 }
 
 }  // namespace valdorinka

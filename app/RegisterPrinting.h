@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialogs/PrintPreview.h"
+#include "files/OutputFile.h"
 #include "register/Calendar.h"
 #include "register/Grid.h"
 #include "register/Totals.h"
@@ -83,8 +84,10 @@ class RegisterPrintout : public PagedDocument {
 [[nodiscard]] std::filesystem::path WithPdfExtension(const std::filesystem::path& name);
 
 // Writes the register's PDF to `path`, replaced as an export replaces its
-// file; a failure is thrown as FileAccessError ("A fájl nem írható: <path>:
-// <reason>" and the like) and leaves any previous file whole.
-void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout);
+// file, never over a file that `rules` keep (OwnFileError); a failure is
+// thrown as FileAccessError ("A fájl nem írható: <path>: <reason>" and the
+// like) and leaves any previous file whole.
+void WriteRegisterPdf(const std::filesystem::path& path, const RegisterPrintout& printout,
+                      const OutputRules& rules);
 
 }  // namespace valdorinka

@@ -60,7 +60,10 @@ constexpr std::array<OptionDefinition, 12> kOptions = {{
      "KIMENET fájlba kerül, amelyet úgy cserél le, mint egy\n"
      "adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő\n"
      "munkafüzet (Excel, LibreOffice Calc) készül: a számok\n"
-     "számként, a dátumok dátumként, alatta összesítő sor."},
+     "számként, a dátumok dátumként, alatta összesítő sor. A\n"
+     "bemeneti fájlt (más néven, kemény vagy szimbolikus linken át\n"
+     "sem) és a program más fájljait (adatfájl, .bak másolat) nem\n"
+     "írja felül."},
 }};
 
 // An option's row is found by its enumerator.

@@ -22,6 +22,11 @@ constexpr std::string_view kTruncatedSalvageable =
     "a fájl végén 41 bájtnál rövidebb darab áll; az ép tételek a "
     "\"valdorinka-cli export --salvage\" paranccsal menthetők ki";
 
+// How every file form of the program's own begins: the data file, whose
+// backup copy is a data file too. A new form of ours adds its beginning here,
+// and no export or PDF will replace such a file.
+constexpr std::string_view kOwnFileStarts[] = {kMagic};
+
 // The whole file in memory: the header, then the filled rows in row order.
 std::vector<unsigned char> MakeFileImage(FileState& state, const Grid& grid, int currentYear) {
     std::vector<unsigned char> image;
@@ -80,6 +85,12 @@ Outcome<HeaderCheck> CheckPassword(FileState& state, const PasswordPrompt& askPa
 
 std::filesystem::path BackupFileName(const std::filesystem::path& file) {
     return ReplaceExtension(file, ".bak", LeadingDot::StartsExtension);
+}
+
+OutputRules OutputRulesFor(const FileState& state) {
+    return {.source = state.CurrentFileName,
+            .ownStarts = kOwnFileStarts,
+            .ownerOnly = state.PasswordSet};
 }
 
 bool IsBackupFileName(const std::filesystem::path& file) {

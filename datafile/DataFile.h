@@ -19,6 +19,7 @@
 #include "datafile/Password.h"
 #include "datafile/Records.h"
 #include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "register/ConversionError.h"
 #include "register/Grid.h"
 #include "register/Outcome.h"
@@ -42,6 +43,12 @@ std::filesystem::path BackupFileName(const std::filesystem::path& file);
 // "X.bak" are two files there): such a file would be its own backup, so it
 // keeps none.
 bool IsBackupFileName(const std::filesystem::path& file);
+
+// The rules of an output (an export, a PDF) of the register of `state`: it
+// replaces neither the register's data file, under any name, nor any file of
+// the program's own (a data file, and so a backup copy, by its magic); of a
+// protected register it is written for its owner alone.
+OutputRules OutputRulesFor(const FileState& state);
 
 // Fills state.RecordBuffer with the header for saving: the magic, then after
 // reseeding the keystream from Password the 20 check bytes (all 0, with no

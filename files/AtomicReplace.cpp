@@ -229,6 +229,11 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
             files.CreateTemporary(folder, target, fresh.file, fresh.name.path)) {
         return failed(ReplaceStep::Create, error);
     }
+    if (options.rights) {
+        if (const std::error_code error = fresh.file->SetRights(*options.rights)) {
+            return failed(ReplaceStep::Create, error);
+        }
+    }
     if (const std::optional<StepError> error = WriteThrough(*fresh.file, bytes, options.piece)) {
         return failed(error->step, error->error);
     }

@@ -43,6 +43,10 @@ struct ReplaceOptions {
     // The backup copy for the file replaced (given the file that is replaced,
     // the link's target where the name is a symbolic link); empty: none.
     std::function<std::filesystem::path(const std::filesystem::path& replaced)> backupName;
+    // The access rights of the new file, in place of those of the file it
+    // replaces (or of a new file's default); unset: those. Where the system
+    // keeps no such rights, ignored (WritableFile::SetRights).
+    std::optional<std::filesystem::perms> rights;
 };
 
 // Why a replacement that was asked for a backup copy kept none.
@@ -58,7 +62,8 @@ struct BackupFailure {
 // 2. the stale temporary files of ours in its folder are removed;
 // 3. the bytes go to a new temporary file in that folder (without a name where
 //    the system allows, with the rights, owner and group of the file it
-//    replaces), which is synced, closed and, when it has no name yet, named;
+//    replaces, or with options.rights where given), which is synced, closed
+//    and, when it has no name yet, named;
 // 4. with a backup name, the previous file gets a second, temporary name (a
 //    hard link, or a synced copy where links are not possible); where the
 //    file is found replaced by another writer once that is done, it is made

@@ -117,10 +117,21 @@ std::error_code WritableFile::LinkAs(const std::filesystem::path&) {
     return std::make_error_code(std::errc::operation_not_supported);
 }
 
+std::error_code WritableFile::SetRights(std::filesystem::perms) {
+    return {};
+}
+
 std::error_code FileSystem::ResolveTarget(const std::filesystem::path& path,
                                           std::filesystem::path& target) {
     target = path;
     return {};
+}
+
+std::error_code FileSystem::IsSameFile(const std::filesystem::path& a,
+                                       const std::filesystem::path& b, bool& same) {
+    std::error_code error;
+    same = std::filesystem::equivalent(a, b, error);
+    return error;
 }
 
 std::error_code FileSystem::CreateTemporary(const std::filesystem::path& folder,

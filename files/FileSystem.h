@@ -58,6 +58,10 @@ class WritableFile {
     // in its folder; errc::file_exists when that name exists. Possible after
     // Close as well.
     virtual std::error_code LinkAs(const std::filesystem::path& name);
+    // Gives the file the access rights `rights` in place of those it was
+    // created with. Where the system keeps no such rights (Windows: the
+    // folder's access list decides) nothing is done and it succeeds.
+    virtual std::error_code SetRights(std::filesystem::perms rights);
 };
 
 // Keeps a name guarded against RemoveStaleTemporaries while it lives.
@@ -109,6 +113,12 @@ class FileSystem {
     // write bit counts as read-only for root too). By default `path`.
     virtual std::error_code ResolveTarget(const std::filesystem::path& path,
                                           std::filesystem::path& target);
+    // Whether `a` and `b` are one file: the same device and inode (on Windows
+    // the same volume and file index), so that another name, a hard link or a
+    // symbolic link leads to it as well. False, without an error, when only
+    // one of them exists. By default std::filesystem::equivalent.
+    virtual std::error_code IsSameFile(const std::filesystem::path& a,
+                                       const std::filesystem::path& b, bool& same);
     // A new temporary file in `folder` with the rights of `rightsFrom` (see
     // CreateNew). Where the system can, it has no name yet: `name` is empty
     // and the file is named with WritableFile::LinkAs, so that nothing is

@@ -146,6 +146,13 @@ class SystemFile : public WritableFile {
                    : LastError();
     }
 
+    std::error_code SetRights(std::filesystem::perms rights) override {
+        // The guard is the same open file, and it outlives Close.
+        return ::fchmod(fd_ >= 0 ? fd_ : guard_, static_cast<mode_t>(rights) & 07777) == 0
+                   ? std::error_code()
+                   : LastError();
+    }
+
   private:
     int fd_;
     int guard_;

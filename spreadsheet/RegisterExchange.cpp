@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "files/AtomicReplace.h"
 #include "files/FileAccessError.h"
 #include "files/FileNames.h"
 #include "files/FileSystem.h"
@@ -76,8 +75,8 @@ std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form, int cu
 }  // namespace
 
 void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form,
-                     int currentYear) {
-    ReplaceFileOrThrow(path, ExportBytes(grid, form, currentYear));
+                     int currentYear, const OutputRules& rules) {
+    ReplaceOutputFile(path, ExportBytes(grid, form, currentYear), rules);
 }
 
 CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,

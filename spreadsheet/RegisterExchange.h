@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/OutputFile.h"
 #include "register/Grid.h"
 #include "register/RegisterGrid.h"
 #include "spreadsheet/RegisterCsv.h"
@@ -35,11 +36,12 @@ inline constexpr std::string_view kNoHolding = "A CSV fájl egyetlen tételt sem
                                                         ExportForm form);
 
 // Writes the export of `grid` to `path`, replaced as a save replaces a data
-// file; a failure is thrown and leaves any previous file whole. A workbook in
-// a build without one throws SpreadsheetError with kNoWorkbooks. `currentYear`
-// places the two-digit year of a date that the plain CSV writes.
+// file unless `rules` keep that file (ReplaceOutputFile: OwnFileError); a
+// failure is thrown and leaves any previous file whole. A workbook in a build
+// without one throws SpreadsheetError with kNoWorkbooks. `currentYear` places
+// the two-digit year of a date that the plain CSV writes.
 void WriteExportFile(const std::filesystem::path& path, const Grid& grid, ExportForm form,
-                     int currentYear);
+                     int currentYear, const OutputRules& rules);
 
 // A CSV file read for an import.
 struct CsvImport {

@@ -163,6 +163,12 @@ class FailingFileSystem : public FileSystem {
             }
             return real_->LinkAs(name);
         }
+        std::error_code SetRights(std::filesystem::perms rights) override {
+            if (auto failed = owner_.Step("rights")) {
+                return failed;
+            }
+            return real_->SetRights(rights);
+        }
 
       private:
         std::error_code Pass(const char* step, std::error_code (WritableFile::*call)()) {

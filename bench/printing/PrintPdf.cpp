@@ -20,6 +20,7 @@
 #include "FullRegister.h"
 #include "app/RegisterPrinting.h"
 #include "bench/Timing.h"
+#include "datafile/DataFile.h"
 
 using namespace valdorinka;
 using bench::Milliseconds;
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         bytes = RegisterPrintout(grid, heading).Pdf().size();
         rendered.Add(Milliseconds(timer));
         timer.restart();
-        WriteRegisterPdf(file, RegisterPrintout(grid, heading));
+        WriteRegisterPdf(file, RegisterPrintout(grid, heading), OutputRulesFor(FileState{}));
         written.Add(Milliseconds(timer));
     }
     std::printf("999 holdings, %d runs; PDF %lld bytes\n", runs, static_cast<long long>(bytes));

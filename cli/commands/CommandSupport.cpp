@@ -37,8 +37,8 @@ PasswordPrompt AskingFrom(PasswordSource& passwords) {
     return [&passwords] { return passwords.Ask(); };
 }
 
-StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& context) {
-    FileState state;
+StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& context,
+                         FileState& state) {
     const Outcome<OpenOutcome> read =
         ReadDataFile(PathFromUtf8(file), state, grid, AskingFrom(context.passwords),
                      context.interestTaxPercent, context.currentYear);
@@ -47,6 +47,11 @@ StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandCon
         return StepOutcome::Refused;
     }
     return StepOutcome::Done;
+}
+
+StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid, CommandContext& context) {
+    FileState state;
+    return OpenDataFile(file, grid, context, state);
 }
 
 int Finished(CommandContext& context) {

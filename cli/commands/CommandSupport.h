@@ -10,6 +10,7 @@
 
 #include "cli/Commands.h"
 #include "cli/PasswordInput.h"
+#include "datafile/FileState.h"
 #include "datafile/Password.h"
 #include "register/RegisterGrid.h"
 
@@ -28,7 +29,10 @@ void ReportRefusal(std::string_view refusal, const CommandContext& context);
 // The password prompt of the data file's readers, answered by `passwords`.
 PasswordPrompt AskingFrom(PasswordSource& passwords);
 
-// Opens the data file as the window's Open does.
+// Opens the data file as the window's Open does; `state` then names the file
+// and says whether it is protected.
+[[nodiscard]] StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid,
+                                       CommandContext& context, FileState& state);
 [[nodiscard]] StepOutcome OpenDataFile(const std::string& file, RegisterGrid& grid,
                                        CommandContext& context);
 

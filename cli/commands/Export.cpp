@@ -25,10 +25,10 @@ constexpr std::array kOptions = {Option::Sort,    Option::Tax,   Option::Passwor
 
 int RunExport(const Invocation& invocation, CommandContext& context) {
     RegisterGrid grid;
+    FileState state;
     std::size_t unreadableBytes = 0;
     std::vector<UnusableRecord> unusable;
     if (invocation.salvage) {
-        FileState state;
         const SalvagedFile salvaged = SalvageDataFile(
             PathFromUtf8(invocation.files[0]), state, grid, AskingFrom(context.passwords),
             context.interestTaxPercent, context.currentYear);
@@ -38,7 +38,7 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         }
         unreadableBytes = salvaged.unreadableBytes;
         unusable = salvaged.unusable;
-    } else if (OpenDataFile(invocation.files[0], grid, context) == StepOutcome::Refused) {
+    } else if (OpenDataFile(invocation.files[0], grid, context, state) == StepOutcome::Refused) {
         return kExitFailed;
     }
     if (invocation.sortColumn) {
@@ -56,9 +56,10 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         status = Finished(context);
     } else {
         // The workbook for a name ending in ".xlsx", the CSV for any other,
-        // replaced like a data file.
+        // replaced like a data file; never the input or another file of ours.
         WriteExportFile(PathFromUtf8(invocation.output), grid,
-                        ExportFormForName(invocation.output, csvForm), context.currentYear);
+                        ExportFormForName(invocation.output, csvForm), context.currentYear,
+                        OutputRulesFor(state));
     }
     for (const UnusableRecord& record : unusable) {
         ReportLine(context.err, "A fájl " + std::to_string(record.record) +

@@ -88,7 +88,10 @@ Kapcsolók:
                     KIMENET fájlba kerül, amelyet úgy cserél le, mint egy
                     adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő
                     munkafüzet (Excel, LibreOffice Calc) készül: a számok
-                    számként, a dátumok dátumként, alatta összesítő sor.
+                    számként, a dátumok dátumként, alatta összesítő sor. A
+                    bemeneti fájlt (más néven, kemény vagy szimbolikus linken át
+                    sem) és a program más fájljait (adatfájl, .bak másolat) nem
+                    írja felül.
   --                Utána minden argumentum fájlnév.
 
 Jelszó:

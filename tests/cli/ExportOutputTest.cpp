@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // valdorinka-cli export run as a program: the CSV of a data file, sorted, at a
-// tax rate, of a protected file, into a file, and the complete holdings of a
-// damaged file; a round trip through import.
+// tax rate, of a protected file, into a file (never over a file of ours; the
+// owner's alone for a protected file), and the complete holdings of a damaged
+// file; a round trip through import.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -23,6 +27,10 @@ const std::string kPlainCsvTax15 =
     "Kincstárjegy;1" NB "000" NB "000;\"3,66\";12;2024.01.01;2025.01.01;31" NB "110;1" NB "031" NB
     "110\r\n" +
     "Bankbetét;800" NB "000;\"4,60\";6;2024.03.01;2024.09.01;15" NB "640;815" NB "640\r\n";
+
+std::string OwnFile(const std::string& name) {
+    return "A(z) " + name + " a program saját fájlja, exporttal nem írható felül.\n";
+}
 
 const Scenario kExport[] = {
     {"PlainFile", {{{"export", "plain.dat"}, "", 0, kPlainCsv, ""}}},
@@ -87,6 +95,29 @@ const Scenario kExport[] = {
      .files = {{"ki.csv", "régi tartalom, hosszabb a mostaninál" + std::string(2000, 'x')},
                {"expected.csv", kPlainCsv}},
      .sameAsBefore = {{"ki.csv", "expected.csv"}}},
+    // A file of ours is never replaced by an export: the input, its backup,
+    // another data file (also under a CSV name), and an empty input,
+    // which is a data file by its identity alone.
+    {.name = "OutputOverTheInputIsRefused",
+     .steps = {{{"export", "plain.dat", "--output", "plain.dat"}, "", 1, "", OwnFile("plain.dat")}},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}}},
+    {.name = "OutputOverABackupIsRefused",
+     .steps = {{{"export", "plain.dat", "--output", "plain.bak"}, "", 1, "", OwnFile("plain.bak")}},
+     .sameAsBefore = {{"plain.bak", "plain.bak"}},
+     .copies = {{"plain.bak", "plain.dat"}}},
+    {.name = "OutputOverAnotherDataFileIsRefused",
+     .steps = {{{"export", "plain.dat", "--output", "protected.dat"},
+                "",
+                1,
+                "",
+                OwnFile("protected.dat")},
+               {{"export", "plain.dat", "--output", "lista.csv"}, "", 1, "", OwnFile("lista.csv")}},
+     .sameAsBefore = {{"protected.dat", "protected.dat"}, {"lista.csv", "lista.csv"}},
+     .copies = {{"lista.csv", "formulas.dat"}}},
+    {.name = "OutputOverAnEmptyInputIsRefused",
+     .steps = {{{"export", "ures.dat", "--output", "ures.dat"}, "", 1, "", OwnFile("ures.dat")}},
+     .files = {{"ures.dat", ""}},
+     .sameAsBefore = {{"ures.dat", "ures.dat"}}},
     {"OutputIntoAMissingFolder",
      {{{"export", "plain.dat", "--output", "nincs/ki.csv"},
        "",
@@ -102,6 +133,63 @@ const Scenario kExport[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Export, CliOutput, ::testing::ValuesIn(kExport),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The input under another name is the input: an empty data file, whose
+// content tells nothing, is kept through a hard link and a symbolic link.
+TEST(ExportOutput, NeverReplacesTheInputThroughALink) {
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    WriteText(folder / "ures.dat", "");
+    fs::create_hard_link(folder / "ures.dat", folder / "kemeny.csv");
+    std::vector<std::string> links = {"kemeny.csv"};
+#ifndef _WIN32
+    fs::create_symlink("ures.dat", folder / "jel.csv");
+    links.push_back("jel.csv");
+#endif
+    for (const std::string& link : links) {
+        const RunResult result =
+            RunProgram({cli.string(), "export", "ures.dat", "--output", link}, folder.path());
+        EXPECT_EQ(result.err, OwnFile(link));
+        EXPECT_EQ(result.exitCode, 1) << link;
+        EXPECT_EQ(ReadText(folder / "ures.dat"), "") << link;
+    }
+}
+
+// The export of a protected register holds its names in the clear: it is the
+// owner's alone, also over a file that others could read; an export of an
+// open register keeps the default rights.
+TEST(ExportOutput, OfAProtectedRegisterIsTheOwnersAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no POSIX rights";
+#else
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    WriteDataFile(folder / "plain.dat", kPlain);
+    WriteDataFile(folder / "protected.dat", {kPlain[2]}, kPassword);
+    WriteText(folder / "regi.csv", "régi");
+    fs::permissions(folder / "regi.csv", fs::perms(0644));
+    const ::mode_t umask = ::umask(022);
+    const struct {
+        const char* input;
+        const char* output;
+        fs::perms expected;
+    } cases[] = {
+        {"protected.dat", "uj.csv", fs::perms(0600)},
+        {"protected.dat", "regi.csv", fs::perms(0600)},
+        {"protected.dat", "uj.xlsx", fs::perms(0600)},
+        {"plain.dat", "nyilt.csv", fs::perms(0644)},
+    };
+    for (const auto& c : cases) {
+        const RunResult result =
+            RunProgram({cli.string(), "export", c.input, "--password-stdin", "--output", c.output},
+                       folder.path(), kPassword + std::string("\n"));
+        EXPECT_EQ(result.err, "") << c.output;
+        EXPECT_EQ(result.exitCode, 0) << c.output;
+        EXPECT_EQ(fs::status(folder / c.output).permissions(), c.expected) << c.output;
+    }
+    ::umask(umask);
+#endif
+}
 
 const std::string kDamaged =
     "A fájl nem olvasható: damaged.dat: a fájl végén 41 bájtnál rövidebb darab áll; az ép "

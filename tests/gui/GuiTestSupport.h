@@ -228,6 +228,13 @@ inline std::vector<char> ReadBytes(const QString& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The error report of an export or a PDF refused over a file of ours: the
+// report is the only one shown.
+inline std::vector<QString> OwnFileReport(const QString& file) {
+    return {QStringLiteral("A(z) ") + file +
+            QStringLiteral(" a program saját fájlja, exporttal nem írható felül.")};
+}
+
 inline void WriteBytes(const QString& file, const std::vector<char>& bytes) {
     std::ofstream out(ToPath(file), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

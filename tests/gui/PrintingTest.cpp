@@ -7,6 +7,8 @@
 // preview, the print preview dialog, and the two commands of the "Fájl"
 // menu.
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QLabel>
 #include <QPageRanges>
@@ -249,6 +251,8 @@ class PrintingTest : public QObject {
     void previewPageSetup();
     void previewOpensAfreshTheNextTime();
     void pdfMenuItem();
+    void pdfKeepsOwnFiles();
+    void pdfOfAProtectedRegisterIsPrivate();
     void printMenuItem();
 
   private:
@@ -259,7 +263,7 @@ void PrintingTest::pdfOf999Holdings() {
     REQUIRE_POPPLER();
     const RegisterGrid grid = Holdings(RowCount);
     const QString pdf = m_folder.filePath(QStringLiteral("999.pdf"));
-    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading), OutputRules{});
 
     const int pages = PageCount(pdf);
     QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
@@ -319,7 +323,7 @@ void PrintingTest::columnsAligned() {
     valdorinka::testing::PutHoldings(grid, holdings);
     Recalculate(grid, 15, 2026);
     const QString pdf = m_folder.filePath(QStringLiteral("aligned.pdf"));
-    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading), OutputRules{});
     const std::vector<Word> words = Words(pdf);
 
     std::vector<double> nameLeft, faceRight, interestRight, monthsRight;
@@ -362,7 +366,7 @@ void PrintingTest::longTextsCutAtTheirColumn() {
     // A payout as wide as its column.
     grid.SetCell(ColPayout, 3, FormatMoney(999'999'999'999));
     const QString pdf = m_folder.filePath(QStringLiteral("long.pdf"));
-    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, kHeading), OutputRules{});
     const QString text = PageText(pdf, 1);
 
     QVERIFY(Lines(text).contains(RowLine(grid, 0)));
@@ -409,7 +413,7 @@ void PrintingTest::smallRegisters() {
         Recalculate(grid, 15, 2026);
     }
     const QString pdf = m_folder.filePath(QStringLiteral("small.pdf"));
-    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, {fileName, kHeading.date}));
+    WriteRegisterPdf(ToPath(pdf), RegisterPrintout(grid, {fileName, kHeading.date}), OutputRules{});
 
     QCOMPARE(PageCount(pdf), 1);
     QStringList lines = Lines(PageText(pdf, 1));
@@ -459,7 +463,7 @@ void PrintingTest::unwritablePdfIsReported() {
     const RegisterGrid grid = Holdings(3);
     const QString missing = m_folder.filePath(QStringLiteral("nincs/lista.pdf"));
     try {
-        WriteRegisterPdf(ToPath(missing), RegisterPrintout(grid, kHeading));
+        WriteRegisterPdf(ToPath(missing), RegisterPrintout(grid, kHeading), OutputRules{});
         QFAIL("no error");
     } catch (const FileAccessError& error) {
         QVERIFY2(QString::fromUtf8(error.what())
@@ -472,8 +476,9 @@ void PrintingTest::unwritablePdfIsReported() {
     // A file in the way of the new one stays as it was.
     const QString folder = m_folder.filePath(QStringLiteral("mappa.pdf"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY_THROWS_EXCEPTION(FileAccessError,
-                             WriteRegisterPdf(ToPath(folder), RegisterPrintout(grid, kHeading)));
+    QVERIFY_THROWS_EXCEPTION(
+        FileAccessError,
+        WriteRegisterPdf(ToPath(folder), RegisterPrintout(grid, kHeading), OutputRules{}));
     QVERIFY(QFileInfo(folder).isDir());
 }
 
@@ -774,6 +779,51 @@ void PrintingTest::pdfMenuItem() {
     QCOMPARE(window.Prompts().errors.size(), std::size_t{1});
     QVERIFY(
         window.Prompts().errors.front().startsWith(QStringLiteral("A fájl nem hozható létre: ")));
+}
+
+// The PDF never replaces a file of ours: a copy of the current file, or the
+// current file itself through a hard link, under a PDF's name.
+void PrintingTest::pdfKeepsOwnFiles() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenDataFile(window, {{"Alfa", "1" NB "000", "5,00", "12", "2025.01.01"}}));
+    const QString current = window.FilePath(QStringLiteral("reg.dat"));
+    const std::vector<char> dataFile = ReadBytes(current);
+    const QString copy = window.FilePath(QStringLiteral("másolat.pdf"));
+    const QString link = window.FilePath(QStringLiteral("link.pdf"));
+    QVERIFY(QFile::copy(current, copy));
+    std::filesystem::create_hard_link(ToPath(current), ToPath(link));
+
+    for (const QString& target : {copy, link}) {
+        window.Prompts().errors.clear();
+        window.Prompts().pdfFileNames = {target};
+        QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+        QCOMPARE(window.Prompts().errors, OwnFileReport(target));
+        QCOMPARE(ReadBytes(target), dataFile);
+    }
+    QCOMPARE(ReadBytes(current), dataFile);
+}
+
+// The PDF of a protected register is its owner's alone; of an open register
+// it has the default rights of a new file.
+void PrintingTest::pdfOfAProtectedRegisterIsPrivate() {
+    const struct Umask {
+        mode_t kept = ::umask(022);
+        ~Umask() { ::umask(kept); }
+    } umask;
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenDataFile(window, {{"Alfa", "1" NB "000", "5,00", "12", "2025.01.01"}}, "titok"));
+    for (const bool protectedFile : {true, false}) {
+        Files(window.Form()).PasswordSet = protectedFile;
+        const QString pdf = window.FilePath(protectedFile ? QStringLiteral("védett.pdf")
+                                                          : QStringLiteral("nyílt.pdf"));
+        window.Prompts().pdfFileNames = {pdf};
+        QVERIFY(Trigger(window.Form(), "ExportlsPDFbe1"));
+        QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+        QCOMPARE(std::filesystem::status(ToPath(pdf)).permissions(),
+                 protectedFile ? std::filesystem::perms(0600) : std::filesystem::perms(0644));
+    }
 }
 
 void PrintingTest::printMenuItem() {

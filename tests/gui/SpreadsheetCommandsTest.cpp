@@ -73,6 +73,9 @@ class SpreadsheetCommandsTest : public QObject {
     void exportForms();
     void exportRefusedOrFailed_data();
     void exportRefusedOrFailed();
+    void exportKeepsOwnFiles_data();
+    void exportKeepsOwnFiles();
+    void exportOfAProtectedRegisterIsPrivate();
     void importReplacesTheRegister();
     void importNotesAreShownInOneMessage();
     void importRefused_data();
@@ -183,6 +186,77 @@ void SpreadsheetCommandsTest::exportRefusedOrFailed() {
                  qPrintable(window.Prompts().errors.front()));
     }
     QVERIFY(!QFile::exists(name));
+}
+
+void SpreadsheetCommandsTest::exportKeepsOwnFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("emptyFile");
+    QTest::newRow("a copy of the data file")
+        << "másolat.csv" << int(ExportForm::CellTextCsv) << "copy" << false;
+    QTest::newRow("a hard link, as a workbook")
+        << "link.xlsx" << int(ExportForm::Workbook) << "hard link" << false;
+    QTest::newRow("a symbolic link")
+        << "jel.csv" << int(ExportForm::PlainCsv) << "symbolic link" << false;
+    // An empty data file tells by its identity alone.
+    QTest::newRow("a hard link to an empty data file")
+        << "üres.csv" << int(ExportForm::CellTextCsv) << "hard link" << true;
+}
+
+// A file of ours under an export's name: the error report names it, and
+// neither it nor the current file changes.
+void SpreadsheetCommandsTest::exportKeepsOwnFiles() {
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, made);
+    QFETCH(bool, emptyFile);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    const QString current = window.FilePath(QStringLiteral("reg.dat"));
+    if (emptyFile) {
+        QVERIFY(QFile(current).open(QIODevice::WriteOnly));
+        window.Prompts().openFileNames.push_back(current);
+        QVERIFY(Trigger(window.Form(), "Megnyits1"));
+        QCOMPARE(Files(window.Form()).CurrentFileName, ToPath(current));
+    } else {
+        QVERIFY(OpenTwoHoldings(window));
+    }
+    const std::vector<char> dataFile = ReadBytes(current);
+    const QString target = window.FilePath(name);
+    if (made == QStringLiteral("copy")) {
+        QVERIFY(QFile::copy(current, target));
+    } else if (made == QStringLiteral("hard link")) {
+        std::filesystem::create_hard_link(ToPath(current), ToPath(target));
+    } else {
+        std::filesystem::create_symlink(ToPath(current), ToPath(target));
+    }
+
+    window.Prompts().exportFileNames.push_back(
+        ExportFileChoice{target, static_cast<ExportForm>(type)});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+    QCOMPARE(window.Prompts().errors, OwnFileReport(target));
+    QCOMPARE(ReadBytes(current), dataFile);
+    QCOMPARE(ReadBytes(target), dataFile);
+}
+
+// The export holds the names in the clear: of a protected register it is
+// the owner's alone, also over a file that others could read.
+void SpreadsheetCommandsTest::exportOfAProtectedRegisterIsPrivate() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window, "titok"));
+    QVERIFY(Files(window.Form()).PasswordSet);
+    const QString name = window.FilePath(QStringLiteral("export.csv"));
+    WriteBytes(name, {'r', 'e', 'g', 'i'});
+    std::filesystem::permissions(ToPath(name), std::filesystem::perms(0644));
+
+    window.Prompts().exportFileNames.push_back(ExportFileChoice{name, ExportForm::CellTextCsv});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(std::filesystem::status(ToPath(name)).permissions(),
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    QVERIFY(ReadBytes(name).size() > 4);
 }
 
 void SpreadsheetCommandsTest::importReplacesTheRegister() {
