@@ -23,6 +23,9 @@ class FileErrorCategoryImpl : public std::error_category {
         switch (static_cast<FileError>(value)) {
             case FileError::NotRegularFile:
                 return "nem közönséges fájl";
+            case FileError::UntrustedLink:
+                return "más felhasználó szimbolikus linkje egy mindenki által írható közös "
+                       "mappában";
         }
         return "ismeretlen hiba";
     }

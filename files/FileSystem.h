@@ -23,6 +23,12 @@ enum class FileError {
     // socket) where a file is read or replaced. Its message is the reason
     // that the error reports show: "nem közönséges fájl".
     NotRegularFile = 1,
+    // A symbolic link on the way to a file that is replaced, which another
+    // user planted in a shared folder (world-writable, with the sticky bit,
+    // as /tmp): it is not followed, so that no other user chooses where a
+    // save writes. "más felhasználó szimbolikus linkje egy mindenki által
+    // írható közös mappában"
+    UntrustedLink = 2,
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -92,7 +98,11 @@ class FileSystem {
 
     // The file that a save to `path` replaces: `path` itself, or the file
     // that a symbolic link there points to, through every link, so that the
-    // link stays a link. Where that file exists it must be a regular file
+    // link stays a link. A link on the way (at the end or in the place of a
+    // folder) that another user planted in a shared folder, world-writable
+    // with the sticky bit, is not followed: FileError::UntrustedLink, unless
+    // the link is the user's own or the folder owner's. Where that file
+    // exists it must be a regular file
     // (else FileError::NotRegularFile) that the user may write (else the
     // system's reason, such as errc::permission_denied). By default `path`.
     virtual std::error_code ResolveTarget(const std::filesystem::path& path,

@@ -85,8 +85,19 @@ Settings ReadSettings(const fs::path& settingsPath, std::string* message) {
     return settings;
 }
 
+namespace {
+
+std::string WriteErrorText(const fs::path& path, std::error_code code) {
+    if (code == FileError::UntrustedLink) {
+        return std::string(kSettingsLinkRefusedMessage) + PathText(path) + ": " + code.message();
+    }
+    return "Unable to write to " + PathText(path);
+}
+
+}  // namespace
+
 SettingsWriteError::SettingsWriteError(const fs::path& path, std::error_code code)
-    : std::runtime_error("Unable to write to " + PathText(path)), path_(path), code_(code) {}
+    : std::runtime_error(WriteErrorText(path, code)), path_(path), code_(code) {}
 
 void WriteSettings(const fs::path& settingsPath, const Settings& settings, FileSystem& files) {
     IniFile ini;

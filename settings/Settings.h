@@ -117,6 +117,10 @@ inline constexpr std::string_view kSettingsTooLargeMessage =
     "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások érvényesek: ";
 
 // "Unable to write to %s", with the settings file's path; code() tells why.
+// A link on the way that is not followed (FileError::UntrustedLink) says so:
+// kSettingsLinkRefusedMessage, the path, ": " and the reason.
+inline constexpr std::string_view kSettingsLinkRefusedMessage = "A beállítások nem menthetők: ";
+
 class SettingsWriteError : public std::runtime_error {
   public:
     SettingsWriteError(const std::filesystem::path& path, std::error_code code);
