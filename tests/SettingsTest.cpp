@@ -336,10 +336,36 @@ TEST_F(SettingsFile, WhatCantBeReadIsNotReplaced) {
     GTEST_SKIP() << "needs a named pipe in the file system";
 #else
     ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-    EXPECT_EQ(ReadSettings(path_), Settings{});
+    std::string message;
+    EXPECT_EQ(ReadSettings(path_, &message), Settings{});
+    EXPECT_EQ(message,
+              "A beállításfájl nem közönséges fájl, ezért az alapbeállítások érvényesek: " +
+                  path_.string());
     EXPECT_THROW(WriteSettings(path_, Settings{}), SettingsWriteError);
     EXPECT_TRUE(fs::is_fifo(path_));
 #endif
+}
+
+// Where the environment names no settings folder, there is no settings file
+// (an empty path): the defaults hold without a word, as for a missing file,
+// and saving is refused with a message, writing nothing, not even in the
+// working folder.
+TEST_F(SettingsFile, NoSettingsFileGivesTheDefaultsAndRefusesSaving) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    std::string message = "left over";
+    EXPECT_EQ(ReadSettings({}, &message), Settings{});
+    EXPECT_EQ(message, "");
+    try {
+        Belltsokmentse1Click(Settings{.InterestTaxPercent = 7}, {});
+        ADD_FAILURE() << "saved";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "A beállítások nem menthetők: nincs beállításfájl, mert a környezet nem nevez "
+                  "meg beállításmappát.");
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 // A settings file larger than 1 MiB (a sparse one of 2 GiB here, so nothing

@@ -379,13 +379,19 @@ TEST(PlantedLinks, ImportAndExportDoNotFollowAnotherUsersLinkInASharedFolder) {
     }
 }
 
+// Writes the data file p.dat into the companion's folder and exports it while
+// no settings file is there.
+RunResult ExportWithTheDefaults(const TempFolder& folder, const fs::path& cli) {
+    WriteDataFile(folder / "p.dat", {{"Kötvény", "100000", "10,00", "12", "2024.01.15"}});
+    return RunProgram({cli.string(), "export", "p.dat"}, folder.path());
+}
+
 // A settings file larger than 1 MiB is not read (a sparse 2 GiB file here): the
 // defaults hold, and standard error says why, once, before the command's work.
 TEST(SpecialFiles, AnOversizedSettingsFileGivesTheDefaultsAndSaysSo) {
     TempFolder folder;
     const fs::path cli = PlaceCli(folder.path());
-    WriteDataFile(folder / "p.dat", {{"Kötvény", "100000", "10,00", "12", "2024.01.15"}});
-    const RunResult plain = RunProgram({cli.string(), "export", "p.dat"}, folder.path());
+    const RunResult plain = ExportWithTheDefaults(folder, cli);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
 
     // Read, the tax of 50 % would change the yields.
@@ -397,6 +403,24 @@ TEST(SpecialFiles, AnOversizedSettingsFileGivesTheDefaultsAndSaysSo) {
     EXPECT_EQ(result.err,
               "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások "
               "érvényesek: " +
+                  (folder / "valdorinka.ini").string() + "\n");
+}
+
+// A FIFO as the settings file is not waited for: the defaults hold, and
+// standard error says why.
+TEST(SpecialFiles, AFifoAsTheSettingsFileGivesTheDefaultsAndSaysSo) {
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    const RunResult plain = ExportWithTheDefaults(folder, cli);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+    ASSERT_EQ(::mkfifo((folder / "valdorinka.ini").c_str(), 0600), 0);
+    const RunResult result =
+        RunProgram({"timeout", "20", cli.string(), "export", "p.dat"}, folder.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(result.err,
+              "A beállításfájl nem közönséges fájl, ezért az alapbeállítások érvényesek: " +
                   (folder / "valdorinka.ini").string() + "\n");
 }
 
