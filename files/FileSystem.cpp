@@ -25,6 +25,9 @@ class FileErrorCategoryImpl : public std::error_category {
                 return "nem közönséges fájl";
             case FileError::LockedByAnotherProgram:
                 return "";
+            case FileError::UntrustedLink:
+                return "más felhasználó szimbolikus linkje egy mindenki által írható közös "
+                       "mappában";
         }
         return "ismeretlen hiba";
     }

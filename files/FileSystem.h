@@ -27,6 +27,12 @@ enum class FileError {
     // A file that another program keeps locked, which a save does not wait
     // for. Its message is empty: the step's message says it all.
     LockedByAnotherProgram = 2,
+    // A symbolic link on the way to a file that is replaced, which another
+    // user planted in a shared folder (world-writable, with the sticky bit,
+    // as /tmp): it is not followed, so that no other user chooses where a
+    // save writes. "más felhasználó szimbolikus linkje egy mindenki által
+    // írható közös mappában"
+    UntrustedLink = 3,
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -107,7 +113,11 @@ class FileSystem {
 
     // The file that a save to `path` replaces: `path` itself, or the file
     // that a symbolic link there points to, through every link, so that the
-    // link stays a link. Where that file exists it must be a regular file
+    // link stays a link. A link on the way (at the end or in the place of a
+    // folder) that another user planted in a shared folder, world-writable
+    // with the sticky bit, is not followed: FileError::UntrustedLink, unless
+    // the link is the user's own or the folder owner's. Where that file
+    // exists it must be a regular file
     // (else FileError::NotRegularFile) that the user may write (else the
     // system's reason, such as errc::permission_denied; a file without any
     // write bit counts as read-only for root too). By default `path`.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,81 @@ std::string ProcFdPath(int fd) {
 bool HaveProcFd() {
     static const bool have = ::access("/proc/self/fd", X_OK) == 0;
     return have;
+}
+
+// Whether the link `link`, found in the folder `folder`, may be followed by
+// this user: in a shared folder (world-writable, with the sticky bit, as
+// /tmp) only a link of the user's own or of the folder's owner is, as the
+// system itself allows where it guards shared folders. A link that another
+// user planted there would otherwise choose the file that a save replaces.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return link.st_uid == ::geteuid() || (folder.st_mode & kShared) != kShared ||
+           link.st_uid == folder.st_uid;
+}
+
+// `path` with every symbolic link on its way followed, name by name, each
+// only where MayFollow allows it (else FileError::UntrustedLink). The part
+// from the first name that does not exist yet is kept as it is written, so
+// that a link to a file still to be made is followed as well.
+std::error_code FollowLinks(const std::filesystem::path& path, std::filesystem::path& resolved) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    if (error) {
+        return error;
+    }
+    const std::filesystem::path names = whole.relative_path();
+    std::deque<std::filesystem::path> rest(names.begin(), names.end());
+    resolved = whole.root_path();
+    int hops = 0;
+    while (!rest.empty()) {
+        const std::filesystem::path name = std::move(rest.front());
+        rest.pop_front();
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            resolved = resolved.parent_path();  // `resolved` holds no link
+            continue;
+        }
+        const std::filesystem::path next = resolved / name;
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0) {
+            if (errno != ENOENT) {
+                return LastError();
+            }
+            resolved = next;
+            for (const std::filesystem::path& later : rest) {
+                resolved /= later;
+            }
+            resolved = resolved.lexically_normal();
+            return {};
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            resolved = next;
+            continue;
+        }
+        struct stat folder {};
+        if (::stat(resolved.c_str(), &folder) != 0) {
+            return LastError();
+        }
+        if (!MayFollow(info, folder)) {
+            return make_error_code(FileError::UntrustedLink);
+        }
+        if (++hops > kMaxLinkHops) {
+            return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        }
+        const std::filesystem::path to = std::filesystem::read_symlink(next, error);
+        if (error) {
+            return error;
+        }
+        if (to.is_absolute()) {
+            resolved = to.root_path();
+        }
+        const std::filesystem::path further = to.relative_path();
+        rest.insert(rest.begin(), further.begin(), further.end());
+    }
+    return {};
 }
 
 class SystemFile : public WritableFile {
@@ -387,26 +463,15 @@ class SystemFileSystemImpl : public FileSystem {
 
     std::error_code ResolveTarget(const std::filesystem::path& path,
                                   std::filesystem::path& target) override {
-        target = path;
-        std::error_code error;
-        if (std::filesystem::is_symlink(path, error)) {
-            // Link by link, so that a link whose target does not exist yet is
-            // followed as well: the save creates that file and the link stays.
-            for (int hops = 0; std::filesystem::is_symlink(target, error); ++hops) {
-                if (hops == kMaxLinkHops) {
-                    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
-                }
-                const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-                if (error) {
-                    return error;
-                }
-                target = next.is_absolute() ? next : target.parent_path() / next;
-            }
-            target = std::filesystem::weakly_canonical(target, error);
-            if (error) {
-                return error;
-            }
+        // Every link on the way is checked, in the folders as well, since the
+        // system follows those of a name it is given without asking.
+        std::filesystem::path resolved;
+        if (const std::error_code error = FollowLinks(path, resolved)) {
+            return error;
         }
+        // A link at the end is replaced by its target, so the link stays.
+        std::error_code error;
+        target = std::filesystem::is_symlink(path, error) ? resolved : path;
         struct stat info {};
         if (::stat(target.c_str(), &info) != 0) {
             return errno == ENOENT ? std::error_code() : LastError();

@@ -65,12 +65,16 @@ Settings ReadSettings(const fs::path& settingsPath, std::string* message) {
     }
     IniFile ini;
     try {
-        ini = IniFile::Load(settingsPath);
+        if (!settingsPath.empty()) {
+            ini = IniFile::Load(settingsPath);
+        }
     } catch (const fs::filesystem_error& error) {
         // A file that can't be read gives the defaults, as a missing one does;
-        // one too large to be a settings file is worth a word.
+        // one too large to be a settings file, or no file at all, is worth a word.
         if (message != nullptr && error.code() == std::errc::file_too_large) {
             *message = std::string(kSettingsTooLargeMessage) + PathText(settingsPath);
+        } else if (message != nullptr && error.code() == FileError::NotRegularFile) {
+            *message = std::string(kSettingsNotAFileMessage) + PathText(settingsPath);
         }
     }
     Settings settings;
@@ -85,10 +89,27 @@ Settings ReadSettings(const fs::path& settingsPath, std::string* message) {
     return settings;
 }
 
+namespace {
+
+std::string WriteErrorText(const fs::path& path, std::error_code code) {
+    if (path.empty()) {
+        return std::string(kNoSettingsFileMessage);
+    }
+    if (code == FileError::UntrustedLink) {
+        return std::string(kSettingsNotSavedMessage) + PathText(path) + ": " + code.message();
+    }
+    return "Unable to write to " + PathText(path);
+}
+
+}  // namespace
+
 SettingsWriteError::SettingsWriteError(const fs::path& path, std::error_code code)
-    : std::runtime_error("Unable to write to " + PathText(path)), path_(path), code_(code) {}
+    : std::runtime_error(WriteErrorText(path, code)), path_(path), code_(code) {}
 
 void WriteSettings(const fs::path& settingsPath, const Settings& settings, FileSystem& files) {
+    if (settingsPath.empty()) {
+        throw SettingsWriteError(settingsPath, std::make_error_code(std::errc::invalid_argument));
+    }
     IniFile ini;
     try {
         ini = IniFile::Load(settingsPath, files);

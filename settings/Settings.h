@@ -107,9 +107,11 @@ inline constexpr std::array<SettingDefinition, 5> SettingsTable = {{
 std::filesystem::path SettingsPathFor(const std::filesystem::path& executablePath);
 
 // The settings in the file; each missing or unreadable key, and a missing or
-// unreadable file, gives that setting's default. Nothing is written. A file
-// larger than 1 MiB is not read at all: the defaults hold, and when `message`
-// is given it gets the text that tells the user so (kSettingsTooLargeMessage
+// unreadable file, gives that setting's default, as an empty path (no
+// settings file) does. Nothing is written. A file larger than 1 MiB, and
+// something that is not a regular file (a FIFO, a folder), is not read at
+// all: the defaults hold, and when `message` is given it gets the text that
+// tells the user so (kSettingsTooLargeMessage or kSettingsNotAFileMessage,
 // and the path); otherwise it is left empty.
 Settings ReadSettings(const std::filesystem::path& settingsPath, std::string* message = nullptr);
 
@@ -117,6 +119,19 @@ inline constexpr std::string_view kSettingsTooLargeMessage =
     "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások érvényesek: ";
 
 // "Unable to write to %s", with the settings file's path; code() tells why.
+// A link on the way that is not followed (FileError::UntrustedLink) says so:
+// kSettingsNotSavedMessage, the path, ": " and the reason; an empty path (no
+// settings file) gives kNoSettingsFileMessage.
+inline constexpr std::string_view kSettingsNotAFileMessage =
+    "A beállításfájl nem közönséges fájl, ezért az alapbeállítások érvényesek: ";
+
+// The start of the refusals to save the settings.
+inline constexpr std::string_view kSettingsNotSavedMessage = "A beállítások nem menthetők: ";
+// Where there is no settings file (an empty path).
+inline constexpr std::string_view kNoSettingsFileMessage =
+    "A beállítások nem menthetők: nincs beállításfájl, mert a környezet nem nevez meg "
+    "beállításmappát.";
+
 class SettingsWriteError : public std::runtime_error {
   public:
     SettingsWriteError(const std::filesystem::path& path, std::error_code code);
@@ -133,7 +148,8 @@ class SettingsWriteError : public std::runtime_error {
 // writtenWhenDefault left out while it has its default and the file lacks
 // it), keeping everything else in the file, in one replacement of the file
 // (as IniFile::Save does it): all the keys are written, or, when the file
-// can't be written, none, and SettingsWriteError is thrown. A file that is there but
+// can't be written, none, and SettingsWriteError is thrown; so it is where
+// there is no settings file (an empty path). A file that is there but
 // can't be read (too large included) is not replaced.
 void WriteSettings(const std::filesystem::path& settingsPath, const Settings& settings,
                    FileSystem& files = SystemFileSystem());

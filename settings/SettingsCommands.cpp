@@ -49,6 +49,13 @@ void Betszn1Click(Settings& settings, std::optional<Color> chosen) noexcept {
 }
 
 void Belltsokmentse1Click(const Settings& settings, const std::filesystem::path& settingsPath) {
+    // A link on the way that may not be followed refuses the save before a
+    // missing folder is created through it; the write reports anything else.
+    std::filesystem::path target;
+    if (const std::error_code error = SystemFileSystem().ResolveTarget(settingsPath, target);
+        error == FileError::UntrustedLink) {
+        throw SettingsWriteError(settingsPath, error);
+    }
     CreateSettingsFolder(settingsPath);
     WriteSettings(settingsPath, settings);
 }

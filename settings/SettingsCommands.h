@@ -44,7 +44,8 @@ void Httrszn1Click(Settings& settings, std::optional<Color> chosen) noexcept;
 void Betszn1Click(Settings& settings, std::optional<Color> chosen) noexcept;
 
 // "Beállítások mentése": WriteSettings to the settings file, creating its
-// folder when missing.
+// folder when missing. A link on the way that may not be followed (see
+// FileSystem::ResolveTarget) throws SettingsWriteError before anything is made.
 void Belltsokmentse1Click(const Settings& settings, const std::filesystem::path& settingsPath);
 
 }  // namespace valdorinka

@@ -154,7 +154,7 @@ fs::path SettingsPathForProgram(const fs::path& executablePath, const SettingsPl
     }
     const fs::path userFolder = UserSettingsFolder(facts);
     if (userFolder.empty()) {
-        return beside;
+        return {};  // not the program's folder of the system: no settings file
     }
     return userFolder / beside.filename();
 }

@@ -15,8 +15,9 @@
 //
 // The configuration folder is $XDG_CONFIG_HOME/valdorinka when that variable
 // holds an absolute path, else $HOME/.config/valdorinka (on Windows
-// %APPDATA%\valdorinka). Where none of these is known, the file beside the
-// program is the only one there is.
+// %APPDATA%\valdorinka). Where none of these is known, there is no settings
+// file: the defaults hold and saving them is refused, rather than a file
+// being kept in a folder of the system's programs.
 
 #include <filesystem>
 #include <functional>
@@ -41,7 +42,8 @@ SettingsPlaceFacts SystemSettingsPlaceFacts();
 // SettingsPathFor(executablePath) where the program's folder is its user's
 // own (writable, and not one of the system's program folders), else a file
 // of that name in the user's settings folder of this program (ending in
-// "valdorinka"), when the environment names one.
+// "valdorinka"), when the environment names one; else an empty path, which
+// stands for no settings file (see ReadSettings and WriteSettings).
 std::filesystem::path SettingsPathForProgram(const std::filesystem::path& executablePath,
                                              const SettingsPlaceFacts& facts);
 std::filesystem::path SettingsPathForProgram(const std::filesystem::path& executablePath);

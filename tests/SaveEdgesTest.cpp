@@ -242,6 +242,71 @@ TEST_F(SaveEdges, TheOwnerGroupAndRightsAreKept) {
     EXPECT_EQ(ReadBytes(path), Version(kSecond));
 }
 
+// A link in a shared folder (world-writable, with the sticky bit, as /tmp)
+// is followed only when it is the user's own or the folder owner's: a link
+// planted there by another user does not steer a save into a folder of that
+// user's choosing, neither as the file's name, nor as a folder on its way,
+// nor at the end of a link of the user's own.
+TEST_F(SaveEdges, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", 01777, 0, testing::kNobody, false},
+        {"the user's own link there", 01777, 0, 0, true},
+        {"the folder owner's link", 01777, testing::kNobody, testing::kNobody, true},
+        {"a world-writable folder without the sticky bit", 0777, 0, testing::kNobody, true},
+        {"a sticky folder that only its owner may write", 01755, 0, testing::kNobody, true},
+    };
+    const fs::path shared = folder / "shared";
+    const fs::path aim = folder / "private" / "target.dat";
+    fs::create_directory(folder / "private");
+    ASSERT_EQ(::chmod((folder / "private").c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        fs::create_directory(shared);
+        fs::create_symlink("../private/target.dat", shared / "link.dat");
+        fs::create_symlink("../private", shared / "dir");
+        fs::create_symlink("shared/link.dat", folder / "outer.dat");
+        for (const char* link : {"link.dat", "dir"}) {
+            ASSERT_EQ(::lchown((shared / link).c_str(), c.linkOwner, c.linkOwner), 0);
+        }
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        for (const fs::path& path :
+             {shared / "link.dat", shared / "dir" / "target.dat", folder / "outer.dat"}) {
+            const std::string where = std::string(c.what) + ", " + path.string();
+            RegisterGrid grid;
+            PutHolding(grid, 0, kFirst);
+            state.CurrentFileName = path;
+            try {
+                EXPECT_EQ(SaveDataFile(state, grid, true, kYear), SaveOutcome::Saved) << where;
+                EXPECT_TRUE(c.followed) << where << ": saved";
+                EXPECT_EQ(ReadBytes(aim), Version(kFirst)) << where;
+            } catch (const DataFileError& error) {
+                EXPECT_FALSE(c.followed) << where << ": " << error.what();
+                EXPECT_EQ(std::string(error.what()),
+                          "A fájl nem írható: " + path.string() +
+                              ": más felhasználó szimbolikus linkje egy mindenki által írható "
+                              "közös mappában")
+                    << where;
+                EXPECT_EQ(error.code(), FileError::UntrustedLink) << where;
+                EXPECT_FALSE(fs::exists(aim)) << where;
+            }
+            fs::remove(aim);
+        }
+        EXPECT_TRUE(fs::is_empty(folder / "private")) << c.what << ": no backup, no temporary";
+        fs::remove_all(shared);
+        fs::remove(folder / "outer.dat");
+    }
+}
+
 // A save removes what killed saves left beside it, and nothing else: a name
 // of ours (made by TemporaryFileName) on a regular file of the user saving
 // that no running save holds. Not a temporary file that a running save holds

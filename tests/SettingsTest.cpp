@@ -336,10 +336,36 @@ TEST_F(SettingsFile, WhatCantBeReadIsNotReplaced) {
     GTEST_SKIP() << "needs a named pipe in the file system";
 #else
     ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-    EXPECT_EQ(ReadSettings(path_), Settings{});
+    std::string message;
+    EXPECT_EQ(ReadSettings(path_, &message), Settings{});
+    EXPECT_EQ(message,
+              "A beállításfájl nem közönséges fájl, ezért az alapbeállítások érvényesek: " +
+                  path_.string());
     EXPECT_THROW(WriteSettings(path_, Settings{}), SettingsWriteError);
     EXPECT_TRUE(fs::is_fifo(path_));
 #endif
+}
+
+// Where the environment names no settings folder, there is no settings file
+// (an empty path): the defaults hold without a word, as for a missing file,
+// and saving is refused with a message, writing nothing, not even in the
+// working folder.
+TEST_F(SettingsFile, NoSettingsFileGivesTheDefaultsAndRefusesSaving) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    std::string message = "left over";
+    EXPECT_EQ(ReadSettings({}, &message), Settings{});
+    EXPECT_EQ(message, "");
+    try {
+        Belltsokmentse1Click(Settings{.InterestTaxPercent = 7}, {});
+        ADD_FAILURE() << "saved";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "A beállítások nem menthetők: nincs beállításfájl, mert a környezet nem nevez "
+                  "meg beállításmappát.");
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 // A settings file larger than 1 MiB (a sparse one of 2 GiB here, so nothing
@@ -386,6 +412,41 @@ TEST_F(SettingsFile, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(outcome, "");
     EXPECT_EQ(ReadBytes(path_), previous);
     EXPECT_EQ(ReadSettings(path_).InterestTaxPercent, 20);
+}
+
+// "Beállítások mentése" follows no link that another user planted in a shared
+// folder (world-writable, sticky, as /tmp): not one in the settings file's
+// place, nor one in the place of a folder on its way, through which the
+// missing settings folder would be created in a folder of that user's choosing.
+TEST_F(SettingsFile, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    const fs::path shared = folder_ / "shared";
+    const fs::path aim = folder_ / "private";
+    fs::create_directory(shared);
+    fs::create_directory(aim);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(aim.c_str(), 0700), 0);
+    fs::create_symlink("../private/valdorinka.ini", shared / "valdorinka.ini");
+    fs::create_symlink("../private", shared / "config");
+    for (const char* link : {"valdorinka.ini", "config"}) {
+        ASSERT_EQ(::lchown((shared / link).c_str(), testing::kNobody, testing::kNobody), 0);
+    }
+    for (const fs::path& path :
+         {shared / "valdorinka.ini", shared / "config" / "valdorinka" / "valdorinka.ini"}) {
+        try {
+            Belltsokmentse1Click(Settings{.InterestTaxPercent = 7}, path);
+            ADD_FAILURE() << path << ": saved";
+        } catch (const SettingsWriteError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "A beállítások nem menthetők: " + path.string() +
+                          ": más felhasználó szimbolikus linkje egy mindenki által írható "
+                          "közös mappában");
+            EXPECT_EQ(error.code(), FileError::UntrustedLink);
+        }
+        EXPECT_TRUE(fs::is_empty(aim)) << path;
+    }
 }
 #endif
 

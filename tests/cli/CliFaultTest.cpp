@@ -324,6 +324,17 @@ TEST_F(SaveFault, ADataFileLockedByAnotherProgramFailsAtOnce) {
     ExpectFiles(Version::V2, Version::V1);
 }
 
+// A run of the companion that is refused: its arguments and the path that
+// its message names.
+struct RefusedRun {
+    const char* what;
+    std::vector<std::string> args;
+    std::string reported;
+};
+
+constexpr const char* kOneRowCsv =
+    "Megnevezés;Névérték;Kamat;Hó;Indul\r\nA;1000;5,25;12;2024.01.15\r\n";
+
 // A FIFO as the data file, the CSV or the import target is refused at once
 // with the reason; without O_NONBLOCK the program would wait in open() for a
 // writer forever (`timeout` ends it then, and the test fails).
@@ -331,14 +342,9 @@ TEST(SpecialFiles, AFifoIsRefusedWithoutBlocking) {
     TempFolder folder;
     const fs::path cli = PlaceCli(folder.path());
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
-    WriteText(folder / "one.csv",
-              "Megnevezés;Névérték;Kamat;Hó;Indul\r\nA;1000;5,25;12;2024.01.15\r\n");
+    WriteText(folder / "one.csv", kOneRowCsv);
     const std::string real = fs::canonical(folder.path()).string();
-    const struct {
-        const char* what;
-        std::vector<std::string> args;
-        std::string reported;  // the path the message names
-    } cases[] = {
+    const RefusedRun cases[] = {
         {"the data file of export", {"export", "fifo"}, "fifo"},
         {"the CSV of import", {"import", "fifo", "target.dat"}, "fifo"},
         {"the target of import", {"import", "one.csv", "fifo"}, real + "/fifo"},
@@ -356,13 +362,60 @@ TEST(SpecialFiles, AFifoIsRefusedWithoutBlocking) {
     }
 }
 
+// Run as root, neither import nor export follows a link that another user
+// planted in a shared folder (world-writable, sticky, as /tmp) into a folder
+// of root's own: the write is refused with the reason, and nothing is made
+// there.
+TEST(PlantedLinks, ImportAndExportDoNotFollowAnotherUsersLinkInASharedFolder) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    WriteDataFile(folder / "p.dat", {{"Kötvény", "100000", "10,00", "12", "2024.01.15"}});
+    WriteText(folder / "one.csv", kOneRowCsv);
+    fs::create_directory(folder / "private");
+    fs::create_directory(folder / "shared");
+    ASSERT_EQ(::chmod((folder / "private").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((folder / "shared").c_str(), 01777), 0);
+    for (const char* name : {"out.csv", "in.dat"}) {
+        const fs::path link = folder / "shared" / name;
+        fs::create_symlink(fs::path("../private") / name, link);
+        ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    }
+    const std::string real = fs::canonical(folder.path()).string();
+    const RefusedRun cases[] = {
+        {"the output of export",
+         {"export", "p.dat", "--output", "shared/out.csv"},
+         "shared/out.csv"},
+        {"the target of import", {"import", "one.csv", "shared/in.dat"}, real + "/shared/in.dat"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {cli.string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult result = RunProgram(argv, folder.path());
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.err, "A fájl nem írható: " + c.reported +
+                                  ": más felhasználó szimbolikus linkje egy mindenki által írható "
+                                  "közös mappában.\n")
+            << c.what;
+        EXPECT_TRUE(fs::is_empty(folder / "private")) << c.what;
+    }
+}
+
+// Writes the data file p.dat into the companion's folder and exports it while
+// no settings file is there.
+RunResult ExportWithTheDefaults(const TempFolder& folder, const fs::path& cli) {
+    WriteDataFile(folder / "p.dat", {{"Kötvény", "100000", "10,00", "12", "2024.01.15"}});
+    return RunProgram({cli.string(), "export", "p.dat"}, folder.path());
+}
+
 // A settings file larger than 1 MiB is not read (a sparse 2 GiB file here): the
 // defaults hold, and standard error says why, once, before the command's work.
 TEST(SpecialFiles, AnOversizedSettingsFileGivesTheDefaultsAndSaysSo) {
     TempFolder folder;
     const fs::path cli = PlaceCli(folder.path());
-    WriteDataFile(folder / "p.dat", {{"Kötvény", "100000", "10,00", "12", "2024.01.15"}});
-    const RunResult plain = RunProgram({cli.string(), "export", "p.dat"}, folder.path());
+    const RunResult plain = ExportWithTheDefaults(folder, cli);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
 
     // Read, the tax of 50 % would change the yields.
@@ -374,6 +427,24 @@ TEST(SpecialFiles, AnOversizedSettingsFileGivesTheDefaultsAndSaysSo) {
     EXPECT_EQ(result.err,
               "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások "
               "érvényesek: " +
+                  (folder / "valdorinka.ini").string() + "\n");
+}
+
+// A FIFO as the settings file is not waited for: the defaults hold, and
+// standard error says why.
+TEST(SpecialFiles, AFifoAsTheSettingsFileGivesTheDefaultsAndSaysSo) {
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    const RunResult plain = ExportWithTheDefaults(folder, cli);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+    ASSERT_EQ(::mkfifo((folder / "valdorinka.ini").c_str(), 0600), 0);
+    const RunResult result =
+        RunProgram({"timeout", "20", cli.string(), "export", "p.dat"}, folder.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(result.err,
+              "A beállításfájl nem közönséges fájl, ezért az alapbeállítások érvényesek: " +
                   (folder / "valdorinka.ini").string() + "\n");
 }
 

@@ -304,6 +304,7 @@ settings-unwritable)
         as_user=()
         chmod a-w "$bin"
     fi
+    unprivileged=("${as_user[@]}")
     # The user's own environment: a home without a configuration folder yet.
     as_user=(env -u XDG_CONFIG_HOME -u LD_LIBRARY_PATH HOME="$home" "${as_user[@]}")
     before=$(ls -A "$bin")
@@ -332,6 +333,24 @@ settings-unwritable)
         fail "the installed valdorinka-cli did not read the tax 15 from $config:" "$read_tax"
     echo "valdorinka-cli reads the tax from there: $(tail -n 1 <<<"$read_tax")"
     [ "$(ls -A "$bin")" = "$before" ] || fail "the companion left files in $bin:" "$(ls -A "$bin")"
+
+    # Where the environment names no configuration folder (no absolute
+    # XDG_CONFIG_HOME or HOME), there is no settings file: saving is refused
+    # with a message and nothing is written, and the companion takes the
+    # defaults (the tax 0) without a word.
+    no_folder=(env -u XDG_CONFIG_HOME -u LD_LIBRARY_PATH HOME=relative "${unprivileged[@]}")
+    status=0
+    refused=$("${no_folder[@]}" "$writer" "$bin/valdorinka" 15) || status=$?
+    expected='A beállítások nem menthetők: nincs beállításfájl, mert a környezet nem nevez meg beállításmappát.'
+    ((status == 1)) && [ "$refused" = "$expected" ] ||
+        fail "saving the settings without a configuration folder: exit code $status:" "$refused"
+    [ "$(ls -A "$bin")" = "$before" ] || fail "the refused save left files in $bin:" "$(ls -A "$bin")"
+    status=0
+    untaxed=$("${no_folder[@]}" "$bin/valdorinka-cli" export "$home/in.dat" 2>"$home/err") || status=$?
+    ((status == 0)) && [ "$untaxed" = "$("${as_user[@]}" "$bin/valdorinka-cli" export "$home/in.dat" --tax 0)" ] &&
+        [ ! -s "$home/err" ] ||
+        fail "valdorinka-cli without a configuration folder (exit code $status):" "$untaxed" "$(cat "$home/err")"
+    echo "without a configuration folder: $refused"
 
     written_to=$("${as_user[@]}" "$writer" "$writable/valdorinka") ||
         fail "writing the settings beside $writable/valdorinka failed"
