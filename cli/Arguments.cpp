@@ -42,7 +42,10 @@ constexpr std::array<OptionDefinition, 12> kOptions = {{
      "Export esetén a sérült fájl minden ép tételét kiírja, és a\n"
      "szabványos hibakimeneten megmondja, hány bájt nem\n"
      "olvasható a fájl végén; ilyenkor a kilépési kód 1. Ép\n"
-     "fájlnál ugyanaz, mint a kapcsoló nélkül."},
+     "fájlnál ugyanaz, mint a kapcsoló nélkül. A tételt, amelynek\n"
+     "lejárata nem számítható ki, a számított mezők nélkül írja\n"
+     "ki, és a szabványos hibakimeneten megnevezi; a kilépési kód\n"
+     "ekkor is 1."},
     {"--allow-empty", Option::AllowEmpty, "",
      "Import esetén a tétel nélküli CSV fájl is beolvasható: üres\n"
      "nyilvántartást ment a FÁJL helyére."},

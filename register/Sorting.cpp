@@ -254,9 +254,11 @@ void ExchangeSort(Grid& grid, int column) {
     }
 }
 
-Outcome<RowsCheck> Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent,
-                          int currentYear) {
-    Outcome<RowsCheck> check = CheckAndRecalculate(grid, interestTaxPercent, currentYear);
+namespace {
+
+// The exchange sort of a register that passed the completeness check, then the
+// cursor on the name cell of row 0 and row 0 at the top.
+Outcome<RowsCheck> SortChecked(Grid& grid, int column, Outcome<RowsCheck> check) {
     if (check == RowsCheck::Refused) {
         return check;
     }
@@ -264,6 +266,17 @@ Outcome<RowsCheck> Rendez(Grid& grid, int column, std::uint8_t interestTaxPercen
     grid.SetCursor({ColName, 0});
     grid.SetTopRow(0);
     return check;
+}
+
+}  // namespace
+
+Outcome<RowsCheck> Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent,
+                          int currentYear) {
+    return SortChecked(grid, column, CheckAndRecalculate(grid, interestTaxPercent, currentYear));
+}
+
+Outcome<RowsCheck> SortComputed(Grid& grid, int column) {
+    return SortChecked(grid, column, CheckRowsComplete(grid));
 }
 
 }  // namespace valdorinka

@@ -19,6 +19,13 @@ namespace valdorinka {
 // nothing was sorted.
 Outcome<RowsCheck> Rendez(Grid& grid, int column, std::uint8_t interestTaxPercent, int currentYear);
 
+// The same for a register whose computed columns have just been computed, row
+// by row, by a salvage: the completeness check, the exchange sort, the cursor,
+// without the recalculation, which would stop at a holding whose maturity
+// can't be computed (the salvage left its computed cells empty, which sort
+// last).
+Outcome<RowsCheck> SortComputed(Grid& grid, int column);
+
 // The exchange sort alone. Every pair i < j is tested once, in the order
 // i = 0..997, j = i+1..998, on the keys as they stand after the exchanges
 // before it; equal keys never exchange. A number cell that can't be read

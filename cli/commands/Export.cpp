@@ -42,8 +42,11 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         return kExitFailed;
     }
     if (invocation.sortColumn) {
+        // A salvage has computed every holding it could, with the same rate.
         const Outcome<RowsCheck> sorted =
-            Rendez(grid, *invocation.sortColumn, context.interestTaxPercent, context.currentYear);
+            invocation.salvage ? SortComputed(grid, *invocation.sortColumn)
+                               : Rendez(grid, *invocation.sortColumn, context.interestTaxPercent,
+                                        context.currentYear);
         if (sorted == RowsCheck::Refused) {
             ReportRefusal(sorted.refusal, context);
             return kExitFailed;

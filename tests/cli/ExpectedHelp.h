@@ -74,7 +74,10 @@ Kapcsolók:
   --salvage         Export esetén a sérült fájl minden ép tételét kiírja, és a
                     szabványos hibakimeneten megmondja, hány bájt nem
                     olvasható a fájl végén; ilyenkor a kilépési kód 1. Ép
-                    fájlnál ugyanaz, mint a kapcsoló nélkül.
+                    fájlnál ugyanaz, mint a kapcsoló nélkül. A tételt, amelynek
+                    lejárata nem számítható ki, a számított mezők nélkül írja
+                    ki, és a szabványos hibakimeneten megnevezi; a kilépési kód
+                    ekkor is 1.
   --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
                     nyilvántartást ment a FÁJL helyére.
   --from ÉÉÉÉ.HH    A schedule első hónapja (például 2027.03); alapesetben a

@@ -250,6 +250,13 @@ const Scenario kSalvage[] = {
     {.name = "UnusableHoldingIsNamedAndTheOthersRescued",
      .steps = {{{"export", "late.dat"}, "", 1, "", "Invalid argument to date encode.\n"},
                {{"export", "late.dat", "--salvage"}, "", 1, kPlainCsv + kLateLine, kLateUnusable},
+               // Sorted without computing again: the rescued holding's empty
+               // computed cells do not stop the sort.
+               {{"export", "late.dat", "--salvage", "--sort", "2"},
+                "",
+                1,
+                kTitles + kA + kB + kC + kLateLine + kD,
+                kLateUnusable},
                {{"export", "damaged.dat", "--salvage"},
                 "",
                 1,
