@@ -141,19 +141,12 @@ std::error_code FileSystem::CreateTemporary(const std::filesystem::path& folder,
                                             const std::filesystem::path& rightsFrom,
                                             std::unique_ptr<WritableFile>& file,
                                             std::filesystem::path& name) {
-    std::error_code error;
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        std::filesystem::path candidate = TemporaryFileName(folder);
-        error = CreateNew(candidate, rightsFrom, file);
-        if (!error) {
-            name = std::move(candidate);
-            return {};
-        }
-        if (error != std::errc::file_exists) {
-            break;
-        }
-    }
-    return error;
+    return MakeUnderTemporaryName(
+        folder,
+        [&](const std::filesystem::path& candidate) {
+            return CreateNew(candidate, rightsFrom, file);
+        },
+        name);
 }
 
 std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existing,
@@ -168,6 +161,25 @@ std::error_code FileSystem::Identify(const std::filesystem::path&, FileIdentity&
 
 void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&,
                                         const std::filesystem::path&) {}
+
+std::error_code MakeUnderTemporaryName(
+    const std::filesystem::path& folder,
+    const std::function<std::error_code(const std::filesystem::path& candidate)>& make,
+    std::filesystem::path& name) {
+    std::error_code error;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        std::filesystem::path candidate = TemporaryFileName(folder);
+        error = make(candidate);
+        if (!error) {
+            name = std::move(candidate);
+            return {};
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    return error;
+}
 
 std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder,
                                                     const std::filesystem::path& target) {
