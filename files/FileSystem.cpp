@@ -42,12 +42,18 @@ constexpr std::size_t kTemporaryDigits = 16;
 constexpr std::size_t kRandomDigits = 8;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15u;
+
+// Spreads the bits of `value` over the low 32 bits of the result.
+std::uint32_t Mix(std::uint64_t value) {
+    value ^= value >> 31;
+    value *= 0xBF58476D1CE4E5B9u;
+    value ^= value >> 29;
+    return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t TemporaryNameCheck(std::uint32_t random) {
-    std::uint64_t mix = (std::uint64_t{random} ^ 0x766B2D746D700000u) * 0x9E3779B97F4A7C15u;
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9u;
-    mix ^= mix >> 29;
-    return static_cast<std::uint32_t>(mix);
+    return Mix((std::uint64_t{random} ^ 0x766B2D746D700000u) * kGolden);
 }
 
 // Enough tries to step past names that happen to exist.
@@ -69,13 +75,9 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& folder) {
         std::random_device random;
         return std::uint64_t{random()} << 32 | random();
     }()};
-    std::uint64_t mix =
+    const std::uint32_t random = Mix(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9u;
-    mix ^= mix >> 29;
-    const auto random = static_cast<std::uint32_t>(mix);
+        (counter.fetch_add(1) * kGolden));
     const std::uint64_t digits = std::uint64_t{random} << 32 | TemporaryNameCheck(random);
     std::string name(kTemporaryPrefix);
     for (std::size_t i = kTemporaryDigits; i-- > 0;) {
