@@ -287,16 +287,15 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
             if (work.PasswordSet) {
                 ScrambleRecord(work.RecordBuffer, work.KeystreamSeed);
             }
-            if (shortEnd == ShortEnd::Error) {
-                decoded.Row(k) = HoldingTexts(DecodeHoldingRecord(work.RecordBuffer));
-                continue;
-            }
-            // A rescue leaves out a record without a date and goes on.
             try {
                 decoded.Row(recordOfRow.size()) =
                     HoldingTexts(DecodeHoldingRecord(work.RecordBuffer));
                 recordOfRow.push_back(k + 1);
             } catch (const ConversionError& error) {
+                if (shortEnd == ShortEnd::Error) {
+                    throw;
+                }
+                // A rescue leaves out a record without a date and goes on.
                 outcome.unusable.push_back({.record = k + 1, .reason = error.what()});
             }
         }

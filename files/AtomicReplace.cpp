@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "files/FileAccessError.h"
+#include "files/TemporaryNames.h"
 
 namespace valdorinka {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Enough tries to step past names that happen to exist.
-constexpr int kNameTries = 32;
+// How often the backup copy is made again where another writer keeps
+// replacing the file while it is made.
+constexpr int kBackupCopyTries = 32;
 
 constexpr std::string_view kCreateFailed = "A fájl nem hozható létre";
 constexpr std::string_view kWriteFailed = "A fájl nem írható";
@@ -90,19 +92,9 @@ std::error_code NameTemporary(TemporaryFile& temporary, const fs::path& folder) 
     if (!temporary.name.path.empty()) {
         return {};
     }
-    std::error_code error;
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        fs::path candidate = TemporaryFileName(folder);
-        error = temporary.file->LinkAs(candidate);
-        if (!error) {
-            temporary.name.path = std::move(candidate);
-            return {};
-        }
-        if (error != std::errc::file_exists) {
-            break;
-        }
-    }
-    return error;
+    return MakeUnderTemporaryName(
+        folder, [&](const fs::path& candidate) { return temporary.file->LinkAs(candidate); },
+        temporary.name.path);
 }
 
 // The previous file under a second, temporary name, ready to become the
@@ -130,19 +122,16 @@ std::optional<FileIdentity> IdentityOf(FileSystem& files, const fs::path& path) 
 
 void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& folder,
                    BackupCopy& backup) {
-    std::error_code error;
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        fs::path candidate = TemporaryFileName(folder);
-        error = files.GuardedHardLink(previous, candidate, backup.guard);
-        if (!error) {
-            backup.copy.name.path = std::move(candidate);
-            backup.ready = true;
-            backup.held = IdentityOf(files, backup.copy.name.path);
-            return;
-        }
-        if (error != std::errc::file_exists) {
-            break;
-        }
+    const std::error_code error = MakeUnderTemporaryName(
+        folder,
+        [&](const fs::path& candidate) {
+            return files.GuardedHardLink(previous, candidate, backup.guard);
+        },
+        backup.copy.name.path);
+    if (!error) {
+        backup.ready = true;
+        backup.held = IdentityOf(files, backup.copy.name.path);
+        return;
     }
     if (error == std::errc::no_such_file_or_directory) {
         return;  // no previous file: nothing to keep
@@ -182,7 +171,7 @@ void PrepareBackup(FileSystem& files, const fs::path& previous, const fs::path& 
 // taken as it is.
 void PrepareBackupOfCurrent(FileSystem& files, const fs::path& previous, const fs::path& folder,
                             std::optional<BackupCopy>& backup) {
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    for (int attempt = 0; attempt < kBackupCopyTries; ++attempt) {
         backup.emplace(files);  // drops the names of a copy made before
         PrepareBackup(files, previous, folder, *backup);
         if (!backup->ready || !backup->held) {

@@ -42,12 +42,18 @@ constexpr std::size_t kTemporaryDigits = 16;
 constexpr std::size_t kRandomDigits = 8;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15u;
+
+// Spreads the bits of `value` over the low 32 bits of the result.
+std::uint32_t Mix(std::uint64_t value) {
+    value ^= value >> 31;
+    value *= 0xBF58476D1CE4E5B9u;
+    value ^= value >> 29;
+    return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t TemporaryNameCheck(std::uint32_t random) {
-    std::uint64_t mix = (std::uint64_t{random} ^ 0x766B2D746D700000u) * 0x9E3779B97F4A7C15u;
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9u;
-    mix ^= mix >> 29;
-    return static_cast<std::uint32_t>(mix);
+    return Mix((std::uint64_t{random} ^ 0x766B2D746D700000u) * kGolden);
 }
 
 // Enough tries to step past names that happen to exist.
@@ -69,13 +75,9 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& folder) {
         std::random_device random;
         return std::uint64_t{random()} << 32 | random();
     }()};
-    std::uint64_t mix =
+    const std::uint32_t random = Mix(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9u;
-    mix ^= mix >> 29;
-    const auto random = static_cast<std::uint32_t>(mix);
+        (counter.fetch_add(1) * kGolden));
     const std::uint64_t digits = std::uint64_t{random} << 32 | TemporaryNameCheck(random);
     std::string name(kTemporaryPrefix);
     for (std::size_t i = kTemporaryDigits; i-- > 0;) {
@@ -141,19 +143,12 @@ std::error_code FileSystem::CreateTemporary(const std::filesystem::path& folder,
                                             const std::filesystem::path& rightsFrom,
                                             std::unique_ptr<WritableFile>& file,
                                             std::filesystem::path& name) {
-    std::error_code error;
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        std::filesystem::path candidate = TemporaryFileName(folder);
-        error = CreateNew(candidate, rightsFrom, file);
-        if (!error) {
-            name = std::move(candidate);
-            return {};
-        }
-        if (error != std::errc::file_exists) {
-            break;
-        }
-    }
-    return error;
+    return MakeUnderTemporaryName(
+        folder,
+        [&](const std::filesystem::path& candidate) {
+            return CreateNew(candidate, rightsFrom, file);
+        },
+        name);
 }
 
 std::error_code FileSystem::GuardedHardLink(const std::filesystem::path& existing,
@@ -168,6 +163,25 @@ std::error_code FileSystem::Identify(const std::filesystem::path&, FileIdentity&
 
 void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&,
                                         const std::filesystem::path&) {}
+
+std::error_code MakeUnderTemporaryName(
+    const std::filesystem::path& folder,
+    const std::function<std::error_code(const std::filesystem::path& candidate)>& make,
+    std::filesystem::path& name) {
+    std::error_code error;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        std::filesystem::path candidate = TemporaryFileName(folder);
+        error = make(candidate);
+        if (!error) {
+            name = std::move(candidate);
+            return {};
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    return error;
+}
 
 std::vector<std::filesystem::path> TemporaryNamesIn(const std::filesystem::path& folder,
                                                     const std::filesystem::path& target) {

@@ -118,10 +118,6 @@ Settings ReadSettings(const std::filesystem::path& settingsPath, std::string* me
 inline constexpr std::string_view kSettingsTooLargeMessage =
     "A beállításfájl túl nagy (legfeljebb 1 MiB lehet), ezért az alapbeállítások érvényesek: ";
 
-// "Unable to write to %s", with the settings file's path; code() tells why.
-// A link on the way that is not followed (FileError::UntrustedLink) says so:
-// kSettingsNotSavedMessage, the path, ": " and the reason; an empty path (no
-// settings file) gives kNoSettingsFileMessage.
 inline constexpr std::string_view kSettingsNotAFileMessage =
     "A beállításfájl nem közönséges fájl, ezért az alapbeállítások érvényesek: ";
 
@@ -132,6 +128,10 @@ inline constexpr std::string_view kNoSettingsFileMessage =
     "A beállítások nem menthetők: nincs beállításfájl, mert a környezet nem nevez meg "
     "beállításmappát.";
 
+// "Unable to write to %s", with the settings file's path; code() tells why.
+// A link on the way that is not followed (FileError::UntrustedLink) says so:
+// kSettingsNotSavedMessage, the path, ": " and the reason; an empty path (no
+// settings file) gives kNoSettingsFileMessage.
 class SettingsWriteError : public std::runtime_error {
   public:
     SettingsWriteError(const std::filesystem::path& path, std::error_code code);
