@@ -21,13 +21,12 @@ DayNumber MaturityOf(const Grid& grid, int row) {
     return ParseDate(grid.Cell(ColMaturity, row), kYearForShortMaturityYears);
 }
 
-std::chrono::year_month MonthOf(DayNumber day) {
+constexpr std::chrono::year_month MonthOf(DayNumber day) {
     const std::chrono::year_month_day ymd = ToYmd(day);
     return {ymd.year(), ymd.month()};
 }
 
-// The month of kLastDay.
-constexpr std::chrono::year_month kLastMonth{std::chrono::year(9999), std::chrono::December};
+constexpr std::chrono::year_month kLastMonth = MonthOf(kLastDay);
 
 }  // namespace
 

@@ -48,9 +48,10 @@ struct PayoutSchedule {
 
 // The schedule of every row with a face value, by its maturity date, for
 // `monthCount` months from `first`, but none past 9999.12, the last month a
-// date can have; a row maturing after the last month is not counted. The cells are read as the
-// totals read them (the face value in 32 bits, yield and payout in 64): a counted row whose cells
-// can't be read throws ConversionError.
+// date can have; a row maturing after the last month is not counted. The
+// cells are read as the totals read them (the face value in 32 bits, yield
+// and payout in 64): a counted row whose cells can't be read throws
+// ConversionError.
 PayoutSchedule ComputeSchedule(const Grid& grid, std::chrono::year_month first, int monthCount);
 
 // The same from the month that `today` falls in.

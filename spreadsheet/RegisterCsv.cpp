@@ -69,8 +69,9 @@ bool IsTitleLine(const CsvRecord& record) {
     return true;
 }
 
-bool TypedFieldsEmpty(const CsvRecord& record) {
-    for (std::size_t i = 0; i < kTypedFields && i < record.fields.size(); ++i) {
+// The typed fields from the `first` one (0: the name) on are all empty.
+bool TypedFieldsEmpty(const CsvRecord& record, std::size_t first = 0) {
+    for (std::size_t i = first; i < kTypedFields && i < record.fields.size(); ++i) {
         if (!record.fields[i].empty()) {
             return false;
         }
@@ -81,12 +82,8 @@ bool TypedFieldsEmpty(const CsvRecord& record) {
 // A line whose only typed text is a name that the name check empties (blanks
 // and control characters): it would become an empty row.
 bool OnlyABlankName(const CsvRecord& record, int currentYear) {
-    for (std::size_t i = 1; i < kTypedFields && i < record.fields.size(); ++i) {
-        if (!record.fields[i].empty()) {
-            return false;
-        }
-    }
-    return CheckImportedCell(ColName, UnguardFormula(record.fields[0]), currentYear).text.empty();
+    return TypedFieldsEmpty(record, 1) &&
+           CheckImportedCell(ColName, UnguardFormula(record.fields[0]), currentYear).text.empty();
 }
 
 bool AllFieldsEmpty(const CsvRecord& record) {

@@ -90,7 +90,8 @@ TEST(ComputeSchedule, AnEmptyRegisterGivesZeroLines) {
     EXPECT_EQ(ScheduleMonthText(schedule.months[6]), "2027.01");
 }
 
-// No date lies past 9999.12: the months stop there, however many were asked for.
+// No date lies past 9999.12: the months stop there, however many were asked for;
+// a range that ends before it is listed whole.
 TEST(ComputeSchedule, EndsAtTheLastMonthOfTheCalendar) {
     RegisterGrid grid;
     PutHolding(grid, 0, {"Utolsó", "1" NB "000", "0,00", "11", "9999.01.31"});
@@ -101,14 +102,14 @@ TEST(ComputeSchedule, EndsAtTheLastMonthOfTheCalendar) {
         std::size_t months;
     } cases[] = {
         {9999y / December, 600, 1},  {9999y / January, 12, 12},   {9999y / January, 13, 12},
-        {9950y / January, 600, 600}, {9951y / January, 600, 588},
+        {9950y / January, 600, 600}, {9951y / January, 600, 588}, {9998y / January, 12, 12},
     };
     for (const auto& c : cases) {
         const PayoutSchedule schedule = ComputeSchedule(grid, c.first, c.asked);
         ASSERT_EQ(schedule.months.size(), c.months) << c.asked;
-        EXPECT_EQ(schedule.months.back().month, c.first + months(static_cast<int>(c.months) - 1));
-        const ScheduleLine& december = schedule.months.back();
-        EXPECT_EQ(december.holdings, december.month == 9999y / December ? 1u : 0u);
+        const ScheduleLine& last = schedule.months.back();
+        EXPECT_EQ(last.month, c.first + months(static_cast<int>(c.months) - 1));
+        EXPECT_EQ(last.holdings, last.month == 9999y / December ? 1u : 0u);
     }
 }
 
