@@ -187,9 +187,12 @@ std::filesystem::path OtherVersionFileName(const std::filesystem::path& file,
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d", when.year, when.month, when.day,
                   when.hour, when.minute);
-    std::string middle = std::string(" (másik változat ") + stamp + ")";
+    std::string middle = " (másik változat ";
+    middle.append(stamp);
+    middle += ')';
     if (n > 1) {
-        middle += " " + std::to_string(n);
+        middle += ' ';
+        middle.append(std::to_string(n));
     }
     std::filesystem::path kept = file;
     kept.replace_filename(std::filesystem::path(name.substr(0, dot)));
