@@ -2,6 +2,9 @@
 #include "datafile/DataFile.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,7 +84,125 @@ Outcome<HeaderCheck> CheckPassword(FileState& state, const PasswordPrompt& askPa
     return {.kind = HeaderCheck::Accepted, .refusal = {}};
 }
 
+// The largest file on disk whose version a save keeps: a larger one is no
+// register of ours, and the save stops rather than lose it.
+constexpr std::size_t kMaxKeptVersion = std::size_t{64} << 20;
+
+LocalMinute SystemLocalMinute() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {.year = local.tm_year + 1900,
+            .month = local.tm_mon + 1,
+            .day = local.tm_mday,
+            .hour = local.tm_hour,
+            .minute = local.tm_min};
+}
+
+// Whether the file on disk is still the version remembered. A stamp that the
+// system did not tell (zero) on either side leaves the bytes to decide.
+bool SameVersion(const FileVersion& known, const FileVersion& now) {
+    const bool stamped = known.stamp != FileStamp{} && now.stamp != FileStamp{};
+    return known.hash == now.hash && (!stamped || known.stamp == now.stamp);
+}
+
+// A data file's header with a password: its holdings are scrambled.
+bool IsProtectedImage(std::span<const unsigned char> bytes) {
+    if (bytes.size() < kRecordSize) {
+        return false;
+    }
+    RecordBytes header{};
+    std::copy_n(bytes.begin(), kRecordSize, header.begin());
+    const HeaderRecord decoded = DecodeHeaderRecord(header);
+    return MagicMatches(header) && std::any_of(decoded.Check.begin(), decoded.Check.end(),
+                                               [](unsigned char byte) { return byte != 0; });
+}
+
+// Keeps the bytes on disk of `target` as a new file beside it; its name.
+std::filesystem::path KeepOtherVersion(const std::filesystem::path& target,
+                                       std::span<const unsigned char> bytes, const FileState& state,
+                                       FileSystem& files) {
+    const LocalMinute when = state.LocalNow ? state.LocalNow() : SystemLocalMinute();
+    std::optional<std::filesystem::perms> rights;
+    if (IsProtectedImage(bytes) || state.PasswordSet) {
+        rights = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    }
+    // Enough numbers to step past copies kept in the same minute.
+    constexpr int kTries = 1000;
+    for (int n = 1;; ++n) {
+        const std::filesystem::path copy = OtherVersionFileName(target, when, n);
+        const std::optional<ReplaceFailure> failure =
+            CreateFileAtomically(copy, bytes, target, rights, files);
+        if (!failure) {
+            return copy;
+        }
+        if (failure->step == ReplaceStep::FolderSync) {
+            return copy;  // in place; the save's own folder sync follows
+        }
+        if (failure->error != std::errc::file_exists || n == kTries) {
+            throw DataFileError(ReplaceStepMessage(failure->step), failure->path, failure->error);
+        }
+    }
+}
+
+// Where state.Known names `target` and the file there is no longer that
+// version, keeps the version on disk; the note that tells where, or nothing.
+std::string KeepChangedVersion(const std::filesystem::path& target, const FileState& state,
+                               FileSystem& files) {
+    if (!state.Known || state.Known->path != target) {
+        return {};
+    }
+    std::vector<unsigned char> bytes;
+    FileVersion now;
+    const std::error_code error = ReadFileVersion(target, kMaxKeptVersion + 1, files, bytes, now);
+    if (error == std::errc::no_such_file_or_directory) {
+        return {};  // gone: nothing to keep
+    }
+    if (error) {
+        throw DataFileError(kReadFailed, target, error);
+    }
+    if (bytes.size() > kMaxKeptVersion) {
+        throw DataFileError(kReadFailed, target, std::make_error_code(std::errc::file_too_large));
+    }
+    if (SameVersion(state.Known->version, now)) {
+        return {};
+    }
+    const std::filesystem::path copy = KeepOtherVersion(target, bytes, state, files);
+    const std::u8string name = copy.u8string();
+    return ErrorReportText(std::string(kOtherVersionKeptMessage) + ": " +
+                           std::string(name.begin(), name.end()));
+}
+
 }  // namespace
+
+std::filesystem::path OtherVersionFileName(const std::filesystem::path& file,
+                                           const LocalMinute& when, int n) {
+    using Char = std::filesystem::path::value_type;
+    const std::filesystem::path::string_type name = file.filename().native();
+    const auto dot = name.rfind(Char('.'));
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d", when.year, when.month, when.day,
+                  when.hour, when.minute);
+    std::string middle = " (másik változat ";
+    middle.append(stamp);
+    middle += ')';
+    if (n > 1) {
+        middle += ' ';
+        middle.append(std::to_string(n));
+    }
+    std::filesystem::path kept = file;
+    kept.replace_filename(std::filesystem::path(name.substr(0, dot)));
+    kept += std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(middle.data()), middle.size()));
+    if (dot != std::filesystem::path::string_type::npos) {
+        kept += std::filesystem::path(name.substr(dot));
+    }
+    return kept;
+}
 
 std::filesystem::path BackupFileName(const std::filesystem::path& file) {
     return ReplaceExtension(file, ".bak", LeadingDot::StartsExtension);
@@ -176,6 +297,7 @@ Outcome<SaveOutcome> SaveDataFile(FileState& state, Grid& grid, bool backupEnabl
     }
     // Every conversion happens here, before any file is touched.
     const std::vector<unsigned char> image = MakeFileImage(state, grid, currentYear);
+    std::string note = KeepChangedVersion(target, state, files);
 
     ReplaceOptions options;
     options.piece = kRecordSize;
@@ -189,15 +311,22 @@ Outcome<SaveOutcome> SaveDataFile(FileState& state, Grid& grid, bool backupEnabl
     std::optional<BackupFailure> backupFailure;
     if (const std::optional<ReplaceFailure> failure =
             ReplaceFileAtomically(target, image, options, files, backupFailure)) {
+        if (failure->step == ReplaceStep::FolderSync) {
+            // The new file is in place: the next save compares with it.
+            state.Known = KnownFile{target, VersionOfWritten(target, image, files)};
+        }
         throw DataFileError(ReplaceStepMessage(failure->step), failure->path, failure->error);
     }
+    state.Known = KnownFile{target, VersionOfWritten(target, image, files)};
     if (backupFailure) {
         // The same "<what>: <path>: <reason>." as the report of a failed save.
-        return {.kind = SaveOutcome::Saved,
-                .refusal = ErrorReportText(FileAccessError(
-                    kBackupNotMadeMessage, backupFailure->path, backupFailure->error))};
+        if (!note.empty()) {
+            note += "\n";
+        }
+        note += ErrorReportText(
+            FileAccessError(kBackupNotMadeMessage, backupFailure->path, backupFailure->error));
     }
-    return {.kind = SaveOutcome::Saved, .refusal = {}};
+    return {.kind = SaveOutcome::Saved, .refusal = std::move(note)};
 }
 
 namespace {
@@ -246,7 +375,9 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
                           int currentYear, FileSystem& files, ShortEnd shortEnd) {
     // One record past the largest file we accept tells a file that is too long.
     std::vector<unsigned char> bytes;
-    if (const std::error_code error = files.ReadFile(path, kMaxFileSize + kRecordSize, bytes)) {
+    FileVersion version;
+    if (const std::error_code error =
+            ReadFileVersion(path, kMaxFileSize + kRecordSize, files, bytes, version)) {
         throw DataFileError(kReadFailed, path, error);
     }
 
@@ -332,6 +463,7 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
 
     ReplaceRegister(grid, std::move(decoded).TakeRows());
     work.CurrentFileName = path;
+    work.Known = KnownFile{path, version};
     state = std::move(work);
     if (recalculationError) {
         throw RecalculationAfterOpenError(recalculationError->what());

@@ -34,6 +34,18 @@ inline constexpr std::string_view kTooManyHoldingsMessage =
 inline constexpr std::string_view kBackupNotMadeMessage =
     "A mentés megtörtént, de biztonsági másolat nem készült";
 
+// The "<what>" of the note after a save that found the file changed by
+// another writer: the copy that keeps that version follows it.
+inline constexpr std::string_view kOtherVersionKeptMessage =
+    "A fájlt közben más is módosította; az ő változata ide került";
+
+// The name of the copy that keeps another writer's version of `file`, made at
+// `when`: the file-name part without its extension (from its last "."), then
+// " (másik változat YYYY-MM-DD HH-MM)", then " <n>" for an n above 1, then the
+// extension: "reg (másik változat 2027-01-03 15-42).dat".
+std::filesystem::path OtherVersionFileName(const std::filesystem::path& file,
+                                           const LocalMinute& when, int n = 1);
+
 // The name of the backup copy: the file-name part's extension (from its last
 // ".") replaced by ".bak", or ".bak" appended when it has none.
 std::filesystem::path BackupFileName(const std::filesystem::path& file);
@@ -102,7 +114,19 @@ struct FileProtection {
 // best effort and never stops the save: when it was not made, the outcome is
 // Saved all the same, with the note to show once the save is over in its text
 // ("A mentés megtörtént, de biztonsági másolat nem készült: <backup>:
-// <reason>."; nothing without a previous file to keep). Whatever fails, the data file is the
+// <reason>."; nothing without a previous file to keep).
+//
+// Before that, where state.Known names this file and the file on disk is no
+// longer that version (another window, the companion, a sync client or a
+// restore by hand wrote it since), its bytes are first kept as a new file
+// beside it, OtherVersionFileName at state.LocalNow (the next free n; no file
+// is ever replaced), made by CreateFileAtomically with the rights of the file
+// (only its owner's where the file is protected: its bytes stay scrambled as
+// they are); the outcome's text then tells where ("A fájlt közben más is
+// módosította; az ő változata ide került: <copy>.", before a backup's note).
+// When that copy can't be made the save stops with a DataFileError, with
+// nothing replaced. After the save state.Known is the file written.
+// Whatever fails, the data file is the
 // previous or the complete new version, the backup copy a complete earlier
 // one, and no temporary file is left; the failure is thrown as DataFileError
 // with the step, the path and the system's reason.

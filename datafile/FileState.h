@@ -7,11 +7,30 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "datafile/Records.h"
+#include "files/FileVersion.h"
 
 namespace valdorinka {
+
+// A minute of the local time.
+struct LocalMinute {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+};
+
+// What a file of this register was on disk when the register last read or
+// wrote it.
+struct KnownFile {
+    std::filesystem::path path;
+    FileVersion version;
+};
 
 struct FileState {
     // The current data file; empty after New.
@@ -25,6 +44,12 @@ struct FileState {
     // After a save the last record written (scrambled when protected), after a
     // read the last record read (unscrambled).
     RecordBytes RecordBuffer{};
+    // The file as the last open or save left it; a save to that name that
+    // finds it otherwise keeps the version on disk as a copy first. Unset for
+    // a file that this register did not read or write (an import's target).
+    std::optional<KnownFile> Known;
+    // The local time that names a kept version; unset: the system's clock.
+    std::function<LocalMinute()> LocalNow;
 };
 
 }  // namespace valdorinka

@@ -260,6 +260,58 @@ std::optional<ReplaceFailure> ReplaceFileAtomically(const fs::path& path,
     return std::nullopt;
 }
 
+std::optional<ReplaceFailure> CreateFileAtomically(const fs::path& path,
+                                                   std::span<const unsigned char> bytes,
+                                                   const fs::path& rightsFrom,
+                                                   std::optional<fs::perms> rights,
+                                                   FileSystem& files) {
+    const auto failed = [&](ReplaceStep step, std::error_code error) {
+        return ReplaceFailure{step, path, error};
+    };
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const auto written = [&](TemporaryFile& file) -> std::optional<ReplaceFailure> {
+        if (rights) {
+            if (const std::error_code error = file.file->SetRights(*rights)) {
+                return failed(ReplaceStep::Create, error);
+            }
+        }
+        if (const std::optional<StepError> error = WriteThrough(*file.file, bytes, bytes.size())) {
+            return failed(error->step, error->error);
+        }
+        return std::nullopt;
+    };
+    TemporaryFile fresh(files);
+    if (const std::error_code error =
+            files.CreateTemporary(folder, rightsFrom, fresh.file, fresh.name.path)) {
+        return failed(ReplaceStep::Create, error);
+    }
+    if (std::optional<ReplaceFailure> failure = written(fresh)) {
+        return failure;
+    }
+    std::error_code named =
+        fresh.name.path.empty() ? fresh.file->LinkAs(path) : files.HardLink(fresh.name.path, path);
+    if (named && named != std::errc::file_exists) {
+        // No second name here: the file itself, created where none exists.
+        TemporaryFile direct(files);
+        if (const std::error_code error = files.CreateNew(path, rightsFrom, direct.file)) {
+            return failed(ReplaceStep::Create, error);
+        }
+        direct.name.path = path;  // removed again unless complete
+        if (std::optional<ReplaceFailure> failure = written(direct)) {
+            return failure;
+        }
+        direct.name.path.clear();
+        named = {};
+    }
+    if (named) {
+        return failed(ReplaceStep::Create, named);
+    }
+    if (const std::error_code error = files.SyncFolder(folder)) {
+        return ReplaceFailure{ReplaceStep::FolderSync, folder, error};
+    }
+    return std::nullopt;
+}
+
 std::string_view ReplaceStepMessage(ReplaceStep step) {
     switch (step) {
         case ReplaceStep::Check:

@@ -88,6 +88,19 @@ struct BackupFailure {
     const std::filesystem::path& path, std::span<const unsigned char> bytes,
     const ReplaceOptions& options, FileSystem& files = SystemFileSystem());
 
+// Creates the new file `path` with `bytes`, never replacing a file of that
+// name (errc::file_exists at ReplaceStep::Create where one exists): the bytes
+// go to a temporary file in its folder (with the rights, owner and group of
+// `rightsFrom`, or with `rights` where given), which is synced, closed and
+// only then given the name, so that the name never stands for a part of the
+// bytes; then the folder is synced. Where the folder allows no second name
+// for a file, the file is created under its name and written there; a failed
+// write then removes it. On a failure no temporary name is left.
+[[nodiscard]] std::optional<ReplaceFailure> CreateFileAtomically(
+    const std::filesystem::path& path, std::span<const unsigned char> bytes,
+    const std::filesystem::path& rightsFrom, std::optional<std::filesystem::perms> rights,
+    FileSystem& files);
+
 // The "<what>" of a failed step's error message: "A fájl nem írható" and the like.
 std::string_view ReplaceStepMessage(ReplaceStep step);
 

@@ -161,6 +161,10 @@ std::error_code FileSystem::Identify(const std::filesystem::path&, FileIdentity&
     return std::make_error_code(std::errc::operation_not_supported);
 }
 
+std::error_code FileSystem::Stamp(const std::filesystem::path&, FileStamp&) {
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
 void FileSystem::RemoveStaleTemporaries(const std::filesystem::path&,
                                         const std::filesystem::path&) {}
 

@@ -83,6 +83,16 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// What a file is and how it was last written: its identity, its size and its
+// modification time (in the system's own ticks), to tell a file replaced or
+// changed since.
+struct FileStamp {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -151,6 +161,9 @@ class FileSystem {
     // symbolic link is not followed, as a rename does not follow it). By
     // default errc::operation_not_supported.
     virtual std::error_code Identify(const std::filesystem::path& path, FileIdentity& identity);
+    // The stamp of the file at `path`, through symbolic links (the file that a
+    // read reads). By default errc::operation_not_supported.
+    virtual std::error_code Stamp(const std::filesystem::path& path, FileStamp& stamp);
     // Removes the files in `folder` with a TemporaryFileName that no living
     // file object or guard of any process holds: what saves that were killed
     // left behind. Only what is provably such a file: a regular file (not

@@ -443,6 +443,19 @@ class SystemFileSystemImpl : public FileSystem {
         return {};
     }
 
+    std::error_code Stamp(const std::filesystem::path& path, FileStamp& stamp) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            return LastError();
+        }
+        stamp = {.identity = {static_cast<std::uint64_t>(info.st_dev),
+                              static_cast<std::uint64_t>(info.st_ino)},
+                 .size = static_cast<std::uint64_t>(info.st_size),
+                 .modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                             info.st_mtim.tv_nsec};
+        return {};
+    }
+
     std::error_code Remove(const std::filesystem::path& path) override {
         return ::unlink(path.c_str()) == 0 ? std::error_code() : LastError();
     }

@@ -74,22 +74,34 @@ class SystemFile : public WritableFile {
     std::vector<unsigned char> pending_;
 };
 
-// The identity of the file that the name itself stands for (not following a
-// symbolic link, as a rename does not).
-std::error_code IdentifyName(const std::filesystem::path& path, FileIdentity& identity) {
-    const HANDLE handle = CreateFileW(
-        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+// The system's information on the file at `path`: the name itself with
+// FILE_FLAG_OPEN_REPARSE_POINT among `flags`, else the file a link leads to.
+std::error_code FileInformation(const std::filesystem::path& path, DWORD flags,
+                                BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return LastError();
     }
-    BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
     const std::error_code error = known ? std::error_code() : LastError();
     CloseHandle(handle);
-    if (known) {
-        identity = {info.dwVolumeSerialNumber,
-                    (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return error;
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber,
+            (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// The identity of the file that the name itself stands for (not following a
+// symbolic link, as a rename does not).
+std::error_code IdentifyName(const std::filesystem::path& path, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const std::error_code error = FileInformation(path, FILE_FLAG_OPEN_REPARSE_POINT, info);
+    if (!error) {
+        identity = IdentityOf(info);
     }
     return error;
 }
@@ -168,6 +180,19 @@ class SystemFileSystemImpl : public FileSystem {
 
     std::error_code Identify(const std::filesystem::path& path, FileIdentity& identity) override {
         return IdentifyName(path, identity);
+    }
+
+    std::error_code Stamp(const std::filesystem::path& path, FileStamp& stamp) override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        const std::error_code error = FileInformation(path, 0, info);
+        if (!error) {
+            stamp = {.identity = IdentityOf(info),
+                     .size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+                     .modified = static_cast<std::int64_t>(
+                         (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                         info.ftLastWriteTime.dwLowDateTime)};
+        }
+        return error;
     }
 
     std::error_code Remove(const std::filesystem::path& path) override {

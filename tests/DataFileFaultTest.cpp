@@ -42,12 +42,17 @@ struct StepCase {
 };
 
 // The steps of a save with a previous file and an older backup copy, in order:
-// the target checked and its folder cleaned of stale temporary files, the new
-// file (header and two holdings, one write each) made without a name and then
-// named, the previous file linked to a temporary name and the data file
-// checked to be still that file, the new file put in place, and only then the
-// backup copy.
+// the file on disk compared with the version last saved, the target checked and its folder cleaned
+// of stale temporary files, the new file (header and two holdings, one write each) made without a
+// name and then named, the previous file linked to a temporary name and the data file checked to be
+// still that file, the new file put in place, and only then the backup copy; last the new file's
+// stamp.
 const std::vector<StepCase> kLinkedSteps = {
+    // The file on disk read and stamped, to see that it is still the version
+    // that the register last read or wrote; a stamp that can't be taken leaves
+    // the bytes to tell.
+    {"read", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"stamp", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"resolve", Outcome::Kept, Backup::Older, ErrorPath::Data},
     // A failed clean-up leaves stale files, and the save goes on.
     {"clean up", Outcome::Saved, Backup::Previous, ErrorPath::None},
@@ -69,11 +74,16 @@ const std::vector<StepCase> kLinkedSteps = {
     // The backup is best effort: the older copy stays, the save succeeds.
     {"rename", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
+    // The new file stamped, for the next save to compare with; without a
+    // stamp the next save compares the bytes alone.
+    {"stamp", Outcome::Saved, Backup::Previous, ErrorPath::None},
 };
 
 // The same where the folder allows no hard links: the backup is a synced copy,
 // and whatever fails in making it leaves the older copy.
 const std::vector<StepCase> kCopiedSteps = {
+    {"read", Outcome::Kept, Backup::Older, ErrorPath::Data},
+    {"stamp", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"resolve", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"clean up", Outcome::Saved, Backup::Previous, ErrorPath::None},
     {"create", Outcome::Kept, Backup::Older, ErrorPath::Data},
@@ -98,6 +108,7 @@ const std::vector<StepCase> kCopiedSteps = {
     {"rename", Outcome::Kept, Backup::Older, ErrorPath::Data},
     {"rename", Outcome::Saved, Backup::Older, ErrorPath::None},
     {"sync folder", Outcome::SavedReported, Backup::Previous, ErrorPath::Folder},
+    {"stamp", Outcome::Saved, Backup::Previous, ErrorPath::None},
 };
 
 // A table where temporary files are created under a name: no naming steps.

@@ -113,6 +113,12 @@ class FailingFileSystem : public FileSystem {
         }
         return SystemFileSystem().Identify(path, identity);
     }
+    std::error_code Stamp(const std::filesystem::path& path, FileStamp& stamp) override {
+        if (auto failed = Step("stamp")) {
+            return failed;
+        }
+        return SystemFileSystem().Stamp(path, stamp);
+    }
     std::error_code Remove(const std::filesystem::path& path) override {
         if (auto failed = Step("remove")) {
             return failed;

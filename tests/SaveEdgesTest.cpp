@@ -139,14 +139,16 @@ TEST_F(SaveEdges, ADataFileNamedLikeATemporaryIsNeverRemovedAsStale) {
         SCOPED_TRACE(c.saved.string());
         Save(c.saved, kFirst);
         testing::FailingFileSystem full;
-        full.failAt = 2;
+        // After the file on disk is read and stamped, the target resolved and
+        // the stale temporaries removed.
+        full.failAt = 4;
         full.error = ENOSPC;
         RegisterGrid grid;
         PutHolding(grid, 0, kSecond);
         state.CurrentFileName = c.saved;
         EXPECT_THROW(static_cast<void>(SaveDataFile(state, grid, true, kYear, full)),
                      DataFileError);
-        EXPECT_EQ(full.steps.at(2), "create");
+        EXPECT_EQ(full.steps.at(4), "create");
         EXPECT_EQ(ReadBytes(c.file), first);
 
         Save(c.saved, kSecond);

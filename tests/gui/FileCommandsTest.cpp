@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <sstream>
 
 #include "GuiTestSupport.h"
+#include "cli/Cli.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/TotalsDialog.h"
@@ -158,6 +160,8 @@ class FileCommandsTest : public QObject {
     void saveWithoutBackupTellsWhy();
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
+    void anotherWritersVersionIsKept_data();
+    void anotherWritersVersionIsKept();
     void endToEnd();
 };
 
@@ -703,6 +707,79 @@ void FileCommandsTest::endToEnd() {
     QCOMPARE(window.Prompts().passwordPrompts, 1);
     QVERIFY(window.Prompts().messages.empty());
     QVERIFY(window.Prompts().errors.empty());
+}
+
+void FileCommandsTest::anotherWritersVersionIsKept_data() {
+    QTest::addColumn<bool>("companion");
+    QTest::newRow("another window") << false;
+    QTest::newRow("valdorinka-cli import") << true;
+}
+
+// A window's save over a file that another window or the companion saved
+// since the window opened it keeps that version as a copy beside it and says
+// where, in one message; the window's own version is saved all the same.
+void FileCommandsTest::anotherWritersVersionIsKept() {
+    QFETCH(bool, companion);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    const QString path = window.FilePath(QStringLiteral("reg.dat"));
+    QVERIFY(WriteDataFile(path, {{"Régi", "7", "1,00", "1", "2024.01.01"}}));
+    window.Prompts().openFileNames = {path};
+    QVERIFY(Open(window));
+    window.PutHolding(1, "Saját", "8", "2,00", "2", "2024.02.01");
+
+    if (companion) {
+        const QString csv = window.FilePath(QStringLiteral("other.csv"));
+        QFile out(csv);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Bankbet\xc3\xa9t;800000;4,60;6;2024.03.01\r\n");
+        out.close();
+        std::istringstream in;
+        std::ostringstream stdoutText;
+        std::ostringstream stderrText;
+        CliEnvironment environment{.in = in,
+                                   .out = stdoutText,
+                                   .err = stderrText,
+                                   .settingsPath = ToPath(window.FilePath("cli.ini")),
+                                   .localToday = LocalToday,
+                                   .terminalPrompt = {}};
+        QCOMPARE(RunCli({"import", "--no-backup", ToPath(csv).string(), ToPath(path).string()},
+                        environment),
+                 0);
+        QCOMPARE(QString::fromStdString(stderrText.str()), QString());
+        QVERIFY(QFile::remove(csv));
+    } else {
+        WindowFixture other;
+        QVERIFY(other.Ready());
+        other.Prompts().openFileNames = {path};
+        QVERIFY(Open(other));
+        other.PutHolding(1, "Másik", "9", "3,00", "3", "2024.03.01");
+        QVERIFY(Save(other));
+        QVERIFY(other.Prompts().messages.empty());
+    }
+    const std::optional<std::vector<std::string>> theirs = NamesInFile(path);
+    QVERIFY(theirs);
+
+    window.Form().activateWindow();
+    QVERIFY(Save(window));
+    QCOMPARE(Names(NamesInFile(path)), QStringList({"Régi", "Saját"}));
+    const QStringList files = FilesIn(window.FilePath({}));
+    const QStringList copies = files.filter(QStringLiteral("reg (másik változat "));
+    QCOMPARE(copies.size(), 1);
+    const QString kept = copies.at(0);
+    QVERIFY2(kept.startsWith(QStringLiteral("reg (másik változat ")) &&
+                 kept.endsWith(QStringLiteral(").dat")),
+             qPrintable(kept));
+    QCOMPARE(NamesInFile(window.FilePath(kept)), theirs);
+    QCOMPARE(
+        window.Prompts().messages,
+        std::vector<QString>{FromUtf8(std::string(kOtherVersionKeptMessage)) +
+                             QStringLiteral(": ") + window.FilePath(kept) + QStringLiteral(".")});
+    QVERIFY(window.Prompts().errors.empty());
+    // The next save finds the file as this window left it: no further copy.
+    QVERIFY(Save(window));
+    QCOMPARE(FilesIn(window.FilePath({})), files);
+    QCOMPARE(window.Prompts().messages.size(), std::size_t{1});
 }
 
 QTEST_MAIN(FileCommandsTest)
