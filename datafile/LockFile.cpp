@@ -211,6 +211,10 @@ std::string HolderDescription(const LockHolder& holder) {
     return holder.user + " (" + holder.host + "), " + time + " óta";
 }
 
+std::string HeldFileMessage(const LockHolder& holder) {
+    return "A fájl meg van nyitva a programban: " + HolderDescription(holder) + ".";
+}
+
 std::optional<LockHolder> HeldLock::Take(const fs::path& dataFile, LockClock::time_point now) {
     if (!file_.empty() && file_ == dataFile && ReadLock(file_, files_) == written_) {
         return std::nullopt;

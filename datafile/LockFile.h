@@ -66,6 +66,9 @@ std::optional<LockHolder> LiveHolder(const std::filesystem::path& dataFile,
 // The holder's name in a message: "user (host), YYYY.MM.DD HH:MM óta", in
 // local time.
 std::string HolderDescription(const LockHolder& holder);
+// What tells that a window of the program holds the file: "A fájl meg van
+// nyitva a programban: <HolderDescription>."
+std::string HeldFileMessage(const LockHolder& holder);
 
 // The lock that one window holds on its file. Take writes the lock file
 // (atomically, for its owner alone) unless a live lock of another holder
