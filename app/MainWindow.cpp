@@ -191,6 +191,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+void TForm1::closeEvent(QCloseEvent* event) {
+    m_lock.Release();
+    QMainWindow::closeEvent(event);
+}
+
 int TForm1::CurrentYear() const {
     return static_cast<int>(ToYmd(m_today()).year());
 }
@@ -684,6 +689,7 @@ void TForm1::OpenFile(const QString& name) {
     });
     if (opened) {
         ResetHistory();
+        HoldFileLock(true);
         if (m_settings.ShowMaturingAfterOpen) {
             ShowMaturingAfterOpen(this, *m_grid, m_today());
         }
@@ -722,6 +728,7 @@ void TForm1::Mentsmsknt1Click() {
             throw;
         }
         ShowCurrentFile();
+        HoldFileLock(false);
     });
 }
 
@@ -975,11 +982,23 @@ void TForm1::ShowFile(const FileSide& file) {
         setWindowTitle(kApplicationTitle);
         SetSaveEnabled(false);
     }
+    HoldFileLock(false);
 }
 
 void TForm1::ShowNoFile() {
     // The password text stays; it is not used while protection is off.
     ShowFile(FileSide{});
+}
+
+void TForm1::HoldFileLock(bool tellHolder) {
+    if (m_files.CurrentFileName.empty()) {
+        m_lock.Release();
+        return;
+    }
+    const std::optional<LockHolder> holder = m_lock.Take(m_files.CurrentFileName, LockClock::now());
+    if (holder && tellHolder) {
+        m_prompts->ShowMessage(FromUtf8(HeldFileMessage(*holder)));
+    }
 }
 
 void TForm1::RunStep(std::string_view label, StepSides sides,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "datafile/FileState.h"
+#include "datafile/LockFile.h"
 #include "dialogs/Prompts.h"
 #include "register/Calendar.h"
 #include "register/CellCheck.h"
@@ -75,6 +76,8 @@ class TForm1 : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A closed window lets its file go: its lock file is removed.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The commands of the menu, each run by its item (MainWindow.cpp's menu
@@ -170,6 +173,10 @@ class TForm1 : public QMainWindow {
     // A register without a file, as New leaves it: the plain caption, Save
     // disabled, password protection off.
     void ShowNoFile();
+    // The lock of CurrentFileName taken, or dropped where the register has
+    // no file; a live lock of another holder stays theirs, and with
+    // `tellHolder` a message names that holder.
+    void HoldFileLock(bool tellHolder);
 
     // The computed columns brought up to date, after the completeness check,
     // before the register is written out; false when the check refused.
@@ -196,6 +203,9 @@ class TForm1 : public QMainWindow {
 
     // The program-wide state.
     FileState m_files;  // CurrentFileName, Password, PasswordSet
+    // The lock file beside CurrentFileName while the register has that file;
+    // removed when the window is destroyed.
+    HeldLock m_lock;
     Settings m_settings;
     CellEditorState m_cellEditor;
     bool m_enterPressed = false;

@@ -17,7 +17,7 @@ namespace {
 
 // In the order of the help's list; a command's usage line names its options
 // in its own order.
-constexpr std::array<OptionDefinition, 12> kOptions = {{
+constexpr std::array<OptionDefinition, 13> kOptions = {{
     {"--sort", Option::Sort, "OSZLOP",
      "Rendezés az OSZLOP (1..8) szerint, ahogy a \"Rendezés\" menü:\n"
      "1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,\n"
@@ -49,6 +49,11 @@ constexpr std::array<OptionDefinition, 12> kOptions = {{
     {"--allow-empty", Option::AllowEmpty, "",
      "Import esetén a tétel nélküli CSV fájl is beolvasható: üres\n"
      "nyilvántartást ment a FÁJL helyére."},
+    {"--force", Option::Force, "",
+     "Import esetén a FÁJL akkor is felülíródik, ha a program egy\n"
+     "ablakában meg van nyitva (a mellette álló .FÁJL.vdk-lock\n"
+     "zárfájl szerint). Az ablak következő mentése az import\n"
+     "változatát külön másolatként megtartja."},
     {"--from", Option::From, "ÉÉÉÉ.HH",
      "A schedule első hónapja (például 2027.03); alapesetben a\n"
      "mostani hónap."},
@@ -225,6 +230,9 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
                 break;
             case Option::AllowEmpty:
                 invocation.allowEmpty = true;
+                break;
+            case Option::Force:
+                invocation.force = true;
                 break;
             case Option::Plain:
                 invocation.plain = true;

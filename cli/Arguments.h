@@ -27,6 +27,7 @@ enum class Option {
     NoBackup,
     Salvage,
     AllowEmpty,
+    Force,
     From,
     Months,
     Plain,
@@ -54,6 +55,7 @@ struct Invocation {
     bool noBackup = false;
     bool salvage = false;     // export: the complete records of a damaged file
     bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
+    bool force = false;       // import: also into a file that a window holds
     bool plain = false;       // export, schedule: the CSV for scripts (bare numbers, ISO dates)
     std::string output;       // export: the file to write (".xlsx": a workbook); empty: stdout
     std::optional<std::chrono::year_month> fromMonth;  // schedule: the first month

@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/commands/CommandSupport.h"
 #include "datafile/DataFile.h"
+#include "datafile/LockFile.h"
 #include "register/Cp1250.h"
 #include "register/RegisterGrid.h"
 #include "spreadsheet/RegisterExchange.h"
@@ -21,8 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array kOptions = {Option::PasswordStdin, Option::NoBackup, Option::AllowEmpty};
+constexpr std::array kOptions = {Option::PasswordStdin, Option::NoBackup, Option::AllowEmpty,
+                                 Option::Force};
 
+constexpr std::string_view kForceToReplace = "Felülírni csak a --force kapcsolóval lehet.";
 constexpr std::string_view kNewPasswordLength = "A jelszó hossza csak 1..8 karakter lehet!";
 
 // The protection of the file that an import replaces. An existing protected
@@ -61,6 +64,15 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     // Absolute, so that every message of the save names a folder, also the
     // folder of a file given without one.
     const fs::path target = fs::absolute(PathFromUtf8(invocation.files[1])).lexically_normal();
+    // A window that holds the file would save its own register over the
+    // import at its next save: that takes an explicit ask.
+    if (!invocation.force) {
+        if (const std::optional<LockHolder> holder = LiveHolder(target, LockClock::now())) {
+            ReportLine(context.err, invocation.files[1] + ": " + HeldFileMessage(*holder) + " " +
+                                        std::string(kForceToReplace));
+            return kExitFailed;
+        }
+    }
 
     RegisterGrid grid;
     const CsvImport read = ReadCsvFile(PathFromUtf8(csvFile), csvFile, grid, context.currentYear);
@@ -119,7 +131,9 @@ szám állhat (amit a cellaszerkesztő szó nélkül 0-ra cserélne, azt
 az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet. Az a
 CSV fájl, amelyben egyetlen tétel sincs (üres, vagy csak az
 oszlopcímek, üres sorok állnak benne), --allow-empty nélkül
-hibával áll meg, és semmit sem ír.)",
+hibával áll meg, és semmit sem ír. Azt a FÁJL-t, amelyet a program
+egy ablaka nyitva tart, --force nélkül nem írja felül: megnevezi,
+ki és mióta tartja nyitva, és a kilépési kód 1.)",
     .run = RunImport,
 };
 

@@ -45,7 +45,7 @@ const Scenario kUsage[] = {
     {"MissingFileName",
      {Usage({"import", "be.csv"},
             "Hiányzó fájlnév. Használat: valdorinka-cli import CSV FÁJL [--password-stdin] "
-            "[--no-backup] [--allow-empty]")}},
+            "[--no-backup] [--allow-empty] [--force]")}},
     {"TooManyFileNames",
      {Usage({"export", "plain.dat", "protected.dat"},
             "Túl sok fájlnév. Használat: valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] "

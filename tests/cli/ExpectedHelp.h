@@ -16,7 +16,7 @@ Használat:
   valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
                  [--salvage] [--plain] [--output KIMENET]
   valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
-                 [--allow-empty]
+                 [--allow-empty] [--force]
   valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--tax N]
                  [--password-stdin]
   valdorinka-cli schedule FÁJL [--from ÉÉÉÉ.HH] [--months N] [--tax N]
@@ -44,7 +44,9 @@ Parancsok:
            az import elutasítja), és a CSV fájl legfeljebb 4 MiB lehet. Az a
            CSV fájl, amelyben egyetlen tétel sincs (üres, vagy csak az
            oszlopcímek, üres sorok állnak benne), --allow-empty nélkül
-           hibával áll meg, és semmit sem ír.
+           hibával áll meg, és semmit sem ír. Azt a FÁJL-t, amelyet a program
+           egy ablaka nyitva tart, --force nélkül nem írja felül: megnevezi,
+           ki és mióta tartja nyitva, és a kilépési kód 1.
   totals   Kiírja az összesítés négy sorát (Tételek száma, Összes alaptőke,
            Ősszes hozam, Összes kifizetés) minden tételre, vagy --date esetén a
            megadott napon lejáró tételekre, majd a mai napra eső hozamot.
@@ -80,6 +82,10 @@ Kapcsolók:
                     ekkor is 1.
   --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
                     nyilvántartást ment a FÁJL helyére.
+  --force           Import esetén a FÁJL akkor is felülíródik, ha a program egy
+                    ablakában meg van nyitva (a mellette álló .FÁJL.vdk-lock
+                    zárfájl szerint). Az ablak következő mentése az import
+                    változatát külön másolatként megtartja.
   --from ÉÉÉÉ.HH    A schedule első hónapja (például 2027.03); alapesetben a
                     mostani hónap.
   --months N        A schedule hónapjainak száma (1..600); alapesetben 12.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliScenario.h"
+#include "datafile/LockFile.h"
 
 namespace valdorinka::clitest {
 namespace {
@@ -19,6 +20,12 @@ std::string ManyRows(int count) {
     }
     return csv;
 }
+
+// A window's lock on plain.dat, named after this test process, which runs
+// while the companion is run: a live lock.
+const LockHolder kHolder = ThisProcessHolder(LockClock::now());
+const std::string kHeld =
+    "plain.dat: " + HeldFileMessage(kHolder) + " Felülírni csak a --force kapcsolóval lehet.\n";
 
 const Scenario kImport[] = {
     {"NormalisesEveryCellAndReportsACutName",
@@ -289,6 +296,38 @@ const Scenario kImport[] = {
                 ""}},
      .files = {{"empty.csv", ""}, {"titles.csv", kImportTitles}},
      .sameAsBefore = {{"plain.bak", "plain.dat"}}},
+    // The other commands read a held file as usual.
+    {.name = "RefusesAFileThatAWindowHolds",
+     .steps =
+         {{{"import", "be.csv", "plain.dat"}, "", 1, "", kHeld},
+          {{"import", "be.csv", "plain.dat", "--no-backup", "--allow-empty"}, "", 1, "", kHeld},
+          {{"export", "plain.dat"}, "", 0, kPlainCsv, ""},
+          {{"totals", "plain.dat", "--date", "2024.09.02", "--today", "2023.01.01"},
+           "",
+           0,
+           "Tételek száma: 0 db\nÖsszes alaptőke: 0 Ft\nŐsszes hozam: 0 Ft\n"
+           "Összes kifizetés: 0 Ft\nA mai napra eső hozam: 83 Ft\n",
+           ""},
+          {{"schedule", "plain.dat", "--from=2023-07", "--months=1", "--plain", "--tax=0"},
+           "",
+           0,
+           "Hónap,Tételek,Névérték,Hozam,Kifizetés\r\n2023-07,1,500000,15000,515000\r\n",
+           ""}},
+     .files = {{"be.csv", kImportTitles + kImportA}, {".plain.dat.vdk-lock", LockText(kHolder)}},
+     .absent = {"plain.bak"},
+     .sameAsBefore = {{"plain.dat", "plain.dat"}, {".plain.dat.vdk-lock", ".plain.dat.vdk-lock"}}},
+    {.name = "ForceReplacesAFileThatAWindowHolds",
+     .steps = {{{"import", "--force", "be.csv", "plain.dat"}, "", 0, "", ""},
+               {{"export", "plain.dat"}, "", 0, kTitles + kA, ""}},
+     .files = {{"be.csv", kImportTitles + kImportA}, {".plain.dat.vdk-lock", LockText(kHolder)}},
+     .sameAsBefore = {{"plain.bak", "plain.dat"}, {".plain.dat.vdk-lock", ".plain.dat.vdk-lock"}}},
+    // A lock whose process is gone is stale: the import goes on.
+    {.name = "ReplacesAFileWithAStaleLock",
+     .steps = {{{"import", "be.csv", "plain.dat"}, "", 0, "", ""},
+               {{"export", "plain.dat"}, "", 0, kTitles + kA, ""}},
+     .files = {{"be.csv", kImportTitles + kImportA},
+               {".plain.dat.vdk-lock",
+                LockText({kHolder.user, kHolder.host, 0x7FFFFFF0, kHolder.since})}}},
 };
 INSTANTIATE_TEST_SUITE_P(Import, CliOutput, ::testing::ValuesIn(kImport),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <sstream>
 
 #include "GuiTestSupport.h"
 #include "cli/Cli.h"
+#include "datafile/LockFile.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/TotalsDialog.h"
@@ -129,6 +131,11 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The name of the lock file beside `file` while a window holds it.
+QString LockOf(const QString& file) {
+    return QStringLiteral(".") + file + QStringLiteral(".vdk-lock");
+}
+
 bool CheckBytesAllZero(const QString& file) {
     const std::vector<char> bytes = ReadBytes(file);
     return bytes.size() >= 30 &&
@@ -163,6 +170,11 @@ class FileCommandsTest : public QObject {
     void anotherWritersVersionIsKept_data();
     void anotherWritersVersionIsKept();
     void endToEnd();
+    void windowHoldsTheLockOfItsFile_data();
+    void windowHoldsTheLockOfItsFile();
+    void liveLockOfAnotherHolderIsNamedAndKept();
+    void staleLockIsTakenOverWithoutAWord_data();
+    void staleLockIsTakenOverWithoutAWord();
 };
 
 // New after a protected file: an empty register without a name, and the
@@ -453,7 +465,8 @@ void FileCommandsTest::saveAsWithPartlyFilledRow() {
     QCOMPARE(window.Prompts().messages,
              std::vector<QString>{QStringLiteral("Hiba a(z) 2. sorban!")});
     QCOMPARE(window.Current(), (CellPos{1, 1}));
-    QCOMPARE(FilesIn(window.FilePath({})), QStringList());
+    // Nothing is written, but the register has the name, and holds it.
+    QCOMPARE(FilesIn(window.FilePath({})), QStringList{LockOf(QStringLiteral("report.dat"))});
     QCOMPARE(Shown(window), ShownFor(path));
 
     window.PutHolding(1, "Félkész", "2" + kNbsp + "000", "1,00", "6", "2024.02.01");
@@ -499,7 +512,8 @@ void FileCommandsTest::saveAsThatFailsKeepsTheName() {
     QCOMPARE(QStringList(window.Prompts().errors.begin(), window.Prompts().errors.end()),
              error.isNull() ? QStringList() : QStringList{QString(error).replace("%1", path)});
     QCOMPARE(Shown(window), ShownFor(before));
-    QCOMPARE(FilesIn(window.FilePath({})), QStringList{QStringLiteral("before.dat")});
+    QCOMPARE(FilesIn(window.FilePath({})),
+             (QStringList{LockOf(QStringLiteral("before.dat")), QStringLiteral("before.dat")}));
 
     window.SetCell(ColMonths, 1, "12");
     QVERIFY(Save(window, QStringLiteral("toolbar")));
@@ -546,12 +560,12 @@ void FileCommandsTest::saveAndBackup() {
 
     QVERIFY(Save(window, via));
     QCOMPARE(Names(NamesInFile(path)), QStringList({"Régi", "Új"}));
-    QStringList expected = {file};
+    QStringList expected = {file, LockOf(file)};
     if (!backupFile.isNull()) {
         QCOMPARE(Names(NamesInFile(window.FilePath(backupFile))), QStringList{"Régi"});
         expected << backupFile;
-        expected.sort();
     }
+    expected.sort();
     QCOMPARE(FilesIn(window.FilePath({})), expected);
     QCOMPARE(Shown(window), ShownFor(path));
     QVERIFY(window.Prompts().messages.empty());
@@ -743,7 +757,9 @@ void FileCommandsTest::anotherWritersVersionIsKept() {
                                    .settingsPath = ToPath(window.FilePath("cli.ini")),
                                    .localToday = LocalToday,
                                    .terminalPrompt = {}};
-        QCOMPARE(RunCli({"import", "--no-backup", ToPath(csv).string(), ToPath(path).string()},
+        // The window holds the file: the companion replaces it only when told to.
+        QCOMPARE(RunCli({"import", "--no-backup", "--force", ToPath(csv).string(),
+                         ToPath(path).string()},
                         environment),
                  0);
         QCOMPARE(QString::fromStdString(stderrText.str()), QString());
@@ -755,7 +771,11 @@ void FileCommandsTest::anotherWritersVersionIsKept() {
         QVERIFY(Open(other));
         other.PutHolding(1, "Másik", "9", "3,00", "3", "2024.03.01");
         QVERIFY(Save(other));
-        QVERIFY(other.Prompts().messages.empty());
+        // The first window holds the file: the second is told so, once.
+        const std::optional<LockHolder> holder = ReadLock(ToPath(path));
+        QVERIFY(holder);
+        QCOMPARE(other.Prompts().messages,
+                 std::vector<QString>{FromUtf8(HeldFileMessage(*holder))});
     }
     const std::optional<std::vector<std::string>> theirs = NamesInFile(path);
     QVERIFY(theirs);
@@ -780,6 +800,149 @@ void FileCommandsTest::anotherWritersVersionIsKept() {
     QVERIFY(Save(window));
     QCOMPARE(FilesIn(window.FilePath({})), files);
     QCOMPARE(window.Prompts().messages.size(), std::size_t{1});
+}
+
+// The window's lock of the file it opened, as a lock file names it.
+std::optional<LockHolder> LockIn(const QString& path) {
+    return ReadLock(ToPath(path));
+}
+
+QString LockPath(const QString& path) {
+    return QFile::decodeName(QByteArray::fromStdString(LockFileName(ToPath(path)).string()));
+}
+
+bool HeldByThisProcess(const QString& path) {
+    const std::optional<LockHolder> holder = LockIn(path);
+    return holder && holder->process == ThisProcessHolder(LockClock::now()).process &&
+           holder->host == ThisHost();
+}
+
+void WriteLockOf(const QString& path, const LockHolder& holder) {
+    const std::string text = LockText(holder);
+    QFile file(LockPath(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text.data(), static_cast<qint64>(text.size())),
+             static_cast<qint64>(text.size()));
+}
+
+void FileCommandsTest::windowHoldsTheLockOfItsFile_data() {
+    QTest::addColumn<QString>("letGo");
+    QTest::newRow("Új") << "new";
+    QTest::newRow("another file opened") << "open";
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("window destroyed") << "destroy";
+    QTest::newRow("Mentés másként another name") << "saveAs";
+}
+
+// A lock beside the file while the register has it, and none left once it
+// has let the file go.
+void FileCommandsTest::windowHoldsTheLockOfItsFile() {
+    QFETCH(QString, letGo);
+    // Outside the window's own folder, so that it outlives the window.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("reg.dat"));
+    const QString other = folder.filePath(QStringLiteral("masik.dat"));
+    QVERIFY(WriteDataFile(path, kTwoHoldings));
+    QVERIFY(WriteDataFile(other, kTwoHoldings));
+    {
+        WindowFixture window;
+        QVERIFY(window.Ready());
+        window.Prompts().openFileNames = {path};
+        QVERIFY(Open(window));
+        QVERIFY(HeldByThisProcess(path));
+        QCOMPARE(FilesIn(folder.path()),
+                 (QStringList{LockOf(QStringLiteral("reg.dat")), QStringLiteral("masik.dat"),
+                              QStringLiteral("reg.dat")}));
+
+        if (letGo == QLatin1String("new")) {
+            QVERIFY(Trigger(window.Form(), "j1"));
+        } else if (letGo == QLatin1String("open")) {
+            window.Prompts().openFileNames = {other};
+            QVERIFY(Open(window));
+            QVERIFY(HeldByThisProcess(other));
+        } else if (letGo == QLatin1String("close")) {
+            QVERIFY(window.Form().close());
+        } else if (letGo == QLatin1String("saveAs")) {
+            window.Prompts().saveFileNames = {folder.filePath(QStringLiteral("uj.dat"))};
+            QVERIFY(SaveAs(window));
+            QVERIFY(HeldByThisProcess(folder.filePath(QStringLiteral("uj.dat"))));
+        }
+        if (letGo != QLatin1String("destroy")) {
+            QCOMPARE(LockIn(path), std::nullopt);
+        }
+        QVERIFY(window.Prompts().messages.empty());
+        QVERIFY(window.Prompts().errors.empty());
+    }
+    QCOMPARE(LockIn(path), std::nullopt);
+    const QStringList left = FilesIn(folder.path());
+    QVERIFY2(std::none_of(left.begin(), left.end(),
+                          [](const QString& name) { return name.endsWith(".vdk-lock"); }),
+             qPrintable(left.join(", ")));
+}
+
+// Another holder's live lock is told once, the open goes on, and the lock
+// stays theirs: this window neither takes it over nor removes it.
+void FileCommandsTest::liveLockOfAnotherHolderIsNamedAndKept() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    const QString path = window.FilePath(QStringLiteral("reg.dat"));
+    QVERIFY(WriteDataFile(path, kTwoHoldings));
+    const LockHolder elsewhere{
+        "Kovács Éva", "masik-gep", 77,
+        std::chrono::floor<std::chrono::seconds>(LockClock::now()) - std::chrono::hours(1)};
+    WriteLockOf(path, elsewhere);
+
+    window.Prompts().openFileNames = {path};
+    QVERIFY(Open(window));
+    QCOMPARE(window.Prompts().messages, std::vector<QString>{FromUtf8(HeldFileMessage(elsewhere))});
+    QVERIFY(window.Prompts().messages.front().contains(QStringLiteral("Kovács Éva (masik-gep)")));
+    QCOMPARE(Shown(window), ShownFor(path));
+    QCOMPARE(Names(window).size(), qsizetype(kTwoHoldings.size()));
+    QCOMPARE(LockIn(path), elsewhere);
+
+    QVERIFY(Save(window));
+    QVERIFY(Trigger(window.Form(), "j1"));
+    QCOMPARE(LockIn(path), elsewhere);
+    QCOMPARE(window.Prompts().messages.size(), std::size_t{1});
+    QVERIFY(window.Prompts().errors.empty());
+}
+
+void FileCommandsTest::staleLockIsTakenOverWithoutAWord_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<qint64>("process");
+    QTest::addColumn<int>("hoursAgo");
+    // No process has this id: it is above the largest id that systems hand out.
+    QTest::newRow("its process is gone")
+        << QString::fromStdString(ThisHost()) << qint64{0x7FFFFFF0} << 0;
+    QTest::newRow("older than a day") << "masik-gep" << qint64{77} << 25;
+    QTest::newRow("not a lock") << QString() << qint64{0} << 0;
+}
+
+void FileCommandsTest::staleLockIsTakenOverWithoutAWord() {
+    QFETCH(QString, host);
+    QFETCH(qint64, process);
+    QFETCH(int, hoursAgo);
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    const QString path = window.FilePath(QStringLiteral("reg.dat"));
+    QVERIFY(WriteDataFile(path, kTwoHoldings));
+    if (host.isEmpty()) {
+        QFile file(LockPath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("valami más"), qint64{11});
+    } else {
+        WriteLockOf(path, {"valaki", host.toStdString(), process,
+                           LockClock::now() - std::chrono::hours(hoursAgo)});
+    }
+
+    window.Prompts().openFileNames = {path};
+    QVERIFY(Open(window));
+    QVERIFY(window.Prompts().messages.empty());
+    QCOMPARE(Shown(window), ShownFor(path));
+    QVERIFY(HeldByThisProcess(path));
+    QVERIFY(Trigger(window.Form(), "j1"));
+    QCOMPARE(LockIn(path), std::nullopt);
 }
 
 QTEST_MAIN(FileCommandsTest)
