@@ -62,7 +62,7 @@ namespace {
 std::vector<unsigned char> ExportBytes(const Grid& grid, ExportForm form, int currentYear) {
     if (form == ExportForm::Workbook) {
 #ifdef VALDORINKA_HAVE_XLSX
-        return RegisterXlsx(grid);
+        return RegisterXlsx(grid, currentYear);
 #else
         throw SpreadsheetError(std::string(kNoWorkbooks));
 #endif

@@ -102,11 +102,12 @@ std::optional<double> Months(std::string_view text) {
     return value;
 }
 
-std::optional<double> Date(std::string_view text) {
-    // The register's dates are written with four-digit years, so no year
-    // window applies; the current year only matters for shorter forms.
+// The date a cell means, read as the recalculation reads it: a typed start
+// keeps what was typed ("74. 01. 01", "23.3.2"), and `currentYear` places a
+// one- or two-digit year.
+std::optional<double> Date(std::string_view text, int currentYear) {
     DayNumber day = 0;
-    if (text.size() != 10 || !TryParseDate(text, 2000, day) || day < kFirstCommonSerial) {
+    if (!TryParseDate(text, currentYear, day) || day < kFirstCommonSerial) {
         return std::nullopt;
     }
     return day;
@@ -130,7 +131,7 @@ void Check(lxw_error error) {
 
 }  // namespace
 
-std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
+std::vector<unsigned char> RegisterXlsx(const Grid& grid, int currentYear) {
     const PrivateFolder folder;
     const fs::path file = folder.path() / "register.xlsx";
     std::string tmpdir = folder.path().string();
@@ -201,7 +202,7 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid) {
                     break;
                 case ColStart:
                 case ColMaturity:
-                    number = Date(text);
+                    number = Date(text, currentYear);
                     format = date;
                     break;
                 default:

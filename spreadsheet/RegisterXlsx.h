@@ -17,10 +17,12 @@ namespace valdorinka {
 // the dates real dates shown as yyyy.mm.dd; names are text, never formulas.
 // A cell whose text does not read as its column's value (an empty computed
 // cell, a date before 1900.03.01, which spreadsheets do not agree on) is
-// written as its text. The line under the holdings counts them and sums face
-// value, yield and payout with formulas, their results stored beside them.
+// written as its text. A date is read as the recalculation reads it, with
+// `currentYear` placing a one- or two-digit year. The line under the holdings
+// counts them and sums face value, yield and payout with formulas, their
+// results stored beside them.
 //
 // Throws SpreadsheetError when the workbook can't be made.
-std::vector<unsigned char> RegisterXlsx(const Grid& grid);
+std::vector<unsigned char> RegisterXlsx(const Grid& grid, int currentYear);
 
 }  // namespace valdorinka

@@ -71,6 +71,7 @@ class SpreadsheetCommandsTest : public QObject {
   private slots:
     void exportForms_data();
     void exportForms();
+    void workbookDatesAreTheDatesTheCellsMean();
     void exportRefusedOrFailed_data();
     void exportRefusedOrFailed();
     void exportKeepsOwnFiles_data();
@@ -83,6 +84,44 @@ class SpreadsheetCommandsTest : public QObject {
     void importWithoutHoldingsAsks_data();
     void importWithoutHoldingsAsks();
 };
+
+// A start typed with a two-digit year, or without leading zeros, goes into
+// the workbook as the date the recalculation reads from it, in the century
+// that the current year gives.
+void SpreadsheetCommandsTest::workbookDatesAreTheDatesTheCellsMean() {
+    WindowFixture window({}, [] { return EncodeDate(2027, 1, 3); });
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window));
+    window.SetCell(ColStart, 0, "74. 01. 01");
+    window.SetCell(ColStart, 1, "23.3.2");
+    const QString written = window.FilePath(QStringLiteral("dates.xlsx"));
+    window.Prompts().exportFileNames.push_back(ExportFileChoice{written, ExportForm::Workbook});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(window.Cell(ColMaturity, 0), std::string("2075.01.01"));
+
+    // A cell written as text shows as its text in quotes.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\n"
+                                 "try:\n"
+                                 "    import openpyxl\n"
+                                 "except ImportError:\n"
+                                 "    sys.exit(77)\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "values = [ws[c].value for c in ('E2', 'F2', 'E3')]\n"
+                                 "print(*(v.date() if hasattr(v, 'date') else repr(v) "
+                                 "for v in values))"),
+                  written});
+    QVERIFY(python.waitForFinished(30000));
+    if (python.exitCode() == 77) {
+        QSKIP("openpyxl not found: the workbook's cells are not read back");
+    }
+    QCOMPARE(python.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+             QStringLiteral("2074-01-01 2075-01-01 2023-03-02"));
+}
 
 void SpreadsheetCommandsTest::exportForms_data() {
     QTest::addColumn<int>("type");
