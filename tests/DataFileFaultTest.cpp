@@ -305,6 +305,71 @@ TEST_F(SaveFaults, NoFailureLosesTheDataFileOrTheBackup) {
     }
 }
 
+// A protected register stands in no byte on the disk in the clear: not in
+// the data file, its backup or the copy of another writer's version, nor in a
+// temporary file that a save killed at any step leaves behind. Neither does
+// the password.
+TEST_F(SaveFaults, AProtectedRegisterStandsInTheClearInNoFileWritten) {
+    const std::vector<std::string> secrets = {"Titkos Kotveny", "Masik Betet", "Elozo Kincstar",
+                                              "jelszo7"};
+    const auto expectHidden = [&](const fs::path& where) {
+        for (const auto& entry : fs::directory_iterator(where)) {
+            const Bytes bytes = ReadBytes(entry.path());
+            for (const std::string& secret : secrets) {
+                EXPECT_EQ(std::search(bytes.begin(), bytes.end(), secret.begin(), secret.end()),
+                          bytes.end())
+                    << secret << " in " << entry.path().filename().string();
+            }
+        }
+    };
+    const auto protectedState = [&] {
+        FileState protectedFile;
+        protectedFile.CurrentFileName = folder / "p.dat";
+        protectedFile.PasswordSet = true;
+        protectedFile.Password = "jelszo7";
+        return protectedFile;
+    };
+    RegisterGrid register1;
+    PutHolding(register1, 0, {"Titkos Kotveny", "3", "3,00", "3", "2003.03.03"});
+    PutHolding(register1, 1, {"Masik Betet", "4", "4,00", "4", "2004.04.04"});
+    RegisterGrid previous;
+    PutHolding(previous, 0, {"Elozo Kincstar", "2", "2,00", "2", "2002.02.02"});
+    for (const Variant& variant : Variants()) {
+        const std::size_t steps = variant.Table().size();
+        for (std::size_t at = 0; at < steps; ++at) {
+            SCOPED_TRACE(variant.Name() + ", killed at step " + std::to_string(at));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            FileState first = protectedState();
+            ASSERT_EQ(SaveDataFile(first, previous, true, kYear), SaveOutcome::Saved);
+            ASSERT_EQ(SaveDataFile(first, previous, true, kYear), SaveOutcome::Saved);
+            FailingFileSystem dying;
+            variant.Apply(dying);
+            dying.failAt = static_cast<int>(at);
+            dying.kill = true;
+            FileState killed = protectedState();
+            try {
+                static_cast<void>(SaveDataFile(killed, register1, true, kYear, dying));
+            } catch (const DataFileError&) {
+            }
+            expectHidden(folder);
+        }
+    }
+    // A save over a file that another writer changed keeps that version too,
+    // scrambled as it was.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    FileState window = protectedState();
+    ASSERT_EQ(SaveDataFile(window, previous, true, kYear), SaveOutcome::Saved);
+    FileState other = protectedState();
+    ASSERT_EQ(SaveDataFile(other, register1, false, kYear), SaveOutcome::Saved);
+    const valdorinka::Outcome<SaveOutcome> saved = SaveDataFile(window, register1, true, kYear);
+    ASSERT_EQ(saved, SaveOutcome::Saved);
+    ASSERT_NE(saved.refusal.find(std::string(kOtherVersionKeptMessage)), std::string::npos);
+    EXPECT_EQ(Names().size(), 3u) << "the data file, its backup and the other version";
+    expectHidden(folder);
+}
+
 // A save that dies between naming its files and putting them in place leaves
 // them behind; the next save removes them and succeeds.
 TEST_F(SaveFaults, TheNextSaveRemovesWhatAKilledSaveLeft) {
