@@ -64,10 +64,16 @@ bool MagicMatches(const RecordBytes& header) {
                       });
 }
 
+// A header protects its file when any of its check bytes is not 0.
+bool NamesAPassword(const RecordBytes& header) {
+    const HeaderRecord decoded = DecodeHeaderRecord(header);
+    return std::any_of(decoded.Check.begin(), decoded.Check.end(),
+                       [](unsigned char byte) { return byte != 0; });
+}
+
 Outcome<HeaderCheck> CheckPassword(FileState& state, const PasswordPrompt& askPassword) {
     const HeaderRecord header = DecodeHeaderRecord(state.RecordBuffer);
-    state.PasswordSet = std::any_of(header.Check.begin(), header.Check.end(),
-                                    [](unsigned char byte) { return byte != 0; });
+    state.PasswordSet = NamesAPassword(state.RecordBuffer);
     if (!state.PasswordSet) {
         return {.kind = HeaderCheck::Accepted, .refusal = {}};
     }
@@ -117,9 +123,7 @@ bool IsProtectedImage(std::span<const unsigned char> bytes) {
     }
     RecordBytes header{};
     std::copy_n(bytes.begin(), kRecordSize, header.begin());
-    const HeaderRecord decoded = DecodeHeaderRecord(header);
-    return MagicMatches(header) && std::any_of(decoded.Check.begin(), decoded.Check.end(),
-                                               [](unsigned char byte) { return byte != 0; });
+    return MagicMatches(header) && NamesAPassword(header);
 }
 
 // Keeps the bytes on disk of `target` as a new file beside it; its name.
@@ -309,15 +313,15 @@ Outcome<SaveOutcome> SaveDataFile(FileState& state, Grid& grid, bool backupEnabl
         };
     }
     std::optional<BackupFailure> backupFailure;
-    if (const std::optional<ReplaceFailure> failure =
-            ReplaceFileAtomically(target, image, options, files, backupFailure)) {
-        if (failure->step == ReplaceStep::FolderSync) {
-            // The new file is in place: the next save compares with it.
-            state.Known = KnownFile{target, VersionOfWritten(target, image, files)};
-        }
+    const std::optional<ReplaceFailure> failure =
+        ReplaceFileAtomically(target, image, options, files, backupFailure);
+    if (!failure || failure->step == ReplaceStep::FolderSync) {
+        // The new file is in place: the next save compares with it.
+        state.Known = KnownFile{target, VersionOfWritten(target, image, files)};
+    }
+    if (failure) {
         throw DataFileError(ReplaceStepMessage(failure->step), failure->path, failure->error);
     }
-    state.Known = KnownFile{target, VersionOfWritten(target, image, files)};
     if (backupFailure) {
         // The same "<what>: <path>: <reason>." as the report of a failed save.
         if (!note.empty()) {
