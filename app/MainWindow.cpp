@@ -338,6 +338,20 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
          .shortcuts = {key(Qt::CTRL | Qt::Key_Y), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          .handler = &TForm1::Mgis1Click,
          .keep = &TForm1::m_mgis1},
+        // Maturity: a renewal, and (in our own form) the archive of matured
+        // holdings.
+        {.kind = E::Separator, .name = "N16"},
+        {.name = "Megjts1",
+         .caption = "Megújítás...",
+         .handler = &TForm1::Megjts1Click,
+         .step = "Megújítás",
+         .sides = StepSides::Archive},
+        {.name = "Lejrtakarchivlsa1",
+         .caption = "Lejártak archiválása",
+         .handler = &TForm1::Lejrtakarchivlsa1Click,
+         .step = "Lejártak archiválása",
+         .sides = StepSides::Archive,
+         .detail = true},
 
         {.kind = E::Menu, .name = "Belltsok1", .caption = "Beállítások"},
         {.name = "Httrszn1", .caption = "Háttérszín...", .handler = &TForm1::Httrszn1Click},
@@ -469,6 +483,12 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
          .caption = "Bank és tulajdonos szerint",
          .handler = &TForm1::Bankstulajdonosszerint1Click,
          .step = "Újraszámolás"},
+        // The archive of matured holdings, in our own form: its own group.
+        {.kind = E::Separator, .name = "N17", .detail = true},
+        {.name = "Archvum1",
+         .caption = "Archívum...",
+         .handler = &TForm1::Archvum1Click,
+         .detail = true},
 
         {.kind = E::Menu, .name = "Sg1", .caption = "Súgó"},
         {.name = "Hasznlat1", .caption = "Használat", .handler = &TForm1::Hasznlat1Click},
@@ -832,6 +852,7 @@ void TForm1::j1Click() {
         DropKey(m_files);
         m_files.GuaranteeRate = {};
         m_files.KeptRegisterFields.clear();
+        m_files.Archived = {};
     });
     ResetHistory();
 }
@@ -961,8 +982,12 @@ void TForm1::Exportls1Click() {
     if (!chosen || !RecalculateForOutput()) {
         return;
     }
-    const ExportForm type = ExportFormOfFilter(chosen->filter);
-    WriteExportFile(WithExportExtension(ToPath(chosen->name), type), *m_grid, type, CurrentYear(),
+    ExportTo(*chosen, *m_grid);
+}
+
+void TForm1::ExportTo(const FileChoice& chosen, const Grid& grid) {
+    const ExportForm type = ExportFormOfFilter(chosen.filter);
+    WriteExportFile(WithExportExtension(ToPath(chosen.name), type), grid, type, CurrentYear(),
                     OutputRulesFor(m_files));
 }
 
@@ -1024,6 +1049,8 @@ void TForm1::Importls1Click() {
     AdoptRegister(*m_grid, imported);
     m_history.BeginAfresh();
     ShowNoFile();
+    // The archive is the replaced register's; the step brings it back.
+    m_files.Archived = {};
     if (!lines.isEmpty()) {
         m_prompts->ShowMessage(lines.join(QLatin1Char('\n')));
     }
@@ -1271,6 +1298,9 @@ SideState TForm1::SideNow(StepSides sides) const {
     } else if (sides == StepSides::File) {
         side.file = FileSide{m_files.CurrentFileName, m_files.PasswordSet, m_ments1->isEnabled(),
                              m_files.Form == FileForm::RegisterFile};
+        side.archive = m_files.Archived;
+    } else if (sides == StepSides::Archive) {
+        side.archive = m_files.Archived;
     }
     return side;
 }
@@ -1311,6 +1341,9 @@ void TForm1::UndoOrRedo(Direction direction) {
         }
         if (side->interestTaxPercent) {
             m_settings.InterestTaxPercent = *side->interestTaxPercent;
+        }
+        if (side->archive) {
+            m_files.Archived = *side->archive;
         }
         if (side->file) {
             ShowFile(*side->file);

@@ -165,15 +165,25 @@ class TForm1 : public QMainWindow {
     // The deposits per bank and owner against the deposit guarantee, at the
     // register's euro rate, which the window lets the user change.
     void Bankstulajdonosszerint1Click();
+    // The archive of matured holdings (a register of our own form): listed,
+    // exported, and a holding put back into the grid.
+    void Archvum1Click();
+    // "Szerkesztés": a holding renewed on its maturity day (the old one into
+    // the archive in our own form), and the matured holdings archived.
+    void Megjts1Click();
+    void Lejrtakarchivlsa1Click();
+    // The holdings are shown as a register of our own form: its details, and
+    // the archive's commands.
+    bool KeepsArchive() const;
     void Hasznlat1Click();
     void Napl1Click();
     void Nvjegy1Click();
 
     // Runs a command; an exception that ends it becomes the default error report.
     void RunCommand(const std::function<void()>& command);
-    // What a step holds besides the cells: nothing, the interest tax rate, or
-    // the file.
-    enum class StepSides { None, Tax, File };
+    // What a step holds besides the cells: nothing, the interest tax rate,
+    // the file (with the archive, which goes with it), or the archive.
+    enum class StepSides { None, Tax, File, Archive };
     // Runs a command that may change the register's cells, at the command
     // boundary, as the step `label`: a typed text still pending becomes its
     // own step first, then whatever `command` changed (also when it ends with
@@ -228,6 +238,7 @@ class TForm1 : public QMainWindow {
         std::string password;
         EuroRate guaranteeRate;
         Register cells;
+        Archive archive;
     };
     void StartUnsavedWork(TForm1Options& options);
     void NoteChange();
@@ -253,6 +264,8 @@ class TForm1 : public QMainWindow {
     // The computed columns brought up to date, after the completeness check,
     // before the register is written out; false when the check refused.
     bool RecalculateForOutput();
+    // Writes the export of `grid` to the file chosen, in its form.
+    void ExportTo(const FileChoice& chosen, const Grid& grid);
 
     // A fresh history from the register as it stands.
     void ResetHistory();

@@ -57,6 +57,9 @@ void TForm1::StartUnsavedWork(TForm1Options& options) {
 
 bool TForm1::HasUnsavedWork() const {
     if (m_files.CurrentFileName.empty()) {
+        if (!m_files.Archived.Empty()) {
+            return true;
+        }
         for (int row = 0; row < RowCount; ++row) {
             if (RowHasText(*m_grid, row)) {
                 return true;
@@ -68,7 +71,8 @@ bool TForm1::HasUnsavedWork() const {
         m_fileCells->passwordSet != m_files.PasswordSet ||
         (m_files.PasswordSet && m_fileCells->password != m_files.Password) ||
         (m_files.Form == FileForm::RegisterFile &&
-         m_fileCells->guaranteeRate != m_files.GuaranteeRate)) {
+         (m_fileCells->guaranteeRate != m_files.GuaranteeRate ||
+          m_fileCells->archive != m_files.Archived))) {
         return true;
     }
     return !(m_fileCells->cells == m_register);
@@ -117,6 +121,7 @@ void TForm1::ShowUnsavedSign(bool unsaved) {
 UnsavedState TForm1::UnsavedStateNow() {
     UnsavedState state;
     state.cells = m_register;
+    state.archive = m_files.Archived;
     state.currentFileName = m_files.CurrentFileName;
     state.saveEnabled = m_ments1->isEnabled();
     state.passwordSet = m_files.PasswordSet;
@@ -148,9 +153,12 @@ void TForm1::FinishUnsavedWrites() {
 }
 
 void TForm1::RememberFileCells() {
-    m_fileCells = FileCells{m_files.CurrentFileName, m_files.PasswordSet,
+    m_fileCells = FileCells{m_files.CurrentFileName,
+                            m_files.PasswordSet,
                             m_files.PasswordSet ? m_files.Password : std::string(),
-                            m_files.GuaranteeRate, m_register};
+                            m_files.GuaranteeRate,
+                            m_register,
+                            m_files.Archived};
     if (m_unsaved) {
         // At once, so that no record of a saved register outlives the save
         // by more than the moment the removal takes.
@@ -231,6 +239,7 @@ bool TForm1::RestoreUnsavedWork(const std::string& id) {
         m_files.Password = std::move(password);
     }
     m_files.Known = std::move(state.known);
+    m_files.Archived = std::move(state.archive);
     m_fileCells.reset();
     const bool ours = state.currentFileName.extension() == kRegisterFileExtension;
     ShowFile(

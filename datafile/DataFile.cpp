@@ -58,6 +58,9 @@ std::string FieldsDataFileCantHold(const FileState& state, const Grid& grid) {
             break;
         }
     }
+    if (!state.Archived.Empty()) {
+        add(kArchiveName);
+    }
     if (kept) {
         add(kLaterVersionFieldsName);
     }
@@ -379,7 +382,8 @@ SalvagedFile OpenDataFile(const std::filesystem::path& path, FileState& state, G
     work.Form = FileForm::DataFile;
     work.KeptRegisterFields.clear();
     work.GuaranteeRate = {};  // a data file holds none
-    DropKey(work);            // a data file has none
+    work.Archived = {};
+    DropKey(work);  // a data file has none
     state = std::move(work);
     if (recalculationError) {
         throw RecalculationAfterOpenError(recalculationError->what());

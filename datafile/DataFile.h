@@ -48,6 +48,8 @@ inline constexpr std::string_view kNoEncryptionMessage =
 inline constexpr std::string_view kDataFileFieldsMessage =
     "Az adatfájl (.dat) nem tárolja ezeket a mezőket";
 inline constexpr std::string_view kLaterVersionFieldsName = "egy újabb változat mezői";
+// The name of the archive of matured holdings in that list.
+inline constexpr std::string_view kArchiveName = "Archívum";
 inline constexpr std::string_view kSaveAsRegisterFileMessage =
     "Mentse „Valdorinka nyilvántartás (*.vny)” formában.";
 // The refusal of a save into the data file form under a password longer than

@@ -39,7 +39,7 @@ Outcome<SaveOutcome> ReplaceWithImage(FileState& state, std::span<const unsigned
 // The decoded rows of a file, as a grid of just those rows, so that an open
 // recalculates them without a full register of its own; every row past them
 // is empty.
-class DecodedRows : public Grid {
+class DecodedRows : public RowsWithoutCursor {
   public:
     explicit DecodedRows(std::size_t count) : rows_(count) {}
 
@@ -49,9 +49,6 @@ class DecodedRows : public Grid {
 
     const std::string& Cell(int column, int row) const override;
     void SetCell(int column, int row, std::string text) override;
-    CellPos Cursor() const override { return {}; }
-    void SetCursor(CellPos) override {}
-    void SetTopRow(int) override {}
 
   private:
     std::vector<RowTexts> rows_;

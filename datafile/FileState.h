@@ -17,6 +17,7 @@
 #include "datafile/Records.h"
 #include "datafile/Sealing.h"
 #include "files/FileVersion.h"
+#include "register/Archive.h"
 #include "register/Totals.h"
 
 namespace valdorinka {
@@ -86,6 +87,9 @@ struct FileState {
     // reckoned at: a setting of the register, kept in a register file of our
     // own; none (0) in a data file.
     EuroRate GuaranteeRate;
+    // The matured holdings taken out of the grid, kept with a register file
+    // of our own; always empty in a data file.
+    Archive Archived;
 #if defined(VALDORINKA_HAVE_SODIUM)
     // The key of the protected register file, in libsodium's guarded memory;
     // empty until an open or a save derives it, dropped (and so wiped) when

@@ -146,29 +146,47 @@ Outcome<SaveOutcome> MakeContent(const FileState& state, const Grid& grid, Bytes
         PutField(content, kEuroRateDateTag, {reinterpret_cast<const char*>(number.data()), 4});
     }
     content.insert(content.end(), state.KeptRegisterFields.begin(), state.KeptRegisterFields.end());
-    std::string row;
-    for (const int at : RowsWithText(grid)) {
-        row.clear();
-        std::string fault;
-        for (int column = FirstDataColumn; column <= LastDetailColumn && fault.empty(); ++column) {
-            const std::string& text = grid.Cell(column, at);
-            fault = TextFault(column, text);
+    // A holding's sub-fields: columns 1 to 13 with text, then those kept.
+    const auto putHolding = [&content](std::uint16_t tag, const auto& cell) -> std::string {
+        std::string row;
+        for (int column = FirstDataColumn; column <= LastDetailColumn; ++column) {
+            const std::string& text = cell(column);
+            if (std::string fault = TextFault(column, text); !fault.empty()) {
+                return fault;
+            }
             if (!text.empty()) {
                 Bytes field;
                 PutField(field, static_cast<std::uint16_t>(column), text);
                 row.append(field.begin(), field.end());
             }
         }
-        const std::string& kept = grid.Cell(ColKept, at);
-        if (fault.empty() && !IsKeptSubFields(kept)) {
-            fault = "egy újabb változat mezői nem olvashatók";
+        const std::string& kept = cell(ColKept);
+        if (!IsKeptSubFields(kept)) {
+            return "egy újabb változat mezői nem olvashatók";
         }
+        row += kept;
+        PutField(content, tag, row);
+        return {};
+    };
+    for (const int at : RowsWithText(grid)) {
+        const std::string fault = putHolding(
+            kHoldingTag,
+            [&grid, at](int column) -> const std::string& { return grid.Cell(column, at); });
         if (!fault.empty()) {
             return RefusedWith(SaveOutcome::Refused,
                                "Hiba a(z) " + std::to_string(at + 1) + ". sorban: " + fault + "!");
         }
-        row += kept;
-        PutField(content, kHoldingTag, row);
+    }
+    for (std::size_t at = 0; at < state.Archived.holdings.size(); ++at) {
+        const RowTexts& texts = state.Archived.holdings[at];
+        const std::string fault =
+            putHolding(kArchivedHoldingTag, [&texts](int column) -> const std::string& {
+                return texts[static_cast<std::size_t>(column - 1)];
+            });
+        if (!fault.empty()) {
+            return RefusedWith(SaveOutcome::Refused, "Hiba az archívum " + std::to_string(at + 1) +
+                                                         ". tételében: " + fault + "!");
+        }
     }
     return {.kind = SaveOutcome::Saved, .refusal = {}};
 }
@@ -223,7 +241,7 @@ std::optional<std::int32_t> Number32(const Field& field) {
 }
 
 Outcome<OpenOutcome> DecodeContent(std::string_view content, std::vector<RowTexts>& rows,
-                                   std::string& keptRegister, EuroRate& rate) {
+                                   Archive& archive, std::string& keptRegister, EuroRate& rate) {
     const std::optional<std::vector<Field>> fields = SplitFields(content);
     if (!fields) {
         return Damaged("egy mező túlnyúlik a tartalom végén");
@@ -245,21 +263,25 @@ Outcome<OpenOutcome> DecodeContent(std::string_view content, std::vector<RowText
             rate.day = *value;
             continue;
         }
-        if (field.tag != kHoldingTag) {
+        if (field.tag != kHoldingTag && field.tag != kArchivedHoldingTag) {
             keptRegister.append(field.whole);
             if (keptRegister.size() > kMaxKeptRegisterBytes) {
                 return Damaged("túl sok ismeretlen mező");
             }
             continue;
         }
-        if (rows.size() == static_cast<std::size_t>(RowCount)) {
+        const bool archived = field.tag == kArchivedHoldingTag;
+        if (!archived && rows.size() == static_cast<std::size_t>(RowCount)) {
             return RefusedWith(OpenOutcome::Refused, std::string(kTooManyHoldingsMessage));
+        }
+        if (archived && archive.holdings.size() == kMaxArchivedHoldings) {
+            return Damaged("az archívum több tételt tart, mint amennyit a program írhat");
         }
         const std::optional<std::vector<Field>> subFields = SplitFields(field.bytes);
         if (!subFields) {
             return Damaged("egy tétel mezője túlnyúlik a tétel végén");
         }
-        RowTexts& row = rows.emplace_back();
+        RowTexts& row = archived ? archive.holdings.emplace_back() : rows.emplace_back();
         std::array<bool, LastDetailColumn + 1> seen{};
         std::string& kept = row[ColKept - 1];
         for (const Field& sub : *subFields) {
@@ -273,7 +295,9 @@ Outcome<OpenOutcome> DecodeContent(std::string_view content, std::vector<RowText
             }
             seen[static_cast<std::size_t>(column)] = true;
             if (const std::string fault = TextFault(column, sub.bytes); !fault.empty()) {
-                return Damaged("a(z) " + std::to_string(rows.size()) + ". tételben " + fault);
+                return Damaged((archived ? "az archívum " + std::to_string(archive.holdings.size())
+                                         : "a(z) " + std::to_string(rows.size())) +
+                               ". tételben " + fault);
             }
             row[static_cast<std::size_t>(column - 1)] = std::string(sub.bytes);
         }
@@ -427,9 +451,10 @@ Outcome<OpenOutcome> ReadRegisterFile(const std::filesystem::path& path, FileSta
     }
 
     std::vector<RowTexts> rows;
+    Archive archive;
     std::string keptRegister;
     EuroRate rate;
-    if (Outcome<OpenOutcome> decoded = DecodeContent(content, rows, keptRegister, rate);
+    if (Outcome<OpenOutcome> decoded = DecodeContent(content, rows, archive, keptRegister, rate);
         decoded == OpenOutcome::Refused) {
         return decoded;
     }
@@ -452,6 +477,7 @@ Outcome<OpenOutcome> ReadRegisterFile(const std::filesystem::path& path, FileSta
     work.PasswordSet = protectedFile;
     work.KeptRegisterFields = std::move(keptRegister);
     work.GuaranteeRate = rate;
+    work.Archived = std::move(archive);
     state = std::move(work);
     if (recalculationError) {
         throw RecalculationAfterOpenError(recalculationError->what());

@@ -35,7 +35,7 @@ inline constexpr std::size_t kOpenHeaderSize = 16;
 inline constexpr std::size_t kSealedHeaderSize = 92;
 
 // The tags of the content's fields. A register-level field has any tag but
-// kHoldingTag and 0; this version writes none of its own and keeps every one
+// kHoldingTag, kArchivedHoldingTag and 0; this version writes none of its own and keeps every one
 // (kEuroRateTag and kEuroRateDateTag are reserved for the register's euro rate
 // of the deposit guarantee and its date). A holding's sub-fields have the
 // numbers of columns 1 to 13 as their tags; any other tag but 0 is a field of a
@@ -43,6 +43,9 @@ inline constexpr std::size_t kSealedHeaderSize = 92;
 inline constexpr std::uint16_t kEuroRateTag = 0x0001;
 inline constexpr std::uint16_t kEuroRateDateTag = 0x0002;
 inline constexpr std::uint16_t kHoldingTag = 0x0100;
+// A holding of the archive: its sub-fields are a holding's. The archived
+// holdings follow those of the grid.
+inline constexpr std::uint16_t kArchivedHoldingTag = 0x0101;
 // A field's tag (2 bytes) and length (4 bytes).
 inline constexpr std::size_t kFieldHeadSize = 6;
 

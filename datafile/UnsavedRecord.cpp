@@ -27,6 +27,10 @@ constexpr std::uint8_t kAllFlags = kPasswordSet | kSaveEnabled | kKnownPresent |
 
 constexpr std::size_t kChecksumSize = 8;
 
+// The row number that marks a holding of the archive in the body; they follow
+// the rows of the grid.
+constexpr std::uint64_t kArchivedRow = 0xFFFF;
+
 class Writer {
   public:
     void Bytes(std::span<const unsigned char> bytes) {
@@ -201,26 +205,40 @@ std::optional<Frame> ReadFrame(std::span<const unsigned char> bytes) {
     return frame;
 }
 
+bool AllEmpty(const RowTexts& texts) {
+    return std::all_of(texts.begin(), texts.end(),
+                       [](const std::string& text) { return text.empty(); });
+}
+
 // Reads the cells of a body in the clear: rows in increasing order, each with
-// some text, and as many holdings as the record says.
-bool ReadCells(std::span<const unsigned char> body, int holdings, Register& cells) {
+// some text, and as many holdings as the record says; then the archive's.
+bool ReadCells(std::span<const unsigned char> body, int holdings, Register& cells,
+               Archive& archive) {
     Reader in(body);
     int next = 0;
     while (!in.AtEnd()) {
-        const auto row = static_cast<int>(in.Unsigned(2));
-        if (!in.Ok() || row < next || row >= RowCount) {
+        const std::uint64_t row = in.Unsigned(2);
+        const bool archived = row == kArchivedRow;
+        if (!in.Ok() || (!archived && (!archive.Empty() || row < static_cast<std::uint64_t>(next) ||
+                                       row >= static_cast<std::uint64_t>(RowCount)))) {
+            return false;
+        }
+        if (archived && archive.holdings.size() == kMaxArchivedHoldings) {
             return false;
         }
         RowTexts texts;
         for (std::string& text : texts) {
             text = in.Text(2, kMaxUnsavedCellSize);
         }
-        if (!in.Ok() || std::all_of(texts.begin(), texts.end(),
-                                    [](const std::string& text) { return text.empty(); })) {
+        if (!in.Ok() || AllEmpty(texts)) {
             return false;
         }
-        cells.SetRow(row, std::move(texts));
-        next = row + 1;
+        if (archived) {
+            archive.holdings.push_back(std::move(texts));
+        } else {
+            cells.SetRow(static_cast<int>(row), std::move(texts));
+            next = static_cast<int>(row) + 1;
+        }
     }
     return in.Ok() && HoldingCount(cells) == holdings;
 }
@@ -292,15 +310,23 @@ std::vector<unsigned char> UnsavedRecordBytes(const UnsavedState& state,
     }
 
     Writer body;
-    for (int row = 0; row < RowCount; ++row) {
-        const RowTexts texts = state.cells.Row(row);
-        if (std::all_of(texts.begin(), texts.end(),
-                        [](const std::string& text) { return text.empty(); })) {
-            continue;
-        }
-        body.Unsigned(static_cast<std::uint64_t>(row), 2);
+    const auto putRow = [&body](std::uint64_t row, const RowTexts& texts) {
+        body.Unsigned(row, 2);
         for (const std::string& text : texts) {
             body.Text(text, 2, kMaxUnsavedCellSize);
+        }
+    };
+    for (int row = 0; row < RowCount; ++row) {
+        if (const RowTexts texts = state.cells.Row(row); !AllEmpty(texts)) {
+            putRow(static_cast<std::uint64_t>(row), texts);
+        }
+    }
+    if (state.archive.holdings.size() > kMaxArchivedHoldings) {
+        throw std::length_error("unsaved work: the archive is over its limit");
+    }
+    for (const RowTexts& texts : state.archive.holdings) {
+        if (!AllEmpty(texts)) {
+            putRow(kArchivedRow, texts);
         }
     }
     if (sealed) {
@@ -332,7 +358,9 @@ std::optional<UnsavedSummary> ReadUnsavedSummary(std::span<const unsigned char> 
     }
     // A record in the clear is read whole: only its cells tell its holdings.
     Register cells;
-    if (!frame->summary.passwordSet && !ReadCells(frame->body, frame->summary.holdings, cells)) {
+    Archive archive;
+    if (!frame->summary.passwordSet &&
+        !ReadCells(frame->body, frame->summary.holdings, cells, archive)) {
         return std::nullopt;
     }
     return std::move(frame->summary);
@@ -382,7 +410,7 @@ UnsavedRead ReadUnsavedRecord(std::span<const unsigned char> bytes,
         }
     }
     UnsavedState read;
-    if (!ReadCells(body, frame->summary.holdings, read.cells)) {
+    if (!ReadCells(body, frame->summary.holdings, read.cells, read.archive)) {
         return UnsavedRead::Damaged;
     }
     read.currentFileName = frame->summary.currentFileName;

@@ -15,8 +15,8 @@
 // A .vdkw whose marker no one holds is an orphan: its window has gone, and
 // the next start offers it once, after which it is kept work.
 //
-// A record holds the cells, the file's name, the Save and password state,
-// the file's version as the window knew it, and the time. A protected
+// A record holds the cells and the archive, the file's name, the Save and
+// password state, the file's version as the window knew it, and the time. A protected
 // register's record is protected as its data file is: the check bytes of the
 // password's keystream, then the cells XORed with the next draws, so that no
 // holding's name stands in the clear on disk. The file name, the time and the
@@ -50,7 +50,8 @@ using WorkClock = std::chrono::system_clock;
 
 // What a window keeps of its register.
 struct UnsavedState {
-    Register cells;                         // columns 1 to 8 of every row
+    Register cells;                         // columns 1 to 14 of every row
+    Archive archive;                        // the holdings taken out of the grid
     std::filesystem::path currentFileName;  // empty: "Névtelen"
     bool saveEnabled = false;               // Save enabled (the caption names the file)
     bool passwordSet = false;               // to be saved protected

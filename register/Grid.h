@@ -39,6 +39,15 @@ class Grid {
     virtual void EndRowsChange() {}
 };
 
+// A grid of rows in memory that no one looks at: no cursor to keep, and no
+// top row to show (a file's rows as they are decoded, an archive's).
+class RowsWithoutCursor : public Grid {
+  public:
+    CellPos Cursor() const override { return {}; }
+    void SetCursor(CellPos) override {}
+    void SetTopRow(int) override {}
+};
+
 // Brackets a scope with BeginRowsChange and EndRowsChange, also when the
 // scope ends with an exception.
 class RowsChange {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "register/Archive.h"
 #include "register/Grid.h"
 #include "register/Register.h"
 
@@ -110,12 +111,14 @@ struct FileSide {
 
 // What a step changes besides the cells, on one side of it. A step holds
 // only the parts that its command may change: the rate of "Kamatadó", whose
-// recalculation goes with it, and the file of an import, which leaves the
-// register without one. Undone or redone, the step brings back the parts it
-// holds and leaves the others as they stand.
+// recalculation goes with it, the file of an import, which leaves the
+// register without one, and the archive of matured holdings, into which a
+// renewal or an archiving moves holdings and out of which they are put back. Undone or redone, the
+// step brings back the parts it holds and leaves the others as they stand.
 struct SideState {
     std::optional<std::uint8_t> interestTaxPercent = std::nullopt;
     std::optional<FileSide> file = std::nullopt;
+    std::optional<Archive> archive = std::nullopt;
     friend bool operator==(const SideState&, const SideState&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "register/Archive.h"
 #include "register/CellFormat.h"
 #include "register/Details.h"
 #include "register/Int128.h"
@@ -48,10 +49,14 @@ Valuation ValueHoldings(const Grid& grid, DayNumber day) {
     return valuation;
 }
 
-std::vector<TaxYearLine> TaxYears(const Grid& grid, std::uint8_t interestTaxPercent,
-                                  int currentYear) {
-    std::map<std::pair<int, std::uint16_t>, TaxYearLine> lines;
-    for (int row = 0; row < RowCount; ++row) {
+namespace {
+
+using TaxYearMap = std::map<std::pair<int, std::uint16_t>, TaxYearLine>;
+
+// Every holding of `grid` among rows 0 to rows - 1 added to its year and rate.
+void AddTaxYears(TaxYearMap& lines, const Grid& grid, int rows, std::uint8_t interestTaxPercent,
+                 int currentYear) {
+    for (int row = 0; row < rows; ++row) {
         if (!IsHolding(grid, row)) {
             continue;
         }
@@ -72,12 +77,33 @@ std::vector<TaxYearLine> TaxYears(const Grid& grid, std::uint8_t interestTaxPerc
         line.net += net;
         line.tax += gross - net;
     }
+}
+
+std::vector<TaxYearLine> Lines(TaxYearMap& lines) {
     std::vector<TaxYearLine> result;
     result.reserve(lines.size());
     for (auto& entry : lines) {
         result.push_back(entry.second);
     }
     return result;
+}
+
+}  // namespace
+
+std::vector<TaxYearLine> TaxYears(const Grid& grid, std::uint8_t interestTaxPercent,
+                                  int currentYear) {
+    TaxYearMap lines;
+    AddTaxYears(lines, grid, RowCount, interestTaxPercent, currentYear);
+    return Lines(lines);
+}
+
+std::vector<TaxYearLine> TaxYears(const Grid& grid, const Archive& archive,
+                                  std::uint8_t interestTaxPercent, int currentYear) {
+    TaxYearMap lines;
+    AddTaxYears(lines, grid, RowCount, interestTaxPercent, currentYear);
+    const ArchiveGrid archived(archive);
+    AddTaxYears(lines, archived, archived.Rows(), interestTaxPercent, currentYear);
+    return Lines(lines);
 }
 
 }  // namespace valdorinka

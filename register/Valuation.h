@@ -14,6 +14,8 @@
 
 namespace valdorinka {
 
+struct Archive;
+
 // The yield that holding `row` has earned by `day`: its yield cell y spread
 // evenly over the n = maturity - start days of its term, the days elapsed
 // D - start clamped to [0, n], so y * clamp(D - start, 0, n) / n rounded to
@@ -60,5 +62,8 @@ struct TaxYearLine {
 // read throws ConversionError; `currentYear` places two-digit years.
 [[nodiscard]] std::vector<TaxYearLine> TaxYears(const Grid& grid, std::uint8_t interestTaxPercent,
                                                 int currentYear);
+// The same for the holdings of the grid and those of the archive together.
+[[nodiscard]] std::vector<TaxYearLine> TaxYears(const Grid& grid, const Archive& archive,
+                                                std::uint8_t interestTaxPercent, int currentYear);
 
 }  // namespace valdorinka

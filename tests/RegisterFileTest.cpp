@@ -196,6 +196,7 @@ TEST_F(RegisterFileTest, ADataFileRefusesWhatItCantHold) {
         {ColNote, "Megjegyzés"},
         {ColKept, "egy újabb változat mezői"},
         {0, "egy újabb változat mezői"},
+        {-1, "Archívum"},
     };
     RegisterGrid plain;
     PutHolding(plain, 0, kBond);
@@ -207,6 +208,8 @@ TEST_F(RegisterFileTest, ADataFileRefusesWhatItCantHold) {
         FileState fresh;
         if (c.column == 0) {
             fresh.KeptRegisterFields = kLaterRegisterField;
+        } else if (c.column < 0) {
+            fresh.Archived.holdings = {RowTexts{"Lejárt"}};
         } else {
             grid.SetCell(c.column, 4, c.column == ColKept ? kLaterSubField : "x");
         }
@@ -634,6 +637,55 @@ TEST_F(RegisterFileTest, TheEuroRateIsASettingOfTheRegister) {
         EXPECT_TRUE(Open("bad.vny", read, opened));
         EXPECT_TRUE(refusal.starts_with(std::string(kDamagedFileMessage))) << refusal;
     }
+}
+
+// The archive is saved with the register, protected and backed up with it,
+// and read back whole; a damaged archived holding is refused as a holding is.
+TEST_F(RegisterFileTest, TheArchiveTravelsWithTheFile) {
+    RegisterGrid written;
+    testing::PutHolding(written, 0, kBond);
+    RowTexts matured{"Lejárt betét", "500" NB "000", "4,00",         "6",           "2020.01.01",
+                     "2020.07.01",   "8" NB "500",   "508" NB "500", "Betét",       "Ő Bankja",
+                     "Én",           "15,00",        "jegyzet",      kLaterSubField};
+    state.Archived.holdings = {matured, RowTexts{"Második"}};
+    for (const bool protect : {false, true}) {
+        SCOPED_TRACE(protect);
+        state.PasswordSet = protect;
+        state.Password = protect ? "archívum jelszava" : "";
+        ASSERT_FALSE(Save("a.vny", written)) << refusal;
+        ASSERT_FALSE(Save("a.vny", written)) << refusal;  // and so a backup of it
+        for (const char* name : {"a.vny", "a.bak.vny"}) {
+            RegisterGrid read;
+            FileState opened;
+            ASSERT_FALSE(Open(name, read, opened, state.Password)) << refusal;
+            EXPECT_EQ(opened.Archived, state.Archived) << name;
+            EXPECT_EQ(read.Cell(ColName, 0), kBond.name);
+            EXPECT_EQ(read.Cell(ColName, 1), "");  // archived holdings stay out of the grid
+        }
+        if (protect) {
+            const Bytes bytes = ReadBytes(folder / "a.vny");
+            EXPECT_EQ(std::search(bytes.begin(), bytes.end(), matured[0].begin(), matured[0].end()),
+                      bytes.end());
+        }
+    }
+
+    const std::string holding = Field(kHoldingTag, Field(ColName, "Alfa"));
+    RegisterGrid read;
+    FileState opened;
+    for (const std::string& bad :
+         {Field(kArchivedHoldingTag, ""), Field(kArchivedHoldingTag, Field(ColName, "\xff")),
+          Field(kArchivedHoldingTag, Field(ColName, "a") + "\x01")}) {
+        WriteBytes(folder / "bad.vny", OpenFile(holding + bad));
+        EXPECT_TRUE(Open("bad.vny", read, opened));
+        EXPECT_TRUE(refusal.starts_with(std::string(kDamagedFileMessage))) << refusal;
+    }
+    std::string full = holding;
+    for (std::size_t i = 0; i <= kMaxArchivedHoldings; ++i) {
+        full += Field(kArchivedHoldingTag, Field(ColName, "x"));
+    }
+    WriteBytes(folder / "full.vny", OpenFile(full));
+    EXPECT_TRUE(Open("full.vny", read, opened));
+    EXPECT_TRUE(refusal.starts_with(std::string(kDamagedFileMessage))) << refusal;
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ UnsavedState SomeHoldings(bool passwordSet) {
     state.cells.SetRow(7, Holding(7));
     state.cells.SetCell(ColYield, 9, "1");  // a row with a computed text alone: no holding
     state.cells.SetRow(LastRow, Holding(LastRow));
+    // Matured holdings out of the grid: they are no holdings of the count.
+    state.archive.holdings = {Holding(1000), Holding(1001)};
     state.currentFileName = u8"/home/anna/Értékpapírok.dat";
     state.saveEnabled = true;
     state.passwordSet = passwordSet;
@@ -119,6 +121,15 @@ TEST(UnsavedRecord, RoundTrips) {
         {"999 full rows, protected with the empty password", StateOf(FullRegister(), {}, true), "",
          RowCount},
         {"999 full rows in the clear", StateOf(FullRegister(), u8"relatív/név.dat"), "", RowCount},
+        {"a full archive and no holding, protected",
+         [] {
+             UnsavedState state = StateOf({}, {}, true);
+             for (std::size_t i = 0; i < kMaxArchivedHoldings; ++i) {
+                 state.archive.holdings.push_back(Holding(static_cast<int>(i)));
+             }
+             return state;
+         }(),
+         "archív", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +166,7 @@ TEST(UnsavedRecord, AProtectedRecordHoldsNoNameNorThePassword) {
     const std::string password = "Titok12";
     const Bytes clear = UnsavedRecordBytes(SomeHoldings(false), password);
     const Bytes hidden = UnsavedRecordBytes(SomeHoldings(true), password);
-    for (const int row : {0, 7, LastRow}) {
+    for (const int row : {0, 7, LastRow, 1000, 1001}) {
         const std::string name = Holding(row)[0];
         EXPECT_NE(Text(clear).find(name), std::string::npos) << "the search finds it in the clear";
         EXPECT_EQ(Text(hidden).find(name), std::string::npos) << name;
@@ -322,7 +333,7 @@ TEST(UnsavedRecord, ARecordOfOurOwnFormIsSealedUnderItsFilesKey) {
     state.seal = std::make_shared<const HeldKey>(
         HeldKey{.parameters = parameters, .password = password, .key = std::move(*key)});
     const Bytes bytes = UnsavedRecordBytes(state, password);
-    for (const int row : {0, 7, LastRow}) {
+    for (const int row : {0, 7, LastRow, 1000}) {
         EXPECT_EQ(Text(bytes).find(Holding(row)[0]), std::string::npos);
     }
     EXPECT_EQ(Text(bytes).find("hosszú"), std::string::npos);
@@ -343,6 +354,7 @@ TEST(UnsavedRecord, ARecordOfOurOwnFormIsSealedUnderItsFilesKey) {
                   bytes, [&] { return std::optional<std::string>(password); }, read, entered),
               UnsavedRead::Read);
     EXPECT_EQ(read.cells, state.cells);
+    EXPECT_EQ(read.archive, state.archive);
     EXPECT_EQ(entered, password);
     EXPECT_EQ(KeyDerivationCount() - derivedBefore, 1U);
     EXPECT_EQ(ReadUnsavedRecord(

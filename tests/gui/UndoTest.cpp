@@ -107,6 +107,9 @@ const std::map<QString, QString> kStepOfItem = {
     {"Vrhatkifizetsek1", ""},
     {"Bankstulajdonosszerint1", "Újraszámolás"},
     {"rtkadottnapon1", "Újraszámolás"},
+    {"Megjts1", "Megújítás"},
+    {"Lejrtakarchivlsa1", "Lejártak archiválása"},
+    {"Archvum1", ""},
     {"Hasznlat1", ""},
     {"Napl1", ""},
     {"Nvjegy1", ""},
@@ -497,10 +500,13 @@ void UndoTest::everyCommandKeepsTheHistoryInStep() {
     prompts.colors = {QColor(255, 255, 0)};
     prompts.texts.push_back(QStringLiteral("25"));
     ModalAnswer<QDialog> closeDialog([](QDialog* dialog) { dialog->reject(); });
-    // A sort by a detail: the details shown, in an order that every such
-    // sort changes (typed text that the sort's step records first).
-    if (Item(form, qPrintable(command))->property("Tag").toInt() >= FirstDetailColumn) {
+    // An item of the details (a sort by one, the archive's): the details
+    // shown; for a sort, in an order that every such sort changes (typed
+    // text that the sort's step records first).
+    if (!Item(form, qPrintable(command))->isVisible()) {
         form.ShowDetails(true);
+    }
+    if (Item(form, qPrintable(command))->property("Tag").toInt() >= FirstDetailColumn) {
         const std::array<std::array<const char*, 5>, 3> details = {{
             {"Kötvény", "OTP", "Zoltán", "15,00", "c"},
             {"Betét", "K&H", "Ágnes", "28,00", "b"},

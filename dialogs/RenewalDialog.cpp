@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/RenewalDialog.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "dialogs/DialogLook.h"
+#include "dialogs/Utf8Text.h"
+
+namespace valdorinka {
+
+RenewalDialog::RenewalDialog(
+    const RenewalOffer& offer,
+    std::function<RenewalProposal(RenewalBase, const std::string&)> propose, QWidget* parent)
+    : QDialog(parent), m_propose(std::move(propose)) {
+    setObjectName(QStringLiteral("RenewalForm"));
+    setWindowTitle(QStringLiteral("Megújítás"));
+    SetUpFixedDialog(*this, QSize(380, 250));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    auto* form = new QFormLayout;
+    const auto addValue = [this, form](const QString& label, const QString& text,
+                                       const char* name) {
+        auto* value = new QLabel(text, this);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label, value);
+    };
+    addValue(QStringLiteral("Megnevezés:"), offer.name, "RenewalName");
+    addValue(QStringLiteral("Indul:"), offer.start, "RenewalStart");
+    addValue(QStringLiteral("Hó:"), offer.months, "RenewalMonths");
+
+    m_withInterest = new QRadioButton(QStringLiteral("kamatostul (%1 Ft)").arg(offer.payout), this);
+    m_withInterest->setObjectName(QStringLiteral("RenewWithInterest"));
+    m_withInterest->setAccessibleName(QStringLiteral("Névérték kamatostul"));
+    m_principalOnly =
+        new QRadioButton(QStringLiteral("csak a tőke (%1 Ft)").arg(offer.faceValue), this);
+    m_principalOnly->setObjectName(QStringLiteral("RenewPrincipalOnly"));
+    m_principalOnly->setAccessibleName(QStringLiteral("Névérték csak a tőke"));
+    auto* bases = new QButtonGroup(this);
+    bases->addButton(m_withInterest);
+    bases->addButton(m_principalOnly);
+    m_withInterest->setChecked(true);
+    auto* baseColumn = new QVBoxLayout;
+    baseColumn->addWidget(m_withInterest);
+    baseColumn->addWidget(m_principalOnly);
+    form->addRow(QStringLiteral("Névérték:"), baseColumn);
+
+    m_interestEdit = new QLineEdit(offer.interest, this);
+    m_interestEdit->setObjectName(QStringLiteral("RenewalInterestEdit"));
+    m_interestEdit->setAccessibleName(QStringLiteral("Az új kamat"));
+    m_interestEdit->setMaximumWidth(90);
+    form->addRow(QStringLiteral("Kamat (%):"), m_interestEdit);
+    layout->addLayout(form);
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("RenewalNote"));
+    m_note->setWordWrap(true);
+    if (offer.archivesOld) {
+        m_note->setText(QStringLiteral("A lejárt tétel az archívumba kerül."));
+    }
+    layout->addWidget(m_note, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_renew = new QPushButton(QStringLiteral("Megújítás"), this);
+    m_renew->setObjectName(QStringLiteral("RenewButton"));
+    m_renew->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Mégse"), this);
+    m_cancel->setObjectName(QStringLiteral("RenewCancelButton"));
+    buttons->addWidget(m_renew);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_renew, &QPushButton::clicked, this, [this] { Renew(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(m_withInterest, m_principalOnly);
+    setTabOrder(m_principalOnly, m_interestEdit);
+    setTabOrder(m_interestEdit, m_renew);
+    setTabOrder(m_renew, m_cancel);
+    m_interestEdit->setFocus();
+    m_interestEdit->selectAll();
+}
+
+void RenewalDialog::Renew() {
+    const RenewalBase base =
+        m_principalOnly->isChecked() ? RenewalBase::PrincipalOnly : RenewalBase::WithInterest;
+    RenewalProposal proposal = m_propose(base, m_interestEdit->text().toStdString());
+    if (!proposal.refusal.empty()) {
+        m_note->setText(FromUtf8(proposal.refusal));
+        m_interestEdit->setFocus();
+        m_interestEdit->selectAll();
+        return;
+    }
+    m_accepted = std::move(proposal);
+    accept();
+}
+
+void RenewalDialog::keyPressEvent(QKeyEvent* event) {
+    if (!PressOnEscape(event, m_cancel)) {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace valdorinka
