@@ -109,7 +109,11 @@ int RestoreArchived(Grid& grid, Archive& archive, std::size_t index) {
     if (index >= archive.holdings.size()) {
         throw std::out_of_range("no such archived holding");
     }
-    const std::optional<int> row = NextEmptyRow(grid, grid.Cursor().row);
+    int last = -1;
+    for (int at = 0; at < RowCount; ++at) {
+        last = RowHasText(grid, at) ? at : last;
+    }
+    const std::optional<int> row = NextEmptyRow(grid, last);
     if (!row) {
         throw std::length_error(std::string(kRegisterFullMessage));
     }

@@ -64,8 +64,9 @@ int ArchiveMatured(Grid& grid, Archive& archive, DayNumber today, int currentYea
 // nullopt where every row holds text.
 [[nodiscard]] std::optional<int> NextEmptyRow(const Grid& grid, int after);
 
-// Archived holding `index` back into the grid's next empty row after the
-// cursor's, and out of the archive; returns that row. Throws
+// Archived holding `index` back into the grid, after its last row with text
+// (or in its first empty row, where that is the last row), and out of the
+// archive; returns the row. Throws
 // std::length_error with kRegisterFullMessage where no row is empty, with
 // nothing changed.
 int RestoreArchived(Grid& grid, Archive& archive, std::size_t index);

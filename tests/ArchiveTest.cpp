@@ -95,22 +95,22 @@ TEST(ArchiveMatured, RefusesWithNothingChanged) {
     EXPECT_EQ(grid.Cells(), before.Cells());
 }
 
-TEST(RestoreArchived, PutsTheHoldingIntoTheNextEmptyRowAfterTheCursor) {
+TEST(RestoreArchived, PutsTheHoldingAfterTheLastRowWithText) {
     struct Case {
-        int cursor;
+        std::vector<int> filled;
         int expectedRow;
     };
-    // Rows 0, 1 and 3 hold text: after row 0 comes row 2; after row 3 row 4; and
-    // from the last row the search starts again at the top.
-    for (const Case c : {Case{0, 2}, Case{3, 4}, Case{LastRow, 2}}) {
+    // After the last row with text; where that is the last row, into the
+    // first gap from the top.
+    for (const Case& c : {Case{{}, 0}, Case{{0, 1, 3}, 4}, Case{{0, 1, 3, LastRow}, 2}}) {
         RegisterGrid grid;
-        PutDated(grid, 0, "A", "2026.01.01");
-        PutDated(grid, 1, "B", "2026.01.01");
-        PutDated(grid, 3, "D", "2026.01.01");
-        grid.SetCursor({ColName, c.cursor});
+        for (const int row : c.filled) {
+            grid.SetCell(ColNote, row, "n");
+        }
+        grid.SetCursor({ColName, 1});
         Archive archive;
         archive.holdings = {RowTexts{"X", "1"}, RowTexts{"Y", "2"}, RowTexts{"Z", "3"}};
-        EXPECT_EQ(RestoreArchived(grid, archive, 1), c.expectedRow) << c.cursor;
+        EXPECT_EQ(RestoreArchived(grid, archive, 1), c.expectedRow) << c.filled.size();
         EXPECT_EQ(grid.Cell(ColName, c.expectedRow), "Y");
         EXPECT_EQ(grid.Cell(ColFaceValue, c.expectedRow), "2");
         EXPECT_EQ(ArchivedNames(archive), "XZ");

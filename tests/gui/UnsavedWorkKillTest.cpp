@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <random>
 
+#include "FormFixtures.h"
 #include "GuiTestSupport.h"
 #include "UnsavedWorkTyping.h"
 #include "datafile/DataFile.h"
+#include "datafile/RegisterFile.h"
+#include "register/RowOperations.h"
 
 using namespace valdorinka;
 using namespace valdorinka::test;
@@ -30,8 +33,26 @@ struct Run {
     QString dataFile;
     int saveAt = 0;
     std::string password;  // "-": unprotected
+    int archiveEvery = 0;  // 0: nothing archived, and the data file form
     std::unique_ptr<QProcess> process;
 };
+
+// The holdings of a file of either form, its archive's with the grid's;
+// nothing where it can't be opened.
+std::optional<int> HoldingsInFile(const QString& file, const std::optional<std::string>& password) {
+    RegisterGrid grid;
+    FileState state;
+    if (OpenRegister(
+            ToPath(file), state, grid, [password] { return password; }, 0, 2024) ==
+        OpenOutcome::Refused) {
+        return std::nullopt;
+    }
+    int holdings = static_cast<int>(state.Archived.holdings.size());
+    for (int row = 0; row < RowCount; ++row) {
+        holdings += IsHolding(grid, row) ? 1 : 0;
+    }
+    return holdings;
+}
 
 // The last "W" count reported after the last "S", and the last "S".
 struct Reported {
@@ -73,14 +94,18 @@ void UnsavedWorkKillTest::killedWhileTyping() {
             const QString base = root.filePath(QStringLiteral("run%1").arg(index));
             QVERIFY(QDir().mkpath(base));
             run.folder = ToPath(base) / "unsaved";
-            run.dataFile = base + QStringLiteral("/reg.dat");
+            // Every other run archives, in a register of our own form.
+            run.archiveEvery = index % 2 == 0 ? 4 : 0;
+            run.dataFile = base + (run.archiveEvery > 0 ? QStringLiteral("/reg.vny")
+                                                        : QStringLiteral("/reg.dat"));
             run.saveAt = index % 3 == 0 ? std::uniform_int_distribution<int>(1, 40)(random) : 0;
-            run.password = index % 4 == 1 ? "titok" : "-";
+            run.password = index % 4 == 1 || index % 8 == 2 ? "titok" : "-";
             run.process = std::make_unique<QProcess>();
             run.process->setProcessChannelMode(QProcess::SeparateChannels);
-            run.process->start(QStringLiteral(VALDORINKA_TYPIST),
-                               {base + QStringLiteral("/unsaved"), run.dataFile,
-                                QString::number(run.saveAt), QString::fromStdString(run.password)});
+            run.process->start(
+                QStringLiteral(VALDORINKA_TYPIST),
+                {base + QStringLiteral("/unsaved"), run.dataFile, QString::number(run.saveAt),
+                 QString::fromStdString(run.password), QString::number(run.archiveEvery)});
             const int killAfter = std::uniform_int_distribution<int>(40, 600)(random);
             QProcess* process = run.process.get();
             QTimer::singleShot(killAfter, process, [process] { process->kill(); });
@@ -104,10 +129,8 @@ void UnsavedWorkKillTest::killedWhileTyping() {
             // may not have come out before the kill.
             std::optional<int> saved;
             if (run.saveAt > 0 && QFile::exists(run.dataFile)) {
-                const std::optional<std::vector<std::string>> names =
-                    NamesInFile(run.dataFile, password);
-                QVERIFY(names.has_value());
-                saved = static_cast<int>(names->size());
+                saved = HoldingsInFile(run.dataFile, password);
+                QVERIFY(saved.has_value());
                 ++afterSave;
             }
 
@@ -129,8 +152,10 @@ void UnsavedWorkKillTest::killedWhileTyping() {
             QCOMPARE(ReadUnsavedRecord(
                          bytes, [&] { return password; }, state, entered),
                      UnsavedRead::Read);
-            const int holdings = HoldingCount(state.cells);
-            QVERIFY2(HoldsTypedHoldings(state.cells, holdings), output.constData());
+            const int holdings =
+                HoldingCount(state.cells) + static_cast<int>(state.archive.holdings.size());
+            QVERIFY2(HoldsTypedHoldings(state.cells, state.archive, holdings, run.archiveEvery),
+                     output.constData());
             if (reported.writtenAfterSave) {
                 QVERIFY2(holdings >= *reported.writtenAfterSave, output.constData());
             }
@@ -152,6 +177,7 @@ void UnsavedWorkKillTest::killedWhileTyping() {
             window.Form().OfferUnsavedWork();
             QCOMPARE(window.Prompts().questions.size(), std::size_t{1});
             QVERIFY(CopyOfRegister(CoreGrid(window.Form())) == state.cells);
+            QVERIFY(Files(window.Form()).Archived == state.archive);
             QCOMPARE(Files(window.Form()).PasswordSet, password.has_value());
         }
     }
