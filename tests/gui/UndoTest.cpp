@@ -107,6 +107,7 @@ const std::map<QString, QString> kStepOfItem = {
     {"Vrhatkifizetsek1", ""},
     {"Bankstulajdonosszerint1", "Újraszámolás"},
     {"rtkadottnapon1", "Újraszámolás"},
+    {"Advt1", "Újraszámolás"},
     {"Hasznlat1", ""},
     {"Napl1", ""},
     {"Nvjegy1", ""},
