@@ -471,11 +471,16 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
         {.name = "Vrhatkifizetsek1",
          .caption = "Várható kifizetések...",
          .handler = &TForm1::Vrhatkifizetsek1Click},
-        // The value of the holdings on a day: its own group.
+        // The value of the holdings on a day and their interest by year: a
+        // group of their own.
         {.kind = E::Separator, .name = "N14"},
         {.name = "rtkadottnapon1",
          .caption = "Érték adott napon...",
          .handler = &TForm1::rtkadottnapon1Click,
+         .step = "Újraszámolás"},
+        {.name = "Advt1",
+         .caption = "Adóév...",
+         .handler = &TForm1::Advt1Click,
          .step = "Újraszámolás"},
         // The deposit guarantee: its own group.
         {.kind = E::Separator, .name = "N13"},
@@ -1133,6 +1138,15 @@ void TForm1::rtkadottnapon1Click() {
         return;
     }
     valdorinka::rtkadottnapon1Click(this, *m_grid, m_today(), CurrentYear());
+}
+
+void TForm1::Advt1Click() {
+    if (!RecalculateForOutput()) {
+        return;
+    }
+    // Only a register of our own form holds the holdings' own rates.
+    valdorinka::Advt1Click(this, *m_grid, m_settings.InterestTaxPercent,
+                           m_files.Form == FileForm::RegisterFile, CurrentYear());
 }
 
 void TForm1::Bankstulajdonosszerint1Click() {

@@ -160,8 +160,10 @@ class TForm1 : public QMainWindow {
     void Adottnapikifizets1Click();
     void Maihozam1Click();
     void Vrhatkifizetsek1Click();
-    // What every holding is worth on a day.
+    // What every holding is worth on a day, and the interest and its tax by
+    // the year of payout.
     void rtkadottnapon1Click();
+    void Advt1Click();
     // The deposits per bank and owner against the deposit guarantee, at the
     // register's euro rate, which the window lets the user change.
     void Bankstulajdonosszerint1Click();

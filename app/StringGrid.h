@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 
+#include "dialogs/DialogLook.h"
 #include "register/Grid.h"
 #include "settings/Settings.h"
 
@@ -40,7 +41,7 @@ class TStringGrid : public QTableView {
 
   public:
     // A row's height and column 0's width, without the grid line.
-    static constexpr int kRowHeight = 18;
+    static constexpr int kRowHeight = kGridRowHeight;
 
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;

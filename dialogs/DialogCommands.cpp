@@ -13,6 +13,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PayoutsDialog.h"
 #include "dialogs/PrintPreview.h"
+#include "dialogs/TaxYearDialog.h"
 #include "dialogs/TodaysYieldDialog.h"
 #include "dialogs/TotalsDialog.h"
 #include "dialogs/UnsavedWorkDialog.h"
@@ -187,6 +188,14 @@ void rtkadottnapon1Click(QWidget* parent, const Grid& grid, DayNumber today, int
     ValueDialog form([&grid](DayNumber day) { return ValueHoldings(grid, day); },
                      [&grid](int row) { return FromUtf8(grid.Cell(ColName, row)); }, today,
                      currentYear, parent);
+    form.exec();
+}
+
+void Advt1Click(QWidget* parent, const Grid& grid, std::uint8_t interestTaxPercent, bool withRates,
+                int currentYear) {
+    TaxYearDialog form([&grid, interestTaxPercent,
+                        currentYear] { return TaxYears(grid, interestTaxPercent, currentYear); },
+                       withRates, parent);
     form.exec();
 }
 

@@ -16,6 +16,7 @@
 // all.
 
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -89,6 +90,12 @@ EuroRate Bankstulajdonosszerint1Click(QWidget* parent, const Grid& grid, Prompts
 // "Adatok" → "Érték adott napon...": what every holding is worth on a day,
 // today unless the user types another. The caller has recalculated.
 void rtkadottnapon1Click(QWidget* parent, const Grid& grid, DayNumber today, int currentYear);
+// "Adatok" → "Adóév...": the interest and its tax by the year of payout, at
+// `interestTaxPercent` for the holdings without a rate of their own, every
+// year or the one the user types; `withRates` (a register of our own form)
+// lists each year's rates under it. The caller has recalculated.
+void Advt1Click(QWidget* parent, const Grid& grid, std::uint8_t interestTaxPercent, bool withRates,
+                int currentYear);
 // "Fájl" → "Nem mentett munkák...": the kept work of `folder` (none without
 // one), of which one can be deleted; the id of the work chosen to be
 // restored.

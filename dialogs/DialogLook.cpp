@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace valdorinka {
 
@@ -93,6 +94,17 @@ bool PressOnEscape(QKeyEvent* event, QAbstractButton* cancelButton) {
     return true;
 }
 
+QVBoxLayout* SetUpListWindow(QDialog& dialog, const char* name, const QString& title,
+                             QSize clientSize) {
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.setWindowTitle(title);
+    SetUpFixedDialog(dialog, clientSize);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    return layout;
+}
+
 QTableWidget* AddListTable(QWidget& parent, QBoxLayout& layout, const char* name,
                            const QString& accessibleName, const QStringList& headers,
                            std::initializer_list<int> stretched) {
@@ -103,7 +115,13 @@ QTableWidget* AddListTable(QWidget& parent, QBoxLayout& layout, const char* name
     list->setHorizontalHeaderLabels(headers);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the list for the next control rather than go from cell to cell.
+    list->setTabKeyNavigation(false);
     list->verticalHeader()->hide();
+    // The grid's rows: a row and its grid line, whatever the font's height.
+    list->verticalHeader()->setMinimumSectionSize(1);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(kGridRowHeight + 1);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (const int column : stretched) {
         list->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
@@ -134,6 +152,13 @@ QLineEdit* AddLabelledEdit(QWidget& parent, QBoxLayout& row, const QString& labe
     row.addWidget(caption);
     row.addWidget(edit);
     return edit;
+}
+
+QLabel* AddRowNote(QWidget& parent, QBoxLayout& row, const char* name) {
+    auto* note = new QLabel(&parent);
+    note->setObjectName(QString::fromLatin1(name));
+    row.addWidget(note, 1);
+    return note;
 }
 
 QPushButton* AddCloseRow(QDialog& dialog, QBoxLayout& layout) {

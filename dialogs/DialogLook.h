@@ -17,6 +17,7 @@ class QBoxLayout;
 class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
+class QVBoxLayout;
 class QDialog;
 class QKeyEvent;
 class QLabel;
@@ -24,6 +25,10 @@ class QPushButton;
 class QWidget;
 
 namespace valdorinka {
+
+// The height of a row of the register's grid, without its grid line; the
+// secondary windows' lists have rows of the same height.
+inline constexpr int kGridRowHeight = 18;
 
 // The dialogs' own font: 11-pixel MS Sans Serif, or the closest sans serif
 // font the machine has.
@@ -49,9 +54,15 @@ void ShrinkToFit(QLabel* label);
 // A push button that is never the default button, so Enter does not press it.
 QPushButton* PlaceButton(QWidget* parent, const char* name, QRect place, const QString& text);
 
+// Sets `dialog` up as a window of a list: its object name and title, the
+// frame of SetUpFixedDialog, and a column for its rows with the windows'
+// margins and spacing, which it returns.
+QVBoxLayout* SetUpListWindow(QDialog& dialog, const char* name, const QString& title,
+                             QSize clientSize);
+
 // A read-only list of whole rows under `headers`, added to `layout` to take
-// its room; its columns fit their contents but `stretched`, which share what
-// is left.
+// its room, its rows as high as the grid's, left by Tab; its columns fit
+// their contents but `stretched`, which share what is left.
 QTableWidget* AddListTable(QWidget& parent, QBoxLayout& layout, const char* name,
                            const QString& accessibleName, const QStringList& headers,
                            std::initializer_list<int> stretched);
@@ -61,6 +72,8 @@ QTableWidgetItem* ListItem(const QString& text, bool left, bool bold = false);
 // A label and, beside it, an edit of 90 pixels (a day, a rate) in `row`.
 QLineEdit* AddLabelledEdit(QWidget& parent, QBoxLayout& row, const QString& label, const char* name,
                            const QString& accessibleName);
+// A label that takes the rest of `row`: the note on what was typed before it.
+QLabel* AddRowNote(QWidget& parent, QBoxLayout& row, const char* name);
 // "Bezárás" at the right end of a row of its own under `layout`; it rejects
 // `dialog`.
 QPushButton* AddCloseRow(QDialog& dialog, QBoxLayout& layout);

@@ -40,13 +40,8 @@ QString Party(const std::string& text) {
 GuaranteeDialog::GuaranteeDialog(std::vector<DepositorGroup> groups, EuroRate rate, DayNumber today,
                                  int currentYear, QWidget* parent)
     : QDialog(parent), m_groups(std::move(groups)), m_rate(rate), m_currentYear(currentYear) {
-    setObjectName(QStringLiteral("GuaranteeForm"));
-    setWindowTitle(QStringLiteral("Bank és tulajdonos szerint"));
-    SetUpFixedDialog(*this, QSize(720, 360));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
+    QVBoxLayout* layout = SetUpListWindow(
+        *this, "GuaranteeForm", QStringLiteral("Bank és tulajdonos szerint"), QSize(720, 360));
 
     auto* rateRow = new QHBoxLayout;
     m_rateEdit = AddLabelledEdit(*this, *rateRow, QStringLiteral("Euró árfolyam (Ft):"),
@@ -56,9 +51,7 @@ GuaranteeDialog::GuaranteeDialog(std::vector<DepositorGroup> groups, EuroRate ra
     m_rateEdit->setText(rate.forintsPerEuro > 0 ? FromUtf8(FormatEuroRate(rate.forintsPerEuro))
                                                 : QString());
     m_dayEdit->setText(FromUtf8(FormatDate(rate.forintsPerEuro > 0 ? rate.day : today)));
-    m_rateNote = new QLabel(this);
-    m_rateNote->setObjectName(QStringLiteral("EuroRateNote"));
-    rateRow->addWidget(m_rateNote, 1);
+    m_rateNote = AddRowNote(*this, *rateRow, "EuroRateNote");
     layout->addLayout(rateRow);
 
     m_list = AddListTable(

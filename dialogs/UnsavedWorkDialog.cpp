@@ -52,13 +52,8 @@ UnsavedWorkDialog::UnsavedWorkDialog(std::vector<UnsavedEntry> entries,
                                      std::function<std::error_code(const std::string& id)> remove,
                                      QWidget* parent)
     : QDialog(parent), m_entries(std::move(entries)), m_remove(std::move(remove)) {
-    setObjectName(QStringLiteral("UnsavedWorkForm"));
-    setWindowTitle(QStringLiteral("Nem mentett munkák"));
-    SetUpFixedDialog(*this, QSize(560, 300));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
+    QVBoxLayout* layout = SetUpListWindow(*this, "UnsavedWorkForm",
+                                          QStringLiteral("Nem mentett munkák"), QSize(560, 300));
 
     m_list = AddListTable(
         *this, *layout, "UnsavedWorkList", QStringLiteral("Nem mentett munkák"),

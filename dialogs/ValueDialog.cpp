@@ -25,20 +25,13 @@ ValueDialog::ValueDialog(std::function<Valuation(DayNumber)> value,
       m_value(std::move(value)),
       m_name(std::move(name)),
       m_currentYear(currentYear) {
-    setObjectName(QStringLiteral("ValueForm"));
-    setWindowTitle(QStringLiteral("Érték adott napon"));
-    SetUpFixedDialog(*this, QSize(620, 360));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
+    QVBoxLayout* layout =
+        SetUpListWindow(*this, "ValueForm", QStringLiteral("Érték adott napon"), QSize(620, 360));
     auto* dayRow = new QHBoxLayout;
     m_dayEdit = AddLabelledEdit(*this, *dayRow, QStringLiteral("Nap:"), "ValueDayEdit",
                                 QStringLiteral("Az értékelés napja"));
     m_dayEdit->setText(FromUtf8(FormatDate(today)));
-    m_dayNote = new QLabel(this);
-    m_dayNote->setObjectName(QStringLiteral("ValueDayNote"));
-    dayRow->addWidget(m_dayNote, 1);
+    m_dayNote = AddRowNote(*this, *dayRow, "ValueDayNote");
     layout->addLayout(dayRow);
 
     m_list = AddListTable(*this, *layout, "ValueList", QStringLiteral("A tételek értéke"),

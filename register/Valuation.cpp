@@ -16,6 +16,16 @@
 #include "register/RowOperations.h"
 
 namespace valdorinka {
+namespace {
+
+void AddTo(TaxYearLine& sums, const TaxYearLine& line) {
+    sums.count += line.count;
+    sums.gross += line.gross;
+    sums.tax += line.tax;
+    sums.net += line.net;
+}
+
+}  // namespace
 
 std::int64_t AccruedYield(const Grid& grid, int row, DayNumber day) {
     const int currentYear = static_cast<int>(ToYmd(day).year());
@@ -104,6 +114,43 @@ std::vector<TaxYearLine> TaxYears(const Grid& grid, const Archive& archive,
     const ArchiveGrid archived(archive);
     AddTaxYears(lines, archived, archived.Rows(), interestTaxPercent, currentYear);
     return Lines(lines);
+}
+
+std::vector<TaxYearReportLine> TaxYearReport(std::span<const TaxYearLine> lines, bool withRates,
+                                             std::optional<int> year) {
+    // By year, then by rate: the map's order is the report's.
+    std::map<int, std::map<std::uint16_t, TaxYearLine>> years;
+    for (const TaxYearLine& line : lines) {
+        if (year && line.year != *year) {
+            continue;
+        }
+        TaxYearLine& sums = years[line.year][line.taxHundredths];
+        sums.year = line.year;
+        sums.taxHundredths = line.taxHundredths;
+        AddTo(sums, line);
+    }
+    std::vector<TaxYearReportLine> report;
+    for (const auto& [lineYear, rates] : years) {
+        TaxYearReportLine& total = report.emplace_back();
+        total.sums.year = lineYear;
+        for (const auto& entry : rates) {
+            AddTo(total.sums, entry.second);
+        }
+        if (withRates) {
+            for (const auto& entry : rates) {
+                report.push_back({.sums = entry.second, .rate = true});
+            }
+        }
+    }
+    return report;
+}
+
+std::string TaxYearLabel(const TaxYearReportLine& line) {
+    std::string label = std::to_string(line.sums.year);
+    if (line.rate) {
+        label += " (" + FormatInterest(line.sums.taxHundredths) + " %)";
+    }
+    return label;
 }
 
 }  // namespace valdorinka

@@ -7,6 +7,9 @@
 // change the register.
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "register/Calendar.h"
@@ -65,5 +68,27 @@ struct TaxYearLine {
 // The same for the holdings of the grid and those of the archive together.
 [[nodiscard]] std::vector<TaxYearLine> TaxYears(const Grid& grid, const Archive& archive,
                                                 std::uint8_t interestTaxPercent, int currentYear);
+
+// A line of the interest by year as the companion's taxyear and the window
+// "Adóév" show it: the sums of one year over all its rates, or, under its
+// year's line, the sums of one rate in that year.
+struct TaxYearReportLine {
+    TaxYearLine sums;   // of a year's line, taxHundredths is 0 and means nothing
+    bool rate = false;  // the line of one rate
+    friend bool operator==(const TaxYearReportLine&, const TaxYearReportLine&) = default;
+};
+
+// The lines of TaxYears, in any order (lines of the same year and rate, from
+// the grid and from elsewhere, are added together), as the report lists them:
+// each year in year order with the sums of its holdings, followed, when
+// `withRates`, by a line for each of its rates in rate order. `year` keeps
+// that year's lines alone.
+[[nodiscard]] std::vector<TaxYearReportLine> TaxYearReport(std::span<const TaxYearLine> lines,
+                                                           bool withRates,
+                                                           std::optional<int> year = std::nullopt);
+
+// The "Év" field of a report line: the year ("2026"), and for the line of a
+// rate the rate as the "Adó" cells show it ("2026 (15,00 %)").
+[[nodiscard]] std::string TaxYearLabel(const TaxYearReportLine& line);
 
 }  // namespace valdorinka

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -289,6 +290,63 @@ TEST(TaxYears, MatchesTheModelOnRandomRegisters) {
             expected.push_back(entry.second);
         }
         EXPECT_EQ(TaxYears(grid, static_cast<std::uint8_t>(registerRate), 2025), expected);
+    }
+}
+
+// Lines of two sources (the grid's and some from elsewhere), out of order,
+// one year and rate in both: added together, each year's line the sums over
+// its rates, its rates under it in rate order; --year's filter.
+TEST(TaxYearReport, SumsEachYearAndListsItsRatesUnderIt) {
+    const std::vector<TaxYearLine> lines = {
+        {.year = 2026, .taxHundredths = 2800, .count = 1, .gross = 1000, .tax = 280, .net = 720},
+        {.year = 2025, .taxHundredths = 1500, .count = 2, .gross = 2000, .tax = 300, .net = 1700},
+        {.year = 2026, .taxHundredths = 0, .count = 1, .gross = -50, .tax = 0, .net = -50},
+        {.year = 2026, .taxHundredths = 2800, .count = 3, .gross = 500, .tax = 140, .net = 360},
+    };
+    const auto line = [](int year, std::uint16_t rate, std::uint32_t count, std::int64_t gross,
+                         std::int64_t tax, std::int64_t net, bool byRate) {
+        return TaxYearReportLine{.sums = {.year = year,
+                                          .taxHundredths = rate,
+                                          .count = count,
+                                          .gross = gross,
+                                          .tax = tax,
+                                          .net = net},
+                                 .rate = byRate};
+    };
+    const TaxYearReportLine year2025 = line(2025, 0, 2, 2000, 300, 1700, false);
+    const TaxYearReportLine rate2025 = line(2025, 1500, 2, 2000, 300, 1700, true);
+    const TaxYearReportLine year2026 = line(2026, 0, 5, 1450, 420, 1030, false);
+    const TaxYearReportLine rate2026Free = line(2026, 0, 1, -50, 0, -50, true);
+    const TaxYearReportLine rate2026 = line(2026, 2800, 4, 1500, 420, 1080, true);
+
+    struct Case {
+        bool withRates;
+        std::optional<int> year;
+        std::vector<TaxYearReportLine> expected;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, {year2025, year2026}},
+        {true, std::nullopt, {year2025, rate2025, year2026, rate2026Free, rate2026}},
+        {true, 2026, {year2026, rate2026Free, rate2026}},
+        {false, 2025, {year2025}},
+        {true, 2024, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TaxYearReport(lines, c.withRates, c.year), c.expected)
+            << c.withRates << " " << c.year.value_or(0);
+    }
+    EXPECT_TRUE(TaxYearReport({}, true).empty());
+}
+
+TEST(TaxYearReport, LabelsAYearAndARateAsTheCellsShowTheRate) {
+    const std::pair<TaxYearReportLine, const char*> cases[] = {
+        {{.sums = {.year = 2026, .taxHundredths = 1500}}, "2026"},
+        {{.sums = {.year = 2026, .taxHundredths = 1500}, .rate = true}, "2026 (15,00 %)"},
+        {{.sums = {.year = 987, .taxHundredths = 0}, .rate = true}, "987 (0,00 %)"},
+        {{.sums = {.year = 2024, .taxHundredths = 2850}, .rate = true}, "2024 (28,50 %)"},
+    };
+    for (const auto& [line, label] : cases) {
+        EXPECT_EQ(TaxYearLabel(line), label);
     }
 }
 

@@ -68,8 +68,8 @@ std::string ReportAmount(std::int64_t forints, bool plain) {
 }
 
 StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
-                                 CommandContext& context) {
-    if (OpenDataFile(file, grid, context) == StepOutcome::Refused) {
+                                 CommandContext& context, FileState& state) {
+    if (OpenDataFile(file, grid, context, state) == StepOutcome::Refused) {
         return StepOutcome::Refused;
     }
     if (const Outcome<RowsCheck> check = CheckRowsComplete(grid); check == RowsCheck::Refused) {
@@ -77,6 +77,12 @@ StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
         return StepOutcome::Refused;
     }
     return StepOutcome::Done;
+}
+
+StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
+                                 CommandContext& context) {
+    FileState state;
+    return OpenCompleteDataFile(file, grid, context, state);
 }
 
 int Finished(CommandContext& context) {

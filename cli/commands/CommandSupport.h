@@ -39,7 +39,10 @@ PasswordPrompt AskingFrom(PasswordSource& passwords);
 
 // OpenDataFile, then the completeness check: what the commands that read the
 // computed columns of every holding begin with. Refused: the file did not
-// open, or a row is incomplete ("Hiba a(z) N. sorban!" reported).
+// open, or a row is incomplete ("Hiba a(z) N. sorban!" reported). `state`
+// then tells the form the file was read in.
+[[nodiscard]] StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
+                                               CommandContext& context, FileState& state);
 [[nodiscard]] StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
                                                CommandContext& context);
 

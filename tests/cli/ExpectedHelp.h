@@ -76,12 +76,15 @@ Parancsok:
            (a kezdőnaptól a napig eltelt napok aránya), forintra kerekítve;
            a lejárat napjától a teljes hozam.
   taxyear  Megnyitja az adatfájlt, mint az export, és a kamatot és a
-           kamatadót a kifizetés (a lejárat) éve és az adó mértéke szerint
-           CSV formában írja ki: "Év;Kamatadó %;Tételek;Bruttó kamat;
-           Kamatadó;Nettó hozam", évenként és adókulcsonként egy sor, év,
-           azon belül adókulcs szerint. Az adókulcs a tétel saját Adó
-           értéke, ha van, különben a --tax (vagy a beállításfájl) szerinti;
-           a bruttó kamat a hozam adó nélkül, a nettó hozam a tétel Hozam
+           kamatadót a kifizetés (a lejárat) éve szerint CSV formában írja
+           ki: "Év;Tételek;Bruttó kamat;Kamatadó;Nettó hozam", évenként egy
+           sor (minden adókulcs együtt), év szerint. A saját
+           nyilvántartás-formájú (.vny) fájlnál minden év sora után
+           adókulcsonként egy sor következik, adókulcs szerint, az Év
+           mezőben az évvel és az adókulccsal: "2026 (15,00 %)" (--plain
+           esetén "2026 (15.00 %)"). Az adókulcs a tétel saját Adó értéke,
+           ha van, különben a --tax (vagy a beállításfájl) szerinti; a
+           bruttó kamat a hozam adó nélkül, a nettó hozam a tétel Hozam
            értéke, a kamatadó a kettő különbsége. --year esetén csak annak
            az évnek a sorai.
 

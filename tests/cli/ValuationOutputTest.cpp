@@ -85,37 +85,48 @@ const Scenario kValue[] = {
 INSTANTIATE_TEST_SUITE_P(Value, CliOutput, ::testing::ValuesIn(kValue),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const std::string kTaxYearTitles = "Év;Kamatadó %;Tételek;Bruttó kamat;Kamatadó;Nettó hozam\r\n";
+const std::string kTaxYearTitles = "Év;Tételek;Bruttó kamat;Kamatadó;Nettó hozam\r\n";
 
 const Scenario kTaxYear[] = {
     // plain.dat's holdings pay out in 2023, 2024 and 2025 (two); at 15 % the
-    // -250 Ft of the last rounds to -212 after tax.
+    // -250 Ft of the last rounds to -212 after tax. A data file has no rates
+    // of its own: a line per year alone.
     {"ByYearAtTheRegisterRate",
      {{{"taxyear", "plain.dat", "--tax", "15"},
        "",
        0,
-       kTaxYearTitles + "2023;\"15,00\";1;15" NB "000;2" NB "250;12" NB "750\r\n" +
-           "2024;\"15,00\";1;18" NB "400;2" NB "760;15" NB "640\r\n" +
-           "2025;\"15,00\";2;36" NB "350;5" NB "452;30" NB "898\r\n",
+       kTaxYearTitles + "2023;1;15" NB "000;2" NB "250;12" NB "750\r\n" +
+           "2024;1;18" NB "400;2" NB "760;15" NB "640\r\n" +
+           "2025;2;36" NB "350;5" NB "452;30" NB "898\r\n",
+       ""},
+      {{"taxyear", "plain.dat", "--tax", "15", "--year", "2025", "--plain"},
+       "",
+       0,
+       "Év,Tételek,Bruttó kamat,Kamatadó,Nettó hozam\r\n"
+       "2025,2,36350,5452,30898\r\n",
        ""}}},
-    // The holdings' own rates each make a line of their own in their year.
-    {.name = "OwnRatesApartAndOneYearPlain",
+    // A register file of our own: under each year's line its rates, the
+    // holdings' own and the register's, each a line of its own.
+    {.name = "OwnRatesUnderTheirYearAndOneYearPlain",
      .steps = {kImportRates,
                {{"taxyear", "adok.vny", "--tax", "15"},
                 "",
                 0,
-                kTaxYearTitles + "2024;\"15,00\";1;18" NB "400;2" NB "760;15" NB "640\r\n" +
-                    "2025;\"0,00\";1;-250;0;-250\r\n" +
-                    "2025;\"15,00\";1;36" NB "600;5" NB "490;31" NB "110\r\n" +
-                    "2025;\"28,00\";1;30" NB "000;8" NB "400;21" NB "600\r\n",
+                kTaxYearTitles + "2024;1;18" NB "400;2" NB "760;15" NB "640\r\n" +
+                    "\"2024 (15,00 %)\";1;18" NB "400;2" NB "760;15" NB "640\r\n" +
+                    "2025;3;66" NB "350;13" NB "890;52" NB "460\r\n" +
+                    "\"2025 (0,00 %)\";1;-250;0;-250\r\n" +
+                    "\"2025 (15,00 %)\";1;36" NB "600;5" NB "490;31" NB "110\r\n" +
+                    "\"2025 (28,00 %)\";1;30" NB "000;8" NB "400;21" NB "600\r\n",
                 ""},
                {{"taxyear", "adok.vny", "--tax=10", "--plain", "--year=2025"},
                 "",
                 0,
-                "Év,Kamatadó %,Tételek,Bruttó kamat,Kamatadó,Nettó hozam\r\n"
-                "2025,0.00,1,-250,0,-250\r\n"
-                "2025,10.00,1,36600,3660,32940\r\n"
-                "2025,28.00,1,30000,8400,21600\r\n",
+                "Év,Tételek,Bruttó kamat,Kamatadó,Nettó hozam\r\n"
+                "2025,3,66350,12060,54290\r\n"
+                "2025 (0.00 %),1,-250,0,-250\r\n"
+                "2025 (10.00 %),1,36600,3660,32940\r\n"
+                "2025 (28.00 %),1,30000,8400,21600\r\n",
                 ""}},
      .files = {{"be.csv", kRatesCsv}}},
     {"AYearWithoutPayouts",

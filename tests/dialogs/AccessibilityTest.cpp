@@ -25,21 +25,33 @@ QString NameOf(QWidget* widget) {
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
 }
 
+// A node of the accessibility tree by its class and object name; a node
+// without an object of its own (a list's cell or header) by its role and its
+// place under `parent`.
+QString Described(QAccessibleInterface* node, QAccessibleInterface* parent, int index) {
+    if (const QObject* object = node->object()) {
+        return QString::fromLatin1(object->metaObject()->className()) + u' ' + object->objectName();
+    }
+    return u"role %1, child %2 of %3"_s.arg(int(node->role()))
+        .arg(index)
+        .arg(parent->object() != nullptr ? parent->object()->objectName() : QString());
+}
+
 // Every control in the accessibility tree below `node` that can take the
 // focus, by click or by Tab, in the tree's order; `unnamed` gets those without
-// a name, by class and object name.
+// a name, described.
 void CollectFocusable(QAccessibleInterface* node, QStringList& unnamed, int depth = 0) {
     QVERIFY2(depth < 20, "the accessibility tree does not end");
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
         QVERIFY(child != nullptr);
-        QVERIFY2(child->parent() != nullptr && child->parent()->object() == node->object(),
-                 qPrintable(
-                     u"%1 does not lead back to its parent"_s.arg(child->object()->objectName())));
+        if (child->parent() == nullptr || child->parent()->object() != node->object()) {
+            QFAIL(qPrintable(
+                u"%1 does not lead back to its parent"_s.arg(Described(child, node, i))));
+        }
         const QAccessible::State state = child->state();
         if (state.focusable && !state.invisible && child->text(QAccessible::Name).isEmpty()) {
-            unnamed << QString::fromLatin1(child->object()->metaObject()->className()) + u' ' +
-                           child->object()->objectName();
+            unnamed << Described(child, node, i);
         }
         CollectFocusable(child, unnamed, depth + 1);
     }
@@ -95,6 +107,17 @@ void AccessibilityTest::dialogs_data() {
                                                      u"Ok"_s, u"Nincs jelszó"_s, u"Mégse"_s};
     QTest::newRow("today's yield") << "Form7" << u"Mai hozam"_s << close;
     QTest::newRow("changelog") << "Form8" << u"Napló"_s << QStringList();
+    QTest::newRow("value on a day")
+        << "ValueForm" << u"Érték adott napon"_s
+        << QStringList{u"Az értékelés napja"_s, u"A tételek értéke"_s, u"Bezárás"_s};
+    QTest::newRow("tax year") << "TaxYearForm" << u"Adóév"_s
+                              << QStringList{u"A kifizetés éve (üresen minden év)"_s,
+                                             u"Kamat és kamatadó a kifizetés éve szerint"_s,
+                                             u"Bezárás"_s};
+    QTest::newRow("deposit guarantee")
+        << "GuaranteeForm" << u"Bank és tulajdonos szerint"_s
+        << QStringList{u"Euró árfolyam forintban"_s, u"Az árfolyam napja"_s,
+                       u"Betétek bankonként és tulajdonosonként"_s, u"Bezárás"_s};
     QTest::newRow("print preview")
         << "PrintPreview" << u"Nyomtatási kép"_s
         << QStringList{u"Nyomtatás..."_s,   u"Oldalbeállítás..."_s, u"Álló"_s,
@@ -169,6 +192,8 @@ void AccessibilityTest::labels_data() {
     }
     QTest::newRow("file password") << "Form5" << u"Edit1"_s << u"Jelszó megadása:"_s;
     QTest::newRow("new password") << "Form6" << u"Edit1"_s << u"Jelszó megadása:"_s;
+    QTest::newRow("day of the value") << "ValueForm" << u"ValueDayEdit"_s << u"Nap:"_s;
+    QTest::newRow("year of the tax") << "TaxYearForm" << u"TaxYearEdit"_s << u"Év:"_s;
     QTest::newRow("password repeated") << "Form6" << u"Edit2"_s << u"Jelszó ismétlése:"_s;
 }
 

@@ -86,6 +86,8 @@ void DialogLayoutTest::windows_data() {
     QTest::newRow("password setting") << "Form6" << u"Jelszó"_s << QSize(273, 137);
     QTest::newRow("today's yield") << "Form7" << u"Mai hozam"_s << QSize(289, 63);
     QTest::newRow("changelog") << "Form8" << u"Napló"_s << QSize(663, 453);
+    QTest::newRow("value on a day") << "ValueForm" << u"Érték adott napon"_s << QSize(620, 360);
+    QTest::newRow("tax year") << "TaxYearForm" << u"Adóév"_s << QSize(560, 360);
 }
 
 void DialogLayoutTest::windows() {
@@ -327,6 +329,8 @@ void DialogLayoutTest::escape_data() {
     QTest::newRow("changelog, text focused") << "Form8" << true << int(QDialog::Rejected);
     QTest::newRow("password of a file") << "Form5" << false << int(QDialog::Rejected);
     QTest::newRow("password setting") << "Form6" << false << int(QDialog::Rejected);
+    QTest::newRow("value on a day") << "ValueForm" << false << int(QDialog::Rejected);
+    QTest::newRow("tax year") << "TaxYearForm" << false << int(QDialog::Rejected);
 }
 
 void DialogLayoutTest::escape() {

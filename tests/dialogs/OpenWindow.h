@@ -37,7 +37,9 @@ class NumberedPages : public PagedDocument {
 
 // Opens the window `id` (the form's object name; "Form2day" is the totals of
 // the day of the first row, "message" and "question" the two message boxes,
-// "PrintPreview" the print preview of three pages)
+// "PrintPreview" the print preview of three pages, "ValueForm" the value on
+// 2024.07.01, "TaxYearForm" the lines by year with their rates,
+// "GuaranteeForm" the deposits against the guarantee)
 // and runs `inspect` while it is shown; `inspect` closes it or leaves it to be
 // closed here. True when the window was shown.
 inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& inspect) {
@@ -69,6 +71,12 @@ inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)
         Maihozam1Click(nullptr, grid, prompts, Day(2024, 7, 1));
     } else if (id == u"Form8") {
         Napl1Click(nullptr);
+    } else if (id == u"ValueForm") {
+        rtkadottnapon1Click(nullptr, grid, Day(2024, 7, 1), 2024);
+    } else if (id == u"TaxYearForm") {
+        Advt1Click(nullptr, grid, 15, true, 2024);
+    } else if (id == u"GuaranteeForm") {
+        Bankstulajdonosszerint1Click(nullptr, grid, prompts, {}, Day(2024, 7, 1), 2024);
     } else if (id == u"PrintPreview") {
         QPrinter printer;
         const NumberedPages pages;

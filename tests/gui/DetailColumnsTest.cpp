@@ -240,15 +240,7 @@ void DetailColumnsTest::depositsPerBankAndOwnerAgainstTheGuarantee() {
     QStringList rows;
     QString note;
     const auto readList = [&rows](GuaranteeDialog* dialog) {
-        rows.clear();
-        auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("GuaranteeList"));
-        for (int row = 0; row < list->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < list->columnCount(); ++column) {
-                cells << list->item(row, column)->text();
-            }
-            rows << cells.join(QLatin1Char('|'));
-        }
+        rows = ListedLines(dialog, "GuaranteeList");
     };
     ModalAnswer<GuaranteeDialog> first([&](GuaranteeDialog* dialog) {
         readList(dialog);
@@ -280,24 +272,14 @@ void DetailColumnsTest::depositsPerBankAndOwnerAgainstTheGuarantee() {
 }
 
 // "Érték adott napon...": the window shows what the core values each holding
-// at on the day given, today first, then on a day typed.
+// at on the day given, today first, then on a day typed, in rows as high as
+// the grid's.
 void DetailColumnsTest::theValueOnADay() {
     WindowFixture window({}, [] { return EncodeDate(2024, 7, 15); });
     QVERIFY(window.Ready());
     TForm1& form = window.Form();
     QVERIFY(OpenDataFile(window, kThreeHoldings));
-    const auto lines = [](ValueDialog* dialog) {
-        QStringList out;
-        auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("ValueList"));
-        for (int row = 0; row < list->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < list->columnCount(); ++column) {
-                cells << list->item(row, column)->text();
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    };
+    const auto lines = [](ValueDialog* dialog) { return ListedLines(dialog, "ValueList"); };
     const auto expected = [&window, &form](DayNumber day) {
         QStringList out;
         const Valuation valuation = ValueHoldings(CoreGrid(form), day);
@@ -314,8 +296,10 @@ void DetailColumnsTest::theValueOnADay() {
         return out;
     };
     QStringList today, typed;
+    int rowHeight = 0;
     ModalAnswer<ValueDialog> answer([&](ValueDialog* dialog) {
         today = lines(dialog);
+        rowHeight = dialog->findChild<QTableWidget*>(QStringLiteral("ValueList"))->rowHeight(0);
         auto* day = dialog->findChild<QLineEdit*>(QStringLiteral("ValueDayEdit"));
         day->clear();
         QTest::keyClicks(day, QStringLiteral("2025.01.15"));
@@ -328,6 +312,8 @@ void DetailColumnsTest::theValueOnADay() {
     QCOMPARE(today, expected(EncodeDate(2024, 7, 15)));
     QCOMPARE(typed, expected(EncodeDate(2025, 1, 15)));
     QVERIFY(today != typed);
+    // Its rows are as high as the grid's.
+    QCOMPARE(rowHeight, window.Grid1().rowHeight(0));
     QCOMPARE(window.Prompts().errors, std::vector<QString>{});
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -207,6 +208,24 @@ class WindowFixture {
 };
 
 inline const std::string kNbsp = "\xC2\xA0";
+
+// The lines of the secondary window's list `name`, the texts of each line's
+// cells joined by "|".
+inline QStringList ListedLines(const QWidget* window, const char* name) {
+    QStringList out;
+    const auto* list = window->findChild<QTableWidget*>(QString::fromLatin1(name));
+    if (list == nullptr) {
+        return {QStringLiteral("(no list %1)").arg(QString::fromLatin1(name))};
+    }
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            cells << list->item(row, column)->text();
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
 
 // The typed columns of one holding, in the normalised formats.
 using Holding = valdorinka::testing::Holding;

@@ -243,6 +243,7 @@ void MainWindowTest::menuStructure() {
         "  Vrhatkifizetsek1|Várható kifizetések...",
         "  N14|-",
         "  rtkadottnapon1|Érték adott napon...",
+        "  Advt1|Adóév...",
         "  N13|-",
         "  Bankstulajdonosszerint1|Bank és tulajdonos szerint",
         "  N17|-|disabled|hidden",

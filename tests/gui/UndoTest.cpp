@@ -110,6 +110,7 @@ const std::map<QString, QString> kStepOfItem = {
     {"Megjts1", "Megújítás"},
     {"Lejrtakarchivlsa1", "Lejártak archiválása"},
     {"Archvum1", ""},
+    {"Advt1", "Újraszámolás"},
     {"Hasznlat1", ""},
     {"Napl1", ""},
     {"Nvjegy1", ""},
