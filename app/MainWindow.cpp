@@ -1145,7 +1145,7 @@ void TForm1::Advt1Click() {
         return;
     }
     // Only a register of our own form holds the holdings' own rates.
-    valdorinka::Advt1Click(this, *m_grid, m_settings.InterestTaxPercent,
+    valdorinka::Advt1Click(this, *m_grid, m_files.Archived, m_settings.InterestTaxPercent,
                            m_files.Form == FileForm::RegisterFile, CurrentYear());
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // In the order of the help's list; a command's usage line names its options
 // in its own order.
-constexpr std::array<OptionDefinition, 17> kOptions = {{
+constexpr std::array<OptionDefinition, 18> kOptions = {{
     {"--sort", Option::Sort, "OSZLOP",
      "Rendezés az OSZLOP (1..8) szerint, ahogy a \"Rendezés\" menü:\n"
      "1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,\n"
@@ -67,6 +67,10 @@ constexpr std::array<OptionDefinition, 17> kOptions = {{
      "lejárata nem számítható ki, a számított mezők nélkül írja\n"
      "ki, és a szabványos hibakimeneten megnevezi; a kilépési kód\n"
      "ekkor is 1."},
+    {"--archive", Option::ArchiveOnly, "",
+     "Export esetén a nyilvántartás helyett a saját\n"
+     "nyilvántartás-formájú (.vny) fájl archívumát (a lejárt,\n"
+     "archivált tételeket) írja ki, az archiválás sorrendjében."},
     {"--allow-empty", Option::AllowEmpty, "",
      "Import esetén a tétel nélküli CSV fájl is beolvasható: üres\n"
      "nyilvántartást ment a FÁJL helyére."},
@@ -116,7 +120,8 @@ struct OptionPairing {
     Option other;
     bool needsOther;  // false: the two exclude each other
 };
-constexpr std::array<OptionPairing, 7> kPairings = {{
+constexpr std::array<OptionPairing, 8> kPairings = {{
+    {Option::ArchiveOnly, Option::Salvage, false},
     {Option::Guarantee, Option::EuroRate, true},
     {Option::EuroRate, Option::Guarantee, true},
     {Option::By, Option::Guarantee, false},
@@ -337,6 +342,9 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
                 break;
             case Option::Salvage:
                 invocation.salvage = true;
+                break;
+            case Option::ArchiveOnly:
+                invocation.archive = true;
                 break;
             case Option::AllowEmpty:
                 invocation.allowEmpty = true;

@@ -29,6 +29,7 @@ enum class Option {
     PasswordStdin,
     NoBackup,
     Salvage,
+    ArchiveOnly,
     AllowEmpty,
     Force,
     From,
@@ -62,6 +63,7 @@ struct Invocation {
     bool passwordFromStdin = false;
     bool noBackup = false;
     bool salvage = false;     // export: the complete records of a damaged file
+    bool archive = false;     // export: the archive of matured holdings, not the grid
     bool allowEmpty = false;  // import: a CSV without any holding writes an empty register
     bool force = false;       // import: also into a file that a window holds
     bool plain =

@@ -18,6 +18,7 @@
 #include "dialogs/Utf8Text.h"
 #include "register/CellFormat.h"
 #include "register/Details.h"
+#include "register/Totals.h"
 
 namespace valdorinka {
 namespace {
@@ -71,6 +72,13 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         return FromUtf8(
             m_archive.holdings[HoldingOf(index.row())][static_cast<std::size_t>(column - 1)]);
+    }
+    if (role == Qt::AccessibleTextRole) {
+        const std::string& text =
+            m_archive.holdings[HoldingOf(index.row())][static_cast<std::size_t>(column - 1)];
+        return text.empty() ? FromUtf8(ColumnTitle(column)) + QStringLiteral(": ") +
+                                  FromUtf8(kDetailNotGiven)
+                            : FromUtf8(text);
     }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue((IsTextColumn(column) ? Qt::AlignLeft : Qt::AlignRight) |
@@ -162,6 +170,7 @@ ArchiveDialog::ArchiveDialog(const Archive& archive, std::function<bool(std::siz
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setTabKeyNavigation(false);
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSortIndicatorShown(true);
@@ -179,6 +188,9 @@ ArchiveDialog::ArchiveDialog(const Archive& archive, std::function<bool(std::siz
     m_exportButton->setObjectName(QStringLiteral("ArchiveExportButton"));
     m_close = new QPushButton(QStringLiteral("Bezárás"), this);
     m_close->setObjectName(QStringLiteral("CloseButton"));
+    for (QPushButton* button : {m_putBackButton, m_exportButton, m_close}) {
+        button->setAutoDefault(false);
+    }
     buttons->addWidget(m_putBackButton);
     buttons->addWidget(m_exportButton);
     buttons->addStretch(1);

@@ -191,11 +191,13 @@ void rtkadottnapon1Click(QWidget* parent, const Grid& grid, DayNumber today, int
     form.exec();
 }
 
-void Advt1Click(QWidget* parent, const Grid& grid, std::uint8_t interestTaxPercent, bool withRates,
-                int currentYear) {
-    TaxYearDialog form([&grid, interestTaxPercent,
-                        currentYear] { return TaxYears(grid, interestTaxPercent, currentYear); },
-                       withRates, parent);
+void Advt1Click(QWidget* parent, const Grid& grid, const Archive& archive,
+                std::uint8_t interestTaxPercent, bool withRates, int currentYear) {
+    TaxYearDialog form(
+        [&grid, &archive, interestTaxPercent, currentYear] {
+            return TaxYears(grid, archive, interestTaxPercent, currentYear);
+        },
+        withRates, parent);
     form.exec();
 }
 

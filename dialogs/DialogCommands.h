@@ -23,6 +23,7 @@
 #include "datafile/FileState.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/Prompts.h"
+#include "register/Archive.h"
 #include "register/Calendar.h"
 #include "register/Grid.h"
 #include "register/Totals.h"
@@ -90,12 +91,13 @@ EuroRate Bankstulajdonosszerint1Click(QWidget* parent, const Grid& grid, Prompts
 // "Adatok" → "Érték adott napon...": what every holding is worth on a day,
 // today unless the user types another. The caller has recalculated.
 void rtkadottnapon1Click(QWidget* parent, const Grid& grid, DayNumber today, int currentYear);
-// "Adatok" → "Adóév...": the interest and its tax by the year of payout, at
-// `interestTaxPercent` for the holdings without a rate of their own, every
-// year or the one the user types; `withRates` (a register of our own form)
-// lists each year's rates under it. The caller has recalculated.
-void Advt1Click(QWidget* parent, const Grid& grid, std::uint8_t interestTaxPercent, bool withRates,
-                int currentYear);
+// "Adatok" → "Adóév...": the interest and its tax by the year of payout of
+// the grid's holdings and the archive's, at `interestTaxPercent` for the
+// holdings without a rate of their own, every year or the one the user
+// types; `withRates` (a register of our own form) lists each year's rates
+// under it. The caller has recalculated.
+void Advt1Click(QWidget* parent, const Grid& grid, const Archive& archive,
+                std::uint8_t interestTaxPercent, bool withRates, int currentYear);
 // "Fájl" → "Nem mentett munkák...": the kept work of `folder` (none without
 // one), of which one can be deleted; the id of the work chosen to be
 // restored.

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/RenewalDialog.h"
 
-#include <QButtonGroup>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -40,21 +39,12 @@ RenewalDialog::RenewalDialog(
     addValue(QStringLiteral("Indul:"), offer.start, "RenewalStart");
     addValue(QStringLiteral("Hó:"), offer.months, "RenewalMonths");
 
-    m_withInterest = new QRadioButton(QStringLiteral("kamatostul (%1 Ft)").arg(offer.payout), this);
-    m_withInterest->setObjectName(QStringLiteral("RenewWithInterest"));
-    m_withInterest->setAccessibleName(QStringLiteral("Névérték kamatostul"));
-    m_principalOnly =
-        new QRadioButton(QStringLiteral("csak a tőke (%1 Ft)").arg(offer.faceValue), this);
-    m_principalOnly->setObjectName(QStringLiteral("RenewPrincipalOnly"));
-    m_principalOnly->setAccessibleName(QStringLiteral("Névérték csak a tőke"));
-    auto* bases = new QButtonGroup(this);
-    bases->addButton(m_withInterest);
-    bases->addButton(m_principalOnly);
-    m_withInterest->setChecked(true);
-    auto* baseColumn = new QVBoxLayout;
-    baseColumn->addWidget(m_withInterest);
-    baseColumn->addWidget(m_principalOnly);
-    form->addRow(QStringLiteral("Névérték:"), baseColumn);
+    m_base = new QComboBox(this);
+    m_base->setObjectName(QStringLiteral("RenewalBase"));
+    m_base->setAccessibleName(QStringLiteral("Az új névérték"));
+    m_base->addItem(QStringLiteral("kamatostul (%1 Ft)").arg(offer.payout));
+    m_base->addItem(QStringLiteral("csak a tőke (%1 Ft)").arg(offer.faceValue));
+    form->addRow(QStringLiteral("Névérték:"), m_base);
 
     m_interestEdit = new QLineEdit(offer.interest, this);
     m_interestEdit->setObjectName(QStringLiteral("RenewalInterestEdit"));
@@ -75,17 +65,18 @@ RenewalDialog::RenewalDialog(
     buttons->addStretch(1);
     m_renew = new QPushButton(QStringLiteral("Megújítás"), this);
     m_renew->setObjectName(QStringLiteral("RenewButton"));
+    m_renew->setAutoDefault(false);
     m_renew->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Mégse"), this);
     m_cancel->setObjectName(QStringLiteral("RenewCancelButton"));
+    m_cancel->setAutoDefault(false);
     buttons->addWidget(m_renew);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     connect(m_renew, &QPushButton::clicked, this, [this] { Renew(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(m_withInterest, m_principalOnly);
-    setTabOrder(m_principalOnly, m_interestEdit);
+    setTabOrder(m_base, m_interestEdit);
     setTabOrder(m_interestEdit, m_renew);
     setTabOrder(m_renew, m_cancel);
     m_interestEdit->setFocus();
@@ -94,7 +85,7 @@ RenewalDialog::RenewalDialog(
 
 void RenewalDialog::Renew() {
     const RenewalBase base =
-        m_principalOnly->isChecked() ? RenewalBase::PrincipalOnly : RenewalBase::WithInterest;
+        m_base->currentIndex() == 1 ? RenewalBase::PrincipalOnly : RenewalBase::WithInterest;
     RenewalProposal proposal = m_propose(base, m_interestEdit->text().toStdString());
     if (!proposal.refusal.empty()) {
         m_note->setText(FromUtf8(proposal.refusal));

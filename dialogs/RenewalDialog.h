@@ -14,10 +14,10 @@
 
 #include "register/Archive.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace valdorinka {
 
@@ -51,8 +51,7 @@ class RenewalDialog : public QDialog {
     void Renew();
 
     std::function<RenewalProposal(RenewalBase, const std::string&)> m_propose;
-    QRadioButton* m_withInterest = nullptr;
-    QRadioButton* m_principalOnly = nullptr;
+    QComboBox* m_base = nullptr;  // "kamatostul" or "csak a tőke"
     QLineEdit* m_interestEdit = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_renew = nullptr;

@@ -20,8 +20,9 @@
 namespace valdorinka {
 namespace {
 
-constexpr std::array kOptions = {Option::Sort,    Option::Tax,   Option::PasswordStdin,
-                                 Option::Salvage, Option::Plain, Option::Output};
+constexpr std::array kOptions = {Option::Sort,       Option::Tax,   Option::PasswordStdin,
+                                 Option::Salvage,    Option::Plain, Option::Output,
+                                 Option::ArchiveOnly};
 
 int RunExport(const Invocation& invocation, CommandContext& context) {
     RegisterGrid grid;
@@ -40,6 +41,13 @@ int RunExport(const Invocation& invocation, CommandContext& context) {
         unusable = salvaged.unusable;
     } else if (OpenDataFile(invocation.files[0], grid, context, state) == StepOutcome::Refused) {
         return kExitFailed;
+    }
+    if (invocation.archive) {
+        // The archive in the grid's place: at most as many holdings as rows.
+        grid = RegisterGrid();
+        for (std::size_t at = 0; at < state.Archived.holdings.size(); ++at) {
+            grid.Cells().SetRow(static_cast<int>(at), state.Archived.holdings[at]);
+        }
     }
     if (invocation.sortColumn) {
         // A salvage has computed every holding it could, with the same rate.
@@ -91,7 +99,8 @@ constinit const CommandDefinition kExportCommand = {
 (fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
 szabványos kimenetre írja. Sérült fájlnál (a végén egy rekordnál
 rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
-a --salvage kapcsoló menti ki az ép tételeket.)",
+a --salvage kapcsoló menti ki az ép tételeket. A --archive a
+lejárt tételek archívumát írja ki.)",
     .run = RunExport,
 };
 

@@ -41,8 +41,9 @@ int RunTaxYear(const Invocation& invocation, CommandContext& context) {
     if (OpenCompleteDataFile(invocation.files[0], grid, context, state) == StepOutcome::Refused) {
         return kExitFailed;
     }
+    // The matured holdings of a register file's archive count with the grid's.
     const std::vector<TaxYearLine> lines =
-        TaxYears(grid, context.interestTaxPercent, context.currentYear);
+        TaxYears(grid, state.Archived, context.interestTaxPercent, context.currentYear);
     // Only a register file of our own holds rates of the holdings' own.
     const std::vector<TaxYearReportLine> report =
         TaxYearReport(lines, state.Form == FileForm::RegisterFile, invocation.year);

@@ -51,7 +51,7 @@ const Scenario kUsage[] = {
     {"TooManyFileNames",
      {Usage({"export", "plain.dat", "protected.dat"},
             "Túl sok fájlnév. Használat: valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] "
-            "[--password-stdin] [--salvage] [--plain] [--output KIMENET]")}},
+            "[--password-stdin] [--salvage] [--plain] [--output KIMENET] [--archive]")}},
     {"SalvageOnlyForExport",
      {Usage({"import", "be.csv", "ki.dat", "--salvage"},
             "A(z) --salvage kapcsoló nem használható a(z) import paranccsal."),

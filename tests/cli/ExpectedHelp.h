@@ -14,7 +14,7 @@ inline constexpr std::string_view kExpectedHelp =
 
 Használat:
   valdorinka-cli export FÁJL [--sort OSZLOP] [--tax N] [--password-stdin]
-                 [--salvage] [--plain] [--output KIMENET]
+                 [--salvage] [--plain] [--output KIMENET] [--archive]
   valdorinka-cli import CSV FÁJL [--password-stdin] [--no-backup]
                  [--allow-empty] [--force]
   valdorinka-cli totals FÁJL [--date DÁTUM] [--today DÁTUM] [--by CSOPORT]
@@ -32,7 +32,8 @@ Parancsok:
            (fájlfej, jelszó, újraszámolás), és a nyilvántartást CSV formában a
            szabványos kimenetre írja. Sérült fájlnál (a végén egy rekordnál
            rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
-           a --salvage kapcsoló menti ki az ép tételeket.
+           a --salvage kapcsoló menti ki az ép tételeket. A --archive a
+           lejárt tételek archívumát írja ki.
   import   Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
            Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
            táblázat cellaszerkesztője, és a nyilvántartást a FÁJL-ba menti:
@@ -128,6 +129,9 @@ Kapcsolók:
                     lejárata nem számítható ki, a számított mezők nélkül írja
                     ki, és a szabványos hibakimeneten megnevezi; a kilépési kód
                     ekkor is 1.
+  --archive         Export esetén a nyilvántartás helyett a saját
+                    nyilvántartás-formájú (.vny) fájl archívumát (a lejárt,
+                    archivált tételeket) írja ki, az archiválás sorrendjében.
   --allow-empty     Import esetén a tétel nélküli CSV fájl is beolvasható: üres
                     nyilvántartást ment a FÁJL helyére.
   --force           Import esetén a FÁJL akkor is felülíródik, ha a program egy

@@ -114,6 +114,15 @@ void AccessibilityTest::dialogs_data() {
                               << QStringList{u"A kifizetés éve (üresen minden év)"_s,
                                              u"Kamat és kamatadó a kifizetés éve szerint"_s,
                                              u"Bezárás"_s};
+    QTest::newRow("renewal") << "RenewalForm"
+                             << u"Megújítás"_s
+                             // On Linux a choice is named by what it shows, and
+                             // labelled by its caption.
+                             << QStringList{u"kamatostul (1\u00A0031\u00A0110 Ft)"_s,
+                                            u"Az új kamat"_s, u"Megújítás"_s, u"Mégse"_s};
+    QTest::newRow("archive") << "ArchiveForm" << u"Archívum"_s
+                             << QStringList{u"Az archivált tételek"_s, u"Visszahelyezés"_s,
+                                            u"Exportálás..."_s, u"Bezárás"_s};
     QTest::newRow("deposit guarantee")
         << "GuaranteeForm" << u"Bank és tulajdonos szerint"_s
         << QStringList{u"Euró árfolyam forintban"_s, u"Az árfolyam napja"_s,
@@ -194,6 +203,9 @@ void AccessibilityTest::labels_data() {
     QTest::newRow("new password") << "Form6" << u"Edit1"_s << u"Jelszó megadása:"_s;
     QTest::newRow("day of the value") << "ValueForm" << u"ValueDayEdit"_s << u"Nap:"_s;
     QTest::newRow("year of the tax") << "TaxYearForm" << u"TaxYearEdit"_s << u"Év:"_s;
+    QTest::newRow("face value of a renewal") << "RenewalForm" << u"RenewalBase"_s << u"Névérték:"_s;
+    QTest::newRow("rate of a renewal")
+        << "RenewalForm" << u"RenewalInterestEdit"_s << u"Kamat (%):"_s;
     QTest::newRow("password repeated") << "Form6" << u"Edit2"_s << u"Jelszó ismétlése:"_s;
 }
 

@@ -88,6 +88,8 @@ void DialogLayoutTest::windows_data() {
     QTest::newRow("changelog") << "Form8" << u"Napló"_s << QSize(663, 453);
     QTest::newRow("value on a day") << "ValueForm" << u"Érték adott napon"_s << QSize(620, 360);
     QTest::newRow("tax year") << "TaxYearForm" << u"Adóév"_s << QSize(560, 360);
+    QTest::newRow("renewal") << "RenewalForm" << u"Megújítás"_s << QSize(380, 250);
+    QTest::newRow("archive") << "ArchiveForm" << u"Archívum"_s << QSize(900, 400);
 }
 
 void DialogLayoutTest::windows() {
@@ -109,9 +111,12 @@ void DialogLayoutTest::windows() {
             dialog->geometry().center() - dialog->screen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 1,
                  qPrintable(QStringLiteral("off by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
-        // No button is a default button, so Enter presses none of them.
+        // No button is a default button, so Enter presses none of them; but
+        // the renewal's, which Enter presses to renew.
         for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+            const bool enterPresses = id == u"RenewalForm" && button->text() == u"Megújítás";
+            QVERIFY2(!button->autoDefault() && button->isDefault() == enterPresses,
+                     qPrintable(button->text()));
         }
     });
     QVERIFY(shown);
@@ -331,6 +336,8 @@ void DialogLayoutTest::escape_data() {
     QTest::newRow("password setting") << "Form6" << false << int(QDialog::Rejected);
     QTest::newRow("value on a day") << "ValueForm" << false << int(QDialog::Rejected);
     QTest::newRow("tax year") << "TaxYearForm" << false << int(QDialog::Rejected);
+    QTest::newRow("renewal") << "RenewalForm" << false << int(QDialog::Rejected);
+    QTest::newRow("archive") << "ArchiveForm" << false << int(QDialog::Rejected);
 }
 
 void DialogLayoutTest::escape() {

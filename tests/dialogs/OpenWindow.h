@@ -14,10 +14,12 @@
 #include <string>
 
 #include "datafile/FileState.h"
+#include "dialogs/ArchiveCommands.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/PrintPreview.h"
+#include "register/Recalculation.h"
 #include "tests/dialogs/ModalAnswer.h"
 #include "tests/dialogs/RecordingPrompts.h"
 #include "tests/dialogs/SampleRegister.h"
@@ -39,7 +41,8 @@ class NumberedPages : public PagedDocument {
 // the day of the first row, "message" and "question" the two message boxes,
 // "PrintPreview" the print preview of three pages, "ValueForm" the value on
 // 2024.07.01, "TaxYearForm" the lines by year with their rates,
-// "GuaranteeForm" the deposits against the guarantee)
+// "GuaranteeForm" the deposits against the guarantee, "RenewalForm" the
+// renewal of the first holding, "ArchiveForm" an archive of the first three)
 // and runs `inspect` while it is shown; `inspect` closes it or leaves it to be
 // closed here. True when the window was shown.
 inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)>& inspect) {
@@ -74,7 +77,17 @@ inline bool OpenAndInspect(const QString& id, const std::function<void(QDialog*)
     } else if (id == u"ValueForm") {
         rtkadottnapon1Click(nullptr, grid, Day(2024, 7, 1), 2024);
     } else if (id == u"TaxYearForm") {
-        Advt1Click(nullptr, grid, 15, true, 2024);
+        Advt1Click(nullptr, grid, Archive{}, 15, true, 2024);
+    } else if (id == u"RenewalForm") {
+        Recalculate(grid, 15, 2024);
+        (void)Megjts1Click(nullptr, grid, 0, true, 2024);
+    } else if (id == u"ArchiveForm") {
+        Archive archive;
+        for (int row = 0; row < 3; ++row) {
+            archive.holdings.push_back(grid.Cells().Row(row));
+        }
+        Archvum1Click(
+            nullptr, archive, [](std::size_t) { return false; }, [] {}, 2024);
     } else if (id == u"GuaranteeForm") {
         Bankstulajdonosszerint1Click(nullptr, grid, prompts, {}, Day(2024, 7, 1), 2024);
     } else if (id == u"PrintPreview") {

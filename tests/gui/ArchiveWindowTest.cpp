@@ -4,12 +4,12 @@
 // "Archívum..." in our own form, each one step of the history, and the
 // archive kept by a save, an open and a restart.
 
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -97,7 +97,7 @@ void ArchiveWindowTest::aRenewalIsOneStep() {
         auto* rate = dialog->findChild<QLineEdit*>(QStringLiteral("RenewalInterestEdit"));
         QCOMPARE(rate->text(), QStringLiteral("3,00"));  // the old rate proposed
         if (principalOnly) {
-            dialog->findChild<QRadioButton*>(QStringLiteral("RenewPrincipalOnly"))->click();
+            dialog->findChild<QComboBox*>(QStringLiteral("RenewalBase"))->setCurrentIndex(1);
         }
         rate->selectAll();
         QTest::keyClicks(rate, QStringLiteral("4,1"));
