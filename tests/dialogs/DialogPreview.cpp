@@ -14,6 +14,7 @@
 #include <string>
 
 #include "datafile/FileState.h"
+#include "dialogs/ArchiveCommands.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/PasswordEntryDialog.h"
 #include "dialogs/PayoutsDialog.h"
@@ -134,6 +135,15 @@ int main(int argc, char** argv) {
              Vrhatkifizetsek1Click(nullptr, payoutsGrid, prompts, today);
          }},
         {"maturing", [&] { ShowMaturingAfterOpen(nullptr, payoutsGrid, today); }},
+        {"renewal", [&] { (void)Megjts1Click(nullptr, payoutsGrid, 0, true, 2024); }},
+        {"archive",
+         [&] {
+             Archive archive;
+             for (int row = 0; row < RowCount && !payoutsGrid.Cell(ColName, row).empty(); ++row) {
+                 archive.holdings.push_back(payoutsGrid.Cells().Row(row));
+             }
+             Archvum1Click(nullptr, archive, [](std::size_t) { return false; }, [] {}, 2024);
+         }},
         {"error",
          [&] { prompts.ShowError(std::runtime_error("'' is not a valid integer value")); }},
     };
