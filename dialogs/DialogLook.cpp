@@ -12,10 +12,80 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace valdorinka {
+namespace {
+
+// A list whose columns that fit their contents are measured by the width of
+// each cell's text alone, once for each change of the cells: Qt's own measure
+// lays out each text in full, and again each time the header asks (several
+// times as a window opens), which over a list of 999 lines takes longer than
+// a 60 Hz frame. For the lists' one-line texts without icons the width is the
+// same: the text's advance and the margins the style puts on either side.
+class FittingList : public QTableWidget {
+  public:
+    explicit FittingList(QWidget* parent) : QTableWidget(parent) {
+        const auto forget = [this] { m_widths.clear(); };
+        connect(model(), &QAbstractItemModel::dataChanged, this, forget);
+        connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+        connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model(), &QAbstractItemModel::columnsInserted, this, forget);
+        connect(model(), &QAbstractItemModel::columnsRemoved, this, forget);
+        connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    }
+
+    int sizeHintForColumn(int column) const override {
+        if (m_widths.size() != static_cast<std::size_t>(columnCount())) {
+            m_widths.assign(static_cast<std::size_t>(columnCount()), -1);
+        }
+        int& width = m_widths[static_cast<std::size_t>(column)];
+        if (width < 0) {
+            width = Measure(column);
+        }
+        return width;
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            m_widths.clear();
+        }
+        QTableWidget::changeEvent(event);
+    }
+
+  private:
+    int Measure(int column) const {
+        const QFontMetricsF plain(font());
+        qreal widest = 0;
+        for (int row = 0; row < rowCount(); ++row) {
+            const QTableWidgetItem* cell = item(row, column);
+            if (cell == nullptr) {
+                continue;
+            }
+            // An item's own font (bold) stands on the list's, as it is painted.
+            const QVariant own = cell->data(Qt::FontRole);
+            widest = std::max(widest, own.isValid()
+                                          ? QFontMetricsF(qvariant_cast<QFont>(own).resolve(font()))
+                                                .horizontalAdvance(cell->text())
+                                          : plain.horizontalAdvance(cell->text()));
+        }
+        const int margin =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        // The text's whole pixels, and the grid line at the right of the cell,
+        // as the table's own measure has them.
+        return static_cast<int>(std::ceil(widest)) + margin + (showGrid() ? 1 : 0);
+    }
+
+    mutable std::vector<int> m_widths;  // by column; -1: not measured since the last change
+};
+
+}  // namespace
 
 QFont DialogFont() {
     QFont font;
@@ -108,7 +178,7 @@ QVBoxLayout* SetUpListWindow(QDialog& dialog, const char* name, const QString& t
 QTableWidget* AddListTable(QWidget& parent, QBoxLayout& layout, const char* name,
                            const QString& accessibleName, const QStringList& headers,
                            std::initializer_list<int> stretched) {
-    auto* list = new QTableWidget(&parent);
+    auto* list = new FittingList(&parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setAccessibleName(accessibleName);
     list->setColumnCount(static_cast<int>(headers.size()));

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 #include <stdexcept>
 
@@ -55,6 +56,12 @@ QString Money(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
+// A table whose columns Qt itself measures, each text laid out.
+class QtMeasuredList : public QTableWidget {
+  public:
+    using QTableView::sizeHintForColumn;
+};
+
 }  // namespace
 
 class DialogLayoutTest : public QObject {
@@ -67,6 +74,8 @@ class DialogLayoutTest : public QObject {
     void controls();
     void textsFit_data();
     void textsFit();
+    void listsFitTheirTexts_data();
+    void listsFitTheirTexts();
     void escape_data();
     void escape();
     void messageBoxes_data();
@@ -316,6 +325,46 @@ void DialogLayoutTest::textsFit() {
                 QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
             }
         }
+    });
+    QVERIFY(shown);
+}
+
+void DialogLayoutTest::listsFitTheirTexts_data() {
+    QTest::addColumn<QString>("id");
+    QTest::newRow("value on a day, its total bold") << "ValueForm";
+    QTest::newRow("tax year, its years bold") << "TaxYearForm";
+}
+
+// The lists measure their columns by the texts' widths alone, faster than
+// Qt's measure, which lays each text out: the widths are Qt's all the same.
+void DialogLayoutTest::listsFitTheirTexts() {
+    QFETCH(QString, id);
+    const bool shown = OpenAndInspect(id, [&](QDialog* dialog) {
+        const QList<QTableWidget*> lists = dialog->findChildren<QTableWidget*>();
+        QCOMPARE(lists.size(), 1);
+        QTableWidget* list = lists.front();
+        QVERIFY(list->rowCount() > 1);
+        const auto compare = [list] {
+            QtMeasuredList measured;
+            measured.setFont(list->font());
+            measured.setRowCount(list->rowCount());
+            measured.setColumnCount(list->columnCount());
+            for (int row = 0; row < list->rowCount(); ++row) {
+                for (int column = 0; column < list->columnCount(); ++column) {
+                    measured.setItem(row, column, list->item(row, column)->clone());
+                }
+            }
+            for (int column = 0; column < list->columnCount(); ++column) {
+                QCOMPARE(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column),
+                         measured.sizeHintForColumn(column));
+            }
+        };
+        compare();
+        // A cell that changes is measured again.
+        const int before = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1);
+        list->item(list->rowCount() - 1, 1)->setText(u"999\u00A0999\u00A0999\u00A0999"_s);
+        QVERIFY(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(1) > before);
+        compare();
     });
     QVERIFY(shown);
 }
