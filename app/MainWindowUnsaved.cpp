@@ -71,8 +71,8 @@ bool TForm1::HasUnsavedWork() const {
         m_fileCells->passwordSet != m_files.PasswordSet ||
         (m_files.PasswordSet && m_fileCells->password != m_files.Password) ||
         (m_files.Form == FileForm::RegisterFile &&
-         (m_fileCells->guaranteeRate != m_files.GuaranteeRate ||
-          m_fileCells->archive != m_files.Archived))) {
+         m_fileCells->guaranteeRate != m_files.GuaranteeRate) ||
+        m_fileCells->archive != m_files.Archived) {
         return true;
     }
     return !(m_fileCells->cells == m_register);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
@@ -26,7 +27,9 @@
 
 #include "bench/FullRegister.h"
 #include "bench/OpenedWindow.h"
+#include "dialogs/ArchiveDialog.h"
 #include "dialogs/GuaranteeDialog.h"
+#include "dialogs/RenewalDialog.h"
 #include "dialogs/TaxYearDialog.h"
 #include "dialogs/Utf8Text.h"
 #include "dialogs/ValueDialog.h"
@@ -89,6 +92,40 @@ const Window kWindows[] = {
                                                   EuroRate{.forintsPerEuro = 40250, .day = kToday},
                                                   kToday, kCurrentYear, parent);
      }},
+    // A full archive: the 999 holdings, each with every column.
+    {"Archive",
+     [](const Grid& grid, QWidget* parent) -> std::unique_ptr<QDialog> {
+         static const Archive archive = [&grid] {
+             Archive full;
+             for (int row = 0; row < RowCount; ++row) {
+                 RowTexts texts;
+                 for (int column = FirstDataColumn; column <= LastColumn; ++column) {
+                     texts[static_cast<std::size_t>(column - 1)] = grid.Cell(column, row);
+                 }
+                 full.holdings.push_back(std::move(texts));
+             }
+             return full;
+         }();
+         return std::make_unique<ArchiveDialog>(
+             archive, [](std::size_t) { return false; }, [] {}, kCurrentYear, parent);
+     }},
+    // The renewal of the last holding, its proposal made as the dialog makes it.
+    {"Renewal",
+     [](const Grid& grid, QWidget* parent) -> std::unique_ptr<QDialog> {
+         const auto cell = [&grid](int column) { return FromUtf8(grid.Cell(column, LastRow)); };
+         return std::make_unique<RenewalDialog>(
+             RenewalOffer{.name = cell(ColName),
+                          .start = cell(ColMaturity),
+                          .months = cell(ColMonths),
+                          .payout = cell(ColPayout),
+                          .faceValue = cell(ColFaceValue),
+                          .interest = cell(ColInterest),
+                          .archivesOld = true},
+             [&grid](RenewalBase base, const std::string& interest) {
+                 return ProposeRenewal(grid, LastRow, base, interest, kCurrentYear);
+             },
+             parent);
+     }},
 };
 
 void BM_OpenWindow(benchmark::State& state, const Window& window, QWidget* parent) {
@@ -107,6 +144,8 @@ void BM_OpenWindow(benchmark::State& state, const Window& window, QWidget* paren
         slowest = std::max(slowest, seconds * 1e3);
         if (const auto* list = dialog->findChild<QTableWidget*>()) {
             lines = list->rowCount();
+        } else if (const auto* view = dialog->findChild<QTableView*>()) {
+            lines = view->model()->rowCount();
         }
         dialog.reset();
         QApplication::processEvents();

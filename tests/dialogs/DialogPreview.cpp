@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
              for (int row = 0; row < RowCount && !payoutsGrid.Cell(ColName, row).empty(); ++row) {
                  archive.holdings.push_back(payoutsGrid.Cells().Row(row));
              }
-             Archvum1Click(nullptr, archive, [](std::size_t) { return false; }, [] {}, 2024);
+             Archvum1Click(
+                 nullptr, archive, [](std::size_t) { return false; }, [] {}, 2024);
          }},
         {"error",
          [&] { prompts.ShowError(std::runtime_error("'' is not a valid integer value")); }},
