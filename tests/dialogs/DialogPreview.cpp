@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
              Vrhatkifizetsek1Click(nullptr, payoutsGrid, prompts, today);
          }},
         {"maturing", [&] { ShowMaturingAfterOpen(nullptr, payoutsGrid, today); }},
+        {"value", [&] { rtkadottnapon1Click(nullptr, payoutsGrid, today, 2024); }},
         {"renewal", [&] { (void)Megjts1Click(nullptr, payoutsGrid, 0, true, 2024); }},
         {"archive",
          [&] {
