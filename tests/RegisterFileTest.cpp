@@ -648,7 +648,12 @@ TEST_F(RegisterFileTest, TheArchiveTravelsWithTheFile) {
                      "2020.07.01",   "8" NB "500",   "508" NB "500", "Betét",       "Ő Bankja",
                      "Én",           "15,00",        "jegyzet",      kLaterSubField};
     state.Archived.holdings = {matured, RowTexts{"Második"}};
-    for (const bool protect : {false, true}) {
+#if defined(VALDORINKA_HAVE_SODIUM)
+    const std::vector<bool> protections = {false, true};
+#else
+    const std::vector<bool> protections = {false};  // no protected file without encryption
+#endif
+    for (const bool protect : protections) {
         SCOPED_TRACE(protect);
         state.PasswordSet = protect;
         state.Password = protect ? "archívum jelszava" : "";
