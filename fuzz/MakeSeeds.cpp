@@ -170,6 +170,7 @@ void MakeUnsavedSeeds(const fs::path& folder) {
     state.saveEnabled = true;
     state.known = KnownFile{state.currentFileName, {{{0x801, 123456}, 164, 1'700'000'000}, 42}};
     state.time = WorkClock::time_point(std::chrono::seconds(1'750'000'000));
+    state.archive.holdings = {state.cells.Row(0), state.cells.Row(1)};
     const Bytes clear = UnsavedRecordBytes(state, "");
     state.passwordSet = true;
     const Bytes locked = UnsavedRecordBytes(state, "tíz");
@@ -203,10 +204,11 @@ void MakeRegisterFileSeeds(const fs::path& folder) {
         made.insert(made.end(), bytes.begin(), bytes.end());
         return made;
     };
-    const auto saved = [](const RegisterGrid& source, bool protect) {
+    const auto saved = [](const RegisterGrid& source, bool protect, const Archive& archive = {}) {
         MemoryFileSystem files;
         FileState state;
         state.CurrentFileName = "/seed.vny";
+        state.Archived = archive;
         state.PasswordSet = protect;
         state.Password = "tíz";
 #if defined(VALDORINKA_HAVE_SODIUM)
@@ -228,7 +230,10 @@ void MakeRegisterFileSeeds(const fs::path& folder) {
                     std::string("\x42\x00\x03\x00\x00\x00"
                                 "abc",
                                 9));
-    const Bytes clear = saved(details, false);
+    // Two matured holdings in the archive, one with every detail.
+    Archive archive;
+    archive.holdings = {details.Cells().Row(0), details.Cells().Row(4)};
+    const Bytes clear = saved(details, false, archive);
     // The content alone: after the 16 bytes of the header, before the checksum.
     const Bytes content(clear.begin() + kOpenHeaderSize, clear.end() - kContentChecksumSize);
     const struct {

@@ -183,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before.CurrentFileName = "/fuzz/earlier.vny";
     before.Password = "régi";
     before.KeptRegisterFields = "kept";
+    before.Archived.holdings = {RowTexts{"Korábbi archívum"}};
     FileState state = before;
     int asked = 0;
     Outcome<OpenOutcome> opened;
@@ -205,7 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    grid.Cursor() == EarlierGrid().Cursor());
         FUZZ_CHECK(state.CurrentFileName == before.CurrentFileName &&
                    state.Password == before.Password &&
-                   state.KeptRegisterFields == before.KeptRegisterFields && !state.Known);
+                   state.KeptRegisterFields == before.KeptRegisterFields &&
+                   state.Archived == before.Archived && !state.Known);
         FUZZ_CHECK(!opened.refusal.empty() || (asked == 1 && !answer));
         FUZZ_CHECK(opened.refusal != kWrongPasswordMessage || asked == 1);
         return 0;
@@ -230,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kCopyPath, again, reread, [&] { return answer; }, kTax, kYear, files);
     FUZZ_CHECK(read == OpenOutcome::Opened);
     FUZZ_CHECK(reread.Cells() == grid.Cells());
+    FUZZ_CHECK(again.Archived == state.Archived);
     FUZZ_CHECK(again.KeptRegisterFields == state.KeptRegisterFields);
     FUZZ_CHECK(again.PasswordSet == state.PasswordSet);
     if (!state.PasswordSet) {
