@@ -69,7 +69,13 @@ std::string ReportAmount(std::int64_t forints, bool plain) {
 
 StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
                                  CommandContext& context) {
-    if (OpenDataFile(file, grid, context) == StepOutcome::Refused) {
+    FileState state;
+    return OpenCompleteDataFile(file, grid, context, state);
+}
+
+StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
+                                 CommandContext& context, FileState& state) {
+    if (OpenDataFile(file, grid, context, state) == StepOutcome::Refused) {
         return StepOutcome::Refused;
     }
     if (const Outcome<RowsCheck> check = CheckRowsComplete(grid); check == RowsCheck::Refused) {

@@ -41,6 +41,8 @@ PasswordPrompt AskingFrom(PasswordSource& passwords);
 // computed columns of every holding begin with. Refused: the file did not
 // open, or a row is incomplete ("Hiba a(z) N. sorban!" reported).
 [[nodiscard]] StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
+                                               CommandContext& context, FileState& state);
+[[nodiscard]] StepOutcome OpenCompleteDataFile(const std::string& file, RegisterGrid& grid,
                                                CommandContext& context);
 
 // The status of a command that has written its report on `out`: a report that
