@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "app/StringGrid.h"
 #include "app/SystemColors.h"
 #include "app/WindowGrid.h"
+#include "calendar/MaturityCalendar.h"
 #include "datafile/DataFile.h"
 #include "datafile/RegisterFile.h"
 #include "dialogs/DialogCommands.h"
@@ -299,6 +301,13 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
         {.name = "Nemmentettmunkk1",
          .caption = "Nem mentett munkák...",
          .handler = &TForm1::Nemmentettmunkk1Click},
+        // The maturities as a calendar: its own group, recalculated first
+        // as the other outputs are.
+        {.kind = E::Separator, .name = "N15"},
+        {.name = "Exportlsnaptrba1",
+         .caption = "Exportálás naptárba...",
+         .handler = &TForm1::Exportlsnaptrba1Click,
+         .step = "Újraszámolás"},
         {.kind = E::Separator, .name = "N2"},
         {.name = "Kilps1",
          .caption = "Kilépés",
@@ -1013,6 +1022,19 @@ void TForm1::ExportlsPDFbe1Click() {
     WriteRegisterPdf(WithPdfExtension(ToPath(chosen->name)),
                      RegisterPrintout(*m_grid, HeadingFor(m_files.CurrentFileName, m_today())),
                      OutputRulesFor(m_files));
+}
+
+void TForm1::Exportlsnaptrba1Click() {
+    const std::optional<FileChoice> chosen = m_prompts->AskFile(kCalendarFileQuestion);
+    if (!chosen || !RecalculateForOutput()) {
+        return;
+    }
+    const CalendarOptions options{
+        .alarmDays = kDefaultAlarmDays,
+        .stamp = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+        .currentYear = CurrentYear()};
+    WriteCalendarFile(AddExtension(ToPath(chosen->name), kCalendarExtension), *m_grid, options,
+                      OutputRulesFor(m_files));
 }
 
 void TForm1::Importls1Click() {

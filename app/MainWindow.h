@@ -129,6 +129,9 @@ class TForm1 : public QMainWindow {
     // The unsaved work kept of windows that have gone, or that a New or an
     // Open replaced: restore one, or delete one.
     void Nemmentettmunkk1Click();
+    // The holdings' maturities as an iCalendar file, with an alarm a week
+    // before each.
+    void Exportlsnaptrba1Click();
     void Kilps1Click();
     // "Szerkesztés". Undo and redo take a step of the history; a typed text
     // that no step holds yet becomes a step of its own first. Neither touches

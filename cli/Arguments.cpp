@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "calendar/MaturityCalendar.h"
 #include "cli/Commands.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
@@ -18,7 +19,7 @@ namespace {
 
 // In the order of the help's list; a command's usage line names its options
 // in its own order.
-constexpr std::array<OptionDefinition, 18> kOptions = {{
+constexpr std::array<OptionDefinition, 19> kOptions = {{
     {"--sort", Option::Sort, "OSZLOP",
      "Rendezés az OSZLOP (1..8) szerint, ahogy a \"Rendezés\" menü:\n"
      "1 Megnevezés, 2 Névérték, 3 Kamat, 4 Hó, 5 Indul, 6 Lejár,\n"
@@ -84,6 +85,9 @@ constexpr std::array<OptionDefinition, 18> kOptions = {{
      "mostani hónap."},
     {"--months", Option::Months, "N", "A schedule hónapjainak száma (1..600); alapesetben 12."},
     {"--year", Option::Year, "ÉV", "A taxyear csak ennek az évnek (1..9999) a sorait írja ki."},
+    {"--alarm-days", Option::AlarmDays, "N",
+     "A calendar eseményeinek emlékeztetője N nappal a lejárat\n"
+     "előtt jelez (0..365; 0: nincs emlékeztető); alapesetben 7."},
     {"--plain", Option::Plain, "",
      "Export, schedule, value, taxyear és a totals --by és\n"
      "--guarantee listája esetén a CSV a programoknak szóló,\n"
@@ -98,7 +102,8 @@ constexpr std::array<OptionDefinition, 18> kOptions = {{
      "számként, a dátumok dátumként, alatta összesítő sor. A\n"
      "bemeneti fájlt (más néven, kemény vagy szimbolikus linken át\n"
      "sem) és a program más fájljait (adatfájl, .bak másolat) nem\n"
-     "írja felül."},
+     "írja felül. A calendar ugyanígy írja a naptárat a KIMENET\n"
+     "fájlba."},
 }};
 
 // An option's row is found by its enumerator.
@@ -180,6 +185,15 @@ int ReadYear(const std::string& value) {
         throw UsageError("A(z) --year értéke csak 1..9999 lehet!");
     }
     return year;
+}
+
+int ReadAlarmDays(const std::string& value) {
+    std::int32_t days = 0;
+    if (!TryReadInteger(value, days) || days < 0 || days > kMaxAlarmDays) {
+        throw UsageError("A(z) --alarm-days értéke csak 0.." + std::to_string(kMaxAlarmDays) +
+                         " lehet!");
+    }
+    return days;
 }
 
 int ReadSortColumn(const std::string& value) {
@@ -363,6 +377,9 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
                 break;
             case Option::Year:
                 invocation.year = ReadYear(value);
+                break;
+            case Option::AlarmDays:
+                invocation.alarmDays = ReadAlarmDays(value);
                 break;
             case Option::Output:
                 if (value.empty()) {

@@ -35,6 +35,7 @@ enum class Option {
     From,
     Months,
     Year,
+    AlarmDays,
     Plain,
     Output,
 };
@@ -68,10 +69,12 @@ struct Invocation {
     bool force = false;       // import: also into a file that a window holds
     bool plain =
         false;  // export, schedule, totals' lists: the CSV for scripts (bare numbers, ISO dates)
-    std::string output;  // export: the file to write (".xlsx": a workbook); empty: stdout
+    // export: the file to write (".xlsx": a workbook); calendar: the .ics file; empty: stdout
+    std::string output;
     std::optional<std::chrono::year_month> fromMonth;  // schedule: the first month
     int months = 12;                                   // schedule: how many months
     std::optional<int> year;                           // taxyear: the one year to show
+    std::optional<int> alarmDays;  // calendar: the alarm's days before the maturity; 0: none
 };
 
 // A command line that can't be run as it is; the message says why.

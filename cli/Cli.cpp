@@ -57,6 +57,7 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
         context.backupEnabled = settings.BackupEnabled && !invocation.noBackup;
         context.currentYear = currentYear;
         context.today = invocation.today.value_or(localToday);
+        context.now = std::chrono::floor<std::chrono::seconds>(environment.now());
 
         return invocation.command->run(invocation, context);
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 // valdorinka-cli as a function: the arguments after the program name and the
 // program's surroundings in, the exit status out.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -25,6 +26,8 @@ struct CliEnvironment {
     std::function<DayNumber()> localToday = LocalToday;
     // Empty when standard input is not a terminal.
     PasswordSource::TerminalPrompt terminalPrompt;
+    // The time now, in UTC: when a calendar is made.
+    std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
 };
 
 // Parses the arguments, runs the command and reports every refusal and error

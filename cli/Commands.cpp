@@ -9,9 +9,9 @@
 namespace valdorinka {
 namespace {
 
-constexpr std::array<const CommandDefinition*, 6> kCommands = {
-    &kExportCommand,   &kImportCommand, &kTotalsCommand,
-    &kScheduleCommand, &kValueCommand,  &kTaxYearCommand,
+constexpr std::array<const CommandDefinition*, 7> kCommands = {
+    &kExportCommand, &kImportCommand,  &kTotalsCommand,   &kScheduleCommand,
+    &kValueCommand,  &kTaxYearCommand, &kCalendarCommand,
 };
 
 bool IsControl(char32_t code) noexcept {

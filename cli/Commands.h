@@ -8,6 +8,7 @@
 // as the window does, reports on the streams it is given and returns the exit
 // status (0 done, 1 refused or failed).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -33,6 +34,7 @@ struct CommandContext {
     bool backupEnabled = true;
     int currentYear = 0;  // places two-digit years
     DayNumber today = 0;
+    std::chrono::sys_seconds now{};  // the time the command runs at, in UTC
 };
 
 struct CommandDefinition {
@@ -50,6 +52,7 @@ extern const CommandDefinition kTotalsCommand;
 extern const CommandDefinition kScheduleCommand;
 extern const CommandDefinition kValueCommand;
 extern const CommandDefinition kTaxYearCommand;
+extern const CommandDefinition kCalendarCommand;
 
 // Every command, in the order of the usage lines and the help.
 std::span<const CommandDefinition* const> Commands();

@@ -84,6 +84,7 @@ static_assert(
 inline constexpr std::array<std::string_view, 2> kImportFileFilters = {"CSV (*.csv)",
                                                                        "Minden fájl (*)"};
 inline constexpr std::array<std::string_view, 1> kPdfFileFilters = {"PDF fájl (*.pdf)"};
+inline constexpr std::array<std::string_view, 1> kCalendarFileFilters = {"iCalendar (*.ics)"};
 
 // The program's file dialogs.
 inline constexpr FileQuestion kOpenFileQuestion{"OpenDialog1", "", FileAccess::Open,
@@ -96,6 +97,8 @@ inline constexpr FileQuestion kImportFileQuestion{"ImportDialog", "Importálás"
                                                   kImportFileFilters};
 inline constexpr FileQuestion kPdfFileQuestion{"PdfDialog", "Exportálás PDF-be", FileAccess::Save,
                                                kPdfFileFilters};
+inline constexpr FileQuestion kCalendarFileQuestion{"CalendarDialog", "Exportálás naptárba",
+                                                    FileAccess::Save, kCalendarFileFilters};
 
 // The export's form for the index of the filter chosen in its dialog.
 [[nodiscard]] constexpr ExportForm ExportFormOfFilter(std::size_t filter) {

@@ -23,7 +23,8 @@ Step Usage(std::vector<std::string> args, const std::string& message) {
 const Scenario kUsage[] = {
     {"NoCommand",
      {Usage({},
-            "Hiányzik a parancs (export, import, totals, schedule, value, taxyear vagy help).")}},
+            "Hiányzik a parancs (export, import, totals, schedule, value, taxyear, calendar vagy "
+            "help).")}},
     {"UnknownCommand", {Usage({"frobnicate"}, "Ismeretlen parancs: frobnicate")}},
     {"UnknownOption", {Usage({"export", "plain.dat", "--bogus"}, "Ismeretlen kapcsoló: --bogus")}},
     {"OptionOfAnotherCommand",

@@ -25,6 +25,8 @@ Használat:
   valdorinka-cli value FÁJL [--date DÁTUM] [--tax N] [--password-stdin]
                  [--plain]
   valdorinka-cli taxyear FÁJL [--year ÉV] [--tax N] [--password-stdin] [--plain]
+  valdorinka-cli calendar FÁJL [--output KIMENET] [--alarm-days N]
+                 [--password-stdin]
   valdorinka-cli help | --help | -h
 
 Parancsok:
@@ -88,6 +90,16 @@ Parancsok:
            bruttó kamat a hozam adó nélkül, a nettó hozam a tétel Hozam
            értéke, a kamatadó a kettő különbsége. --year esetén csak annak
            az évnek a sorai.
+  calendar Megnyitja az adatfájlt, mint az export, és a tételek lejáratait
+           iCalendar (RFC 5545) naptárként a szabványos kimenetre vagy az
+           --output fájlba írja, amelyet egy naptárprogram importálhat: minden
+           tétel egy egész napos esemény a lejárata napján, "Lejár:
+           <megnevezés>, <kifizetés> Ft" címmel, a tétel adataival a
+           leírásában, és emlékeztetővel, alapesetben 7 nappal előtte
+           (--alarm-days). Az esemény azonosítója (UID) a megnevezésből és a
+           kezdőnapból készül, így egy újabb naptár importja rendezés vagy
+           módosítás után is ugyanazt az eseményt frissíti, és nem vesz fel
+           újat.
 
 Kapcsolók:
   --sort OSZLOP     Rendezés az OSZLOP (1..8) szerint, ahogy a "Rendezés" menü:
@@ -142,6 +154,8 @@ Kapcsolók:
                     mostani hónap.
   --months N        A schedule hónapjainak száma (1..600); alapesetben 12.
   --year ÉV         A taxyear csak ennek az évnek (1..9999) a sorait írja ki.
+  --alarm-days N    A calendar eseményeinek emlékeztetője N nappal a lejárat
+                    előtt jelez (0..365; 0: nincs emlékeztető); alapesetben 7.
   --plain           Export, schedule, value, taxyear és a totals --by és
                     --guarantee listája esetén a CSV a programoknak szóló,
                     egyszerű alakban készül: a mezőket "," választja el, a
@@ -154,7 +168,8 @@ Kapcsolók:
                     számként, a dátumok dátumként, alatta összesítő sor. A
                     bemeneti fájlt (más néven, kemény vagy szimbolikus linken át
                     sem) és a program más fájljait (adatfájl, .bak másolat) nem
-                    írja felül.
+                    írja felül. A calendar ugyanígy írja a naptárat a KIMENET
+                    fájlba.
   --                Utána minden argumentum fájlnév.
 
 Jelszó:

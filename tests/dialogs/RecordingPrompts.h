@@ -83,6 +83,9 @@ class RecordingPrompts : public Prompts {
         if (question.objectName == kPdfFileQuestion.objectName) {
             return asked(pdfDialogs, pdfFileNames);
         }
+        if (question.objectName == kCalendarFileQuestion.objectName) {
+            return asked(calendarDialogs, calendarFileNames);
+        }
         qFatal("RecordingPrompts answers no file dialog %s",
                std::string(question.objectName).c_str());
     }
@@ -138,6 +141,7 @@ class RecordingPrompts : public Prompts {
     std::deque<std::optional<QColor>> colors;
     std::deque<std::optional<QString>> texts;
     std::deque<std::optional<QString>> pdfFileNames;
+    std::deque<std::optional<QString>> calendarFileNames;
     // Stand for the print and the page setup dialogs: given the printer, they
     // may set it up, and answer whether the user confirmed. Unset, the
     // dialog is cancelled.
@@ -150,6 +154,7 @@ class RecordingPrompts : public Prompts {
     int exportDialogs = 0;
     int importDialogs = 0;
     int pdfDialogs = 0;
+    int calendarDialogs = 0;
     int printDialogs = 0;
     // The pages that the last print dialog offered, from 1.
     int printPageCount = 0;

@@ -193,6 +193,8 @@ void MainWindowTest::menuStructure() {
         "  ExportlsPDFbe1|Exportálás PDF-be...",
         "  N11|-",
         "  Nemmentettmunkk1|Nem mentett munkák...",
+        "  N15|-",
+        "  Exportlsnaptrba1|Exportálás naptárba...",
         "  N2|-",
         "  Kilps1|Kilépés|Alt+F4",
         "Szerkeszts1|Szerkesztés",

@@ -257,6 +257,9 @@ void PromptsTest::everyFileDialog_data() {
                             << QStringList({"CSV (*.csv)", "Minden fájl (*)"});
     QTest::newRow("pdf") << &kPdfFileQuestion << "PdfDialog"
                          << "Exportálás PDF-be" << true << QStringList({"PDF fájl (*.pdf)"});
+    QTest::newRow("calendar") << &kCalendarFileQuestion << "CalendarDialog"
+                              << "Exportálás naptárba" << true
+                              << QStringList({"iCalendar (*.ics)"});
 }
 
 // Each dialog as the program asks it: its name, caption, mode and filters,

@@ -72,6 +72,7 @@ const std::map<QString, QString> kStepOfItem = {
     {"Nyomtats1", "Újraszámolás"},
     {"ExportlsPDFbe1", "Újraszámolás"},
     {"Nemmentettmunkk1", ""},
+    {"Exportlsnaptrba1", "Újraszámolás"},
     {"Kilps1", ""},
     {"Sorduplzsa1", "Sor duplázása"},
     {"Sorbeszrsa1", "Sor beszúrása"},
@@ -498,6 +499,7 @@ void UndoTest::everyCommandKeepsTheHistoryInStep() {
     WriteFile(csv, QByteArrayLiteral("Omega;1000;1,00;3;2025.02.01;;;\n"));
     prompts.importFileNames.push_back(csv);
     prompts.pdfFileNames.push_back(window.FilePath(QStringLiteral("out.pdf")));
+    prompts.calendarFileNames.push_back(window.FilePath(QStringLiteral("out.ics")));
     prompts.colors = {QColor(255, 255, 0)};
     prompts.texts.push_back(QStringLiteral("25"));
     ModalAnswer<QDialog> closeDialog([](QDialog* dialog) { dialog->reject(); });
