@@ -98,12 +98,13 @@ constexpr std::array<OptionDefinition, 19> kOptions = {{
      "Export esetén a kimenet nem a szabványos kimenetre, hanem a\n"
      "KIMENET fájlba kerül, amelyet úgy cserél le, mint egy\n"
      "adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő\n"
-     "munkafüzet (Excel, LibreOffice Calc) készül: a számok\n"
-     "számként, a dátumok dátumként, alatta összesítő sor. A\n"
-     "bemeneti fájlt (más néven, kemény vagy szimbolikus linken át\n"
-     "sem) és a program más fájljait (adatfájl, .bak másolat) nem\n"
-     "írja felül. A calendar ugyanígy írja a naptárat a KIMENET\n"
-     "fájlba."},
+     "munkafüzet (Excel, LibreOffice Calc) készül: a tételek a\n"
+     "Nyilvántartás munkalap táblázatában, a számok számként, a\n"
+     "kamat százalékként, a dátumok dátumként, az összesítés az\n"
+     "Összesítés munkalapon. A bemeneti fájlt (más néven, kemény\n"
+     "vagy szimbolikus linken át sem) és a program más fájljait\n"
+     "(adatfájl, .bak másolat) nem írja felül. A calendar\n"
+     "ugyanígy írja a naptárat a KIMENET fájlba."},
 }};
 
 // An option's row is found by its enumerator.

@@ -18,6 +18,7 @@
 #include "register/Cp1250.h"
 #include "register/Register.h"
 #include "register/RowOperations.h"
+#include "register/Totals.h"
 #include "spreadsheet/RegisterCsv.h"
 #include "spreadsheet/SpreadsheetError.h"
 
@@ -31,6 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSheetName = "Nyilvántartás";
+constexpr const char* kTotalsSheetName = "Összesítés";
+// The table of the holdings, for formulas (Tetelek[Kifizetés]): a table's
+// name is a single word, and one of ASCII letters is typed on any keyboard.
+constexpr std::string_view kTableName = "Tetelek";
 constexpr std::string_view kCannotMake = "A munkafüzet nem hozható létre";
 
 // The first day that every spreadsheet numbers alike: before it, one counts
@@ -87,9 +92,11 @@ std::optional<std::int64_t> Money(std::string_view text) {
     return value;
 }
 
-std::optional<double> Interest(std::string_view text) {
+// The interest (and a tax rate) as the fraction that a percent format shows:
+// "5,25" is 0.0525, shown "5,25%", so that a formula multiplies by it.
+std::optional<double> Percent(std::string_view text) {
     try {
-        return ParseInterest(text) / 100.0;
+        return ParseInterest(text) / 10000.0;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -130,6 +137,190 @@ void Check(lxw_error error) {
     }
 }
 
+// The formats of the workbook's cells, made once for the workbook.
+struct Formats {
+    explicit Formats(lxw_workbook* book)
+        : title(MakeFormat(book, nullptr)),
+          money(MakeFormat(book, "#,##0")),
+          percent(MakeFormat(book, "0.00%")),
+          whole(MakeFormat(book, "0")),
+          date(MakeFormat(book, "yyyy\\.mm\\.dd")),
+          count(MakeFormat(book, "0\" db\"")),
+          forints(MakeFormat(book, "#,##0\" Ft\"")) {
+        format_set_bold(title);
+    }
+    lxw_format* title;
+    lxw_format* money;
+    lxw_format* percent;
+    lxw_format* whole;
+    lxw_format* date;
+    lxw_format* count;    // "3 db", as the totals window counts
+    lxw_format* forints;  // "2 001 250 000 Ft", as the totals window sums
+
+  private:
+    static lxw_format* MakeFormat(lxw_workbook* book, const char* numberFormat) {
+        lxw_format* format = workbook_add_format(book);
+        if (format == nullptr) {
+            throw SpreadsheetError(std::string(kCannotMake));
+        }
+        if (numberFormat != nullptr) {
+            format_set_num_format(format, numberFormat);
+        }
+        return format;
+    }
+};
+
+// What the holdings' sheet wrote, for the totals over it: the numbers that
+// the count and the sums' formulas find in the table.
+struct Written {
+    lxw_row_t lines = 0;                                  // below the titles
+    std::size_t faceValues = 0;                           // the face values written as numbers
+    std::array<std::int64_t, LastDataColumn + 1> sums{};  // by column: face value, yield, payout
+};
+
+// The cell of `text` in `column` of the sheet: a number of its column's type
+// and format where the text reads as one, else the text.
+void WriteCell(lxw_worksheet* sheet, lxw_row_t line, int column, const std::string& text,
+               int currentYear, const Formats& formats, Written& written) {
+    std::optional<double> number;
+    lxw_format* format = nullptr;
+    switch (column) {
+        case ColFaceValue:
+        case ColYield:
+        case ColPayout:
+            if (const std::optional<std::int64_t> forints = Money(text)) {
+                number = static_cast<double>(*forints);
+                written.faceValues += column == ColFaceValue ? 1 : 0;
+                written.sums[static_cast<std::size_t>(column)] += *forints;
+            }
+            format = formats.money;
+            break;
+        case ColInterest:
+        case ColTax:
+            number = Percent(text);
+            format = formats.percent;
+            break;
+        case ColMonths:
+            number = Months(text);
+            format = formats.whole;
+            break;
+        case ColStart:
+        case ColMaturity:
+            number = Date(text, currentYear);
+            format = formats.date;
+            break;
+        default:
+            break;
+    }
+    const auto at = static_cast<lxw_col_t>(column - 1);
+    if (number) {
+        Check(worksheet_write_number(sheet, line, at, *number, format));
+    } else {
+        Check(worksheet_write_string(sheet, line, at, text.c_str(), nullptr));
+    }
+}
+
+// The holdings' sheet: the table kTableName over the titles and every row with
+// text, without a totals row, so that a reader of the sheet finds holdings
+// alone under the titles.
+Written WriteHoldings(lxw_workbook* book, const Grid& grid, int currentYear,
+                      const Formats& formats) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
+    if (sheet == nullptr) {
+        throw SpreadsheetError(std::string(kCannotMake));
+    }
+    // The details after "Kifizetés" only when a row holds one.
+    const int lastColumn = LastExportColumn(grid);
+    std::array<std::size_t, LastDetailColumn> widths{};
+    for (int column = FirstDataColumn; column <= lastColumn; ++column) {
+        widths[static_cast<std::size_t>(column - 1)] = CharCount(ColumnTitle(column));
+    }
+
+    Written written;
+    for (const int row : RowsWithText(grid)) {
+        ++written.lines;
+        for (int column = FirstDataColumn; column <= lastColumn; ++column) {
+            const std::string& text = grid.Cell(column, row);
+            auto& width = widths[static_cast<std::size_t>(column - 1)];
+            width = std::max(width, CharCount(text));
+            if (!text.empty()) {
+                WriteCell(sheet, written.lines, column, text, currentYear, formats, written);
+            }
+        }
+    }
+
+    // The table writes its titles itself. A table holds at least one line
+    // under them, empty for an empty register.
+    std::array<std::string, LastDetailColumn> titles;
+    std::array<lxw_table_column, LastDetailColumn> columns{};
+    std::array<lxw_table_column*, LastDetailColumn + 1> columnList{};
+    for (int column = FirstDataColumn; column <= lastColumn; ++column) {
+        const auto index = static_cast<std::size_t>(column - 1);
+        titles[index] = ColumnTitle(column);
+        columns[index].header = titles[index].data();
+        columns[index].header_format = formats.title;
+        columnList[index] = &columns[index];
+    }
+    std::string tableName(kTableName);
+    lxw_table_options table{};
+    table.name = tableName.data();
+    table.style_type = LXW_TABLE_STYLE_TYPE_MEDIUM;
+    table.style_type_number = 2;
+    table.columns = columnList.data();
+    const auto lastAt = static_cast<lxw_col_t>(lastColumn - 1);
+    Check(worksheet_add_table(sheet, 0, 0, std::max<lxw_row_t>(written.lines, 1), lastAt, &table));
+
+    worksheet_freeze_panes(sheet, 1, 0);
+    // Printed across, every column on the page's width.
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    for (lxw_col_t column = 0; column <= lastAt; ++column) {
+        // A little room beside the text, and for the autofilter's button.
+        Check(worksheet_set_column(sheet, column, column, static_cast<double>(widths[column]) + 4,
+                                   nullptr));
+    }
+    return written;
+}
+
+// The totals' sheet: the totals window's captions, each beside its formula
+// over the table's column, with the result stored for readers that compute
+// no formulas.
+void WriteTotals(lxw_workbook* book, const Written& written, const Formats& formats) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, kTotalsSheetName);
+    if (sheet == nullptr) {
+        throw SpreadsheetError(std::string(kCannotMake));
+    }
+    auto over = [](const char* function, int column) {
+        return "=" + std::string(function) + "(" + std::string(kTableName) + "[" +
+               std::string(ColumnTitle(column)) + "])";
+    };
+    auto sum = [&](int column) {
+        return static_cast<double>(written.sums[static_cast<std::size_t>(column)]);
+    };
+    struct Total {
+        std::string formula;
+        double value;
+        lxw_format* format;
+    };
+    // In the order of kTotalsCaptions.
+    const std::array<Total, kTotalsCaptions.size()> totals = {{
+        {over("COUNT", ColFaceValue), static_cast<double>(written.faceValues), formats.count},
+        {over("SUM", ColFaceValue), sum(ColFaceValue), formats.forints},
+        {over("SUM", ColYield), sum(ColYield), formats.forints},
+        {over("SUM", ColPayout), sum(ColPayout), formats.forints},
+    }};
+    std::size_t width = 0;
+    for (lxw_row_t line = 0; line < kTotalsCaptions.size(); ++line) {
+        const std::string caption(kTotalsCaptions[line]);
+        width = std::max(width, CharCount(caption));
+        Check(worksheet_write_string(sheet, line, 0, caption.c_str(), nullptr));
+        Check(worksheet_write_formula_num(sheet, line, 1, totals[line].formula.c_str(),
+                                          totals[line].format, totals[line].value));
+    }
+    Check(worksheet_set_column(sheet, 0, 0, static_cast<double>(width) + 2, nullptr));
+    Check(worksheet_set_column(sheet, 1, 1, 20, nullptr));
+}
+
 }  // namespace
 
 std::vector<unsigned char> RegisterXlsx(const Grid& grid, int currentYear) {
@@ -144,113 +335,8 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid, int currentYear) {
     if (workbook.book == nullptr) {
         throw SpreadsheetError(std::string(kCannotMake));
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, kSheetName);
-    lxw_format* title = workbook_add_format(workbook.book);
-    format_set_bold(title);
-    lxw_format* money = workbook_add_format(workbook.book);
-    format_set_num_format(money, "#,##0");
-    lxw_format* interest = workbook_add_format(workbook.book);
-    format_set_num_format(interest, "0.00");
-    lxw_format* whole = workbook_add_format(workbook.book);
-    format_set_num_format(whole, "0");
-    lxw_format* date = workbook_add_format(workbook.book);
-    format_set_num_format(date, "yyyy\\.mm\\.dd");
-    lxw_format* count = workbook_add_format(workbook.book);
-    format_set_bold(count);
-    format_set_num_format(count, "0\" tétel\"");
-    lxw_format* sum = workbook_add_format(workbook.book);
-    format_set_bold(sum);
-    format_set_num_format(sum, "#,##0");
-
-    // The details after "Kifizetés" only when a row holds one.
-    const int lastColumn = LastExportColumn(grid);
-    std::array<std::size_t, LastDetailColumn> widths{};
-    for (int column = FirstDataColumn; column <= lastColumn; ++column) {
-        const auto index = static_cast<std::size_t>(column - 1);
-        Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(index),
-                                     std::string(ColumnTitle(column)).c_str(), title));
-        widths[index] = CharCount(ColumnTitle(column));
-    }
-
-    lxw_row_t line = 1;
-    std::array<std::int64_t, LastDataColumn + 1> sums{};  // by column: face value, yield, payout
-    std::size_t holdings = 0;
-    for (const int row : RowsWithText(grid)) {
-        for (int column = FirstDataColumn; column <= lastColumn; ++column) {
-            const std::string& text = grid.Cell(column, row);
-            const auto at = static_cast<lxw_col_t>(column - 1);
-            widths[at] = std::max(widths[at], CharCount(text));
-            if (text.empty()) {
-                continue;
-            }
-            std::optional<double> number;
-            lxw_format* format = nullptr;
-            switch (column) {
-                case ColFaceValue:
-                case ColYield:
-                case ColPayout:
-                    if (const std::optional<std::int64_t> forints = Money(text)) {
-                        number = static_cast<double>(*forints);
-                        sums[static_cast<std::size_t>(column)] += *forints;
-                    }
-                    format = money;
-                    break;
-                case ColInterest:
-                case ColTax:
-                    number = Interest(text);
-                    format = interest;
-                    break;
-                case ColMonths:
-                    number = Months(text);
-                    format = whole;
-                    break;
-                case ColStart:
-                case ColMaturity:
-                    number = Date(text, currentYear);
-                    format = date;
-                    break;
-                default:
-                    break;
-            }
-            if (number) {
-                Check(worksheet_write_number(sheet, line, at, *number, format));
-            } else {
-                Check(worksheet_write_string(sheet, line, at, text.c_str(), nullptr));
-            }
-        }
-        if (IsHolding(grid, row)) {
-            ++holdings;
-        }
-        ++line;
-    }
-
-    // The totals line right under the last holding line.
-    const lxw_row_t last = line - 1;
-    if (last >= 1) {
-        // Rows 2 to last + 1 in the sheet's own numbering, from 1.
-        auto over = [&](const char* function, int column) {
-            const char letter = static_cast<char>('A' + column - 1);
-            return "=" + std::string(function) + "(" + letter + "2:" + letter +
-                   std::to_string(last + 1) + ")";
-        };
-        Check(worksheet_write_formula_num(sheet, line, 0, over("COUNTA", ColName).c_str(), count,
-                                          static_cast<double>(holdings)));
-        for (const int column : {ColFaceValue, ColYield, ColPayout}) {
-            Check(worksheet_write_formula_num(
-                sheet, line, static_cast<lxw_col_t>(column - 1), over("SUM", column).c_str(), sum,
-                static_cast<double>(sums[static_cast<std::size_t>(column)])));
-        }
-    }
-
-    worksheet_freeze_panes(sheet, 1, 0);
-    const auto lastAt = static_cast<lxw_col_t>(lastColumn - 1);
-    Check(worksheet_autofilter(sheet, 0, 0, last, lastAt));
-    for (std::size_t column = 0; column <= lastAt; ++column) {
-        // A little room beside the text, and for the autofilter's button.
-        Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(column),
-                                   static_cast<lxw_col_t>(column),
-                                   static_cast<double>(widths[column]) + 4, nullptr));
-    }
+    const Formats formats(workbook.book);
+    WriteTotals(workbook.book, WriteHoldings(workbook.book, grid, currentYear, formats), formats);
 
     const lxw_error closed = workbook_close(workbook.book);
     workbook.book = nullptr;

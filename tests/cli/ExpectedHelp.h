@@ -164,12 +164,13 @@ Kapcsolók:
   --output KIMENET  Export esetén a kimenet nem a szabványos kimenetre, hanem a
                     KIMENET fájlba kerül, amelyet úgy cserél le, mint egy
                     adatfájlt. Ha a neve .xlsx-re végződik, táblázatkezelő
-                    munkafüzet (Excel, LibreOffice Calc) készül: a számok
-                    számként, a dátumok dátumként, alatta összesítő sor. A
-                    bemeneti fájlt (más néven, kemény vagy szimbolikus linken át
-                    sem) és a program más fájljait (adatfájl, .bak másolat) nem
-                    írja felül. A calendar ugyanígy írja a naptárat a KIMENET
-                    fájlba.
+                    munkafüzet (Excel, LibreOffice Calc) készül: a tételek a
+                    Nyilvántartás munkalap táblázatában, a számok számként, a
+                    kamat százalékként, a dátumok dátumként, az összesítés az
+                    Összesítés munkalapon. A bemeneti fájlt (más néven, kemény
+                    vagy szimbolikus linken át sem) és a program más fájljait
+                    (adatfájl, .bak másolat) nem írja felül. A calendar
+                    ugyanígy írja a naptárat a KIMENET fájlba.
   --                Utána minden argumentum fájlnév.
 
 Jelszó:

@@ -6,9 +6,10 @@
 
 DETAILED_WORKBOOK writes the register of tests/cli/DetailedRegister.h as a
 workbook. The five details must follow "Kifizetés": text cells (also those
-that look like formulas), the tax a number with two decimals, empty cells for
-a holding without details; the autofilter spans them, the totals line stays
-as it is. Exits 77 (a skipped test) when openpyxl is missing.
+that look like formulas), the tax the fraction of its percentage shown with
+two decimals, like the interest, empty cells for a holding without details;
+the table and its autofilter span them. Exits 77 (a skipped test) when
+openpyxl is missing.
 """
 
 import os
@@ -25,7 +26,7 @@ DETAILS = [
     (None, None, None, None, None),
     ("Állampapír", "Magyar Államkincstár", "Anna", None, "@kamatfizetés évente"),
     ("Betét", "=Erste", "+Béla", None, "-"),
-    ("Kötvény", None, "Anna", 28.0, "'idézett"),
+    ("Kötvény", None, "Anna", 0.28, "'idézett"),
     ("Betét", None, None, None, None),
 ]
 
@@ -49,7 +50,10 @@ def main():
         check([c.value for c in sheet[1]] == TITLES, f"titles {[c.value for c in sheet[1]]}")
         check(all(c.font.b for c in sheet[1]), "bold titles")
         last = len(DETAILS) + 1
-        check(sheet.auto_filter.ref == f"A1:M{last}", f"autofilter {sheet.auto_filter.ref}")
+        table = sheet.tables["Tetelek"] if "Tetelek" in sheet.tables else None
+        check(table is not None and table.ref == f"A1:M{last}"
+              and table.autoFilter.ref == f"A1:M{last}",
+              f"table {table.ref if table else None}")
         for r, expected in enumerate(DETAILS, start=2):
             cells = sheet[r][8:13]
             check([c.value for c in cells] == list(expected),
@@ -58,11 +62,9 @@ def main():
                 if isinstance(value, str):
                     check(cell.data_type == "s", f"text at {cell.coordinate}: {cell.data_type}")
                 elif value is not None:
-                    check(cell.data_type == "n" and cell.number_format == "0.00",
+                    check(cell.data_type == "n" and cell.number_format == "0.00%",
                           f"number at {cell.coordinate}: {cell.number_format}")
-        totals = sheet[last + 1]
-        check(totals[0].value == f"=COUNTA(A2:A{last})", f"count formula {totals[0].value}")
-        check(all(c.value is None for c in totals[8:13]), "nothing under the details")
+        check(sheet.max_row == last, f"{sheet.max_row} rows: something under the holdings")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0
