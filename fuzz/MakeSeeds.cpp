@@ -145,6 +145,12 @@ void MakeReaderSeeds(const fs::path& folder) {
         {"name", "  Árvíztűrő tükörfúrógép – 2025 €  "},
         {"name-long", "Magyar Állampapír Plusz, 2030/K sorozat"},
         {"bytes", "\x80\x81\x8A\xC3\x28\xE2\x82\xAC\xF0\x9F\x92\xB0\xFF"},
+        // A CSV as pandas writes it: the index, fractions of a percent, dates
+        // with their time, English digit groups, a name beyond the code page.
+        {"csv-pandas",
+         ",Megnevezés,Névérték,Kamat,Hó,Indul,Megjegyzés\n"
+         "0,Peña,\"1,000,000\",0.0525,12,2027-01-03 00:00:00,\n"
+         "1,Kötvény,\"750,000\",0.005,6,2027-02-01 00:00:00,x\n"},
     };
     fs::create_directories(folder);
     for (const auto& seed : seeds) {

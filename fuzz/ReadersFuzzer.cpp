@@ -23,6 +23,7 @@
 #include "register/Cp1250.h"
 #include "register/Register.h"
 #include "register/RegisterGrid.h"
+#include "spreadsheet/Csv.h"
 #include "spreadsheet/ImportedCell.h"
 #include "spreadsheet/RegisterCsv.h"
 
@@ -432,7 +433,8 @@ void CheckImportedCells(std::string_view text, int currentYear, const TypedCells
 
 // A whole CSV file: a refusal names a line of the text and a column, in
 // valid UTF-8; an accepted file fills whole rows only, and the register written
-// as CSV reads back to the same cells (the plain form: to the same start days).
+// as CSV reads back to the same cells (the plain form: to the same start days,
+// and names without what reads as a formula guard).
 void CheckCsvReading(std::string_view text, int currentYear) {
     RegisterGrid grid;
     const auto ignore = [](const CsvNote&) {};
@@ -440,7 +442,7 @@ void CheckCsvReading(std::string_view text, int currentYear) {
     if (refusal) {
         const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
         FUZZ_CHECK(refusal->line <= lines + 1);
-        FUZZ_CHECK(refusal->column >= 0 && refusal->column <= LastDataColumn);
+        FUZZ_CHECK(refusal->column >= 0 && refusal->column <= LastDetailColumn);
         FUZZ_CHECK(IsValidUtf8(refusal->message));
         return;
     }
@@ -467,7 +469,12 @@ void CheckCsvReading(std::string_view text, int currentYear) {
                     FUZZ_CHECK(read == written);
                     continue;
                 }
-                FUZZ_CHECK(again.Cell(column, row) == grid.Cell(column, row));
+                // The plain form writes a name without its formula guard, and
+                // the import takes off what reads as one.
+                const std::string& cell = grid.Cell(column, row);
+                FUZZ_CHECK(again.Cell(column, row) ==
+                           (form == CsvForm::Plain && IsGuardedColumn(column) ? UnguardFormula(cell)
+                                                                              : cell));
             }
         }
     }

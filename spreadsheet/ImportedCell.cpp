@@ -28,6 +28,12 @@ constexpr std::string_view kAmountRange =
     " nem fér el: a névérték -2 147 483 648 és 2 147 483 647 Ft között lehet!";
 constexpr std::string_view kNoInterest =
     " nem kamatláb: helyes érték egy 0 és 100 közötti szám (például 4,75 vagy 4,75%)!";
+constexpr std::string_view kTooManyDecimals =
+    ": A kamatláb legfeljebb két tizedesjegyű lehet: a több tizedest az import nem kerekíti "
+    "el!";
+constexpr std::string_view kTooManyDecimalsAsFraction =
+    ", de a kamatláb legfeljebb két tizedesjegyű lehet: a több tizedest az import nem "
+    "kerekíti el!";
 constexpr std::string_view kNoMonths = " nem egész szám: a futamidő hónapjainak száma 0..255!";
 constexpr std::string_view kNoDate =
     ": Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban.";
@@ -113,12 +119,27 @@ std::optional<std::string> WholeNumber(const SpreadsheetNumber& number) {
     return (number.negative ? "-" : "") + number.digits;
 }
 
-CellCheckResult CheckFaceValue(std::string_view text, int currentYear) {
+// Reads the digits of text[at] on: between `least` and `most` of them.
+std::optional<int> DigitsAt(std::string_view text, std::size_t& at, std::size_t least,
+                            std::size_t most) {
+    const std::size_t begin = at;
+    int value = 0;
+    while (at < text.size() && IsDigit(text[at]) && at - begin < most) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    if (at - begin < least || (at < text.size() && IsDigit(text[at]))) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CellCheckResult CheckFaceValue(std::string_view text, int currentYear, char digitGroup) {
     std::int32_t forints = 0;
     if (TryReadInteger(JoinDigitGroups(text), forints)) {
         return CheckTypedCell(ColFaceValue, text, currentYear);
     }
-    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "Ft"));
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "Ft"), digitGroup);
     switch (number.shape) {
         case SpreadsheetNumber::Shape::Ambiguous:
             return Refused(text, kAmbiguousAmount);
@@ -137,31 +158,163 @@ CellCheckResult CheckFaceValue(std::string_view text, int currentYear) {
     return CheckTypedCell(ColFaceValue, *whole, currentYear);
 }
 
-CellCheckResult CheckInterest(std::string_view text, int currentYear) {
-    CellCheckResult checked = CheckTypedCell(ColInterest, text, currentYear);
-    if (checked.verdict != CellVerdict::Refused) {
-        return checked;
+// A decimal number as its text writes it, to the last digit: digits × 10^-scale.
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;      // without leading and trailing zeros; empty for zero
+    std::int64_t scale = 0;  // negative for a number that ends in zeros
+};
+
+ExactDecimal Exact(bool negative, std::string_view digits, std::int64_t scale) {
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    digits.remove_prefix(first);
+    while (!digits.empty() && digits.back() == '0') {
+        digits.remove_suffix(1);
+        --scale;
     }
-    // An interest is at most 100, so a "1,000" or "12.500" that would be a
-    // thousand or more as an amount can only mean a decimal: the cell
-    // editor's reading takes it as such.
-    const SpreadsheetNumber number = ReadSpreadsheetNumber(WithoutUnit(text, "%"));
-    if (number.shape == SpreadsheetNumber::Shape::NotANumber) {
+    if (digits.empty()) {
+        return {};
+    }
+    return {.negative = negative, .digits = std::string(digits), .scale = scale};
+}
+
+std::int64_t Decimals(const ExactDecimal& number) noexcept {
+    return std::max<std::int64_t>(number.scale, 0);
+}
+
+// The number from 0 to 1.
+bool IsFraction(const ExactDecimal& number) noexcept {
+    const auto size = static_cast<std::int64_t>(number.digits.size());
+    return number.digits.empty() ||
+           (!number.negative &&
+            (number.scale >= size || (number.digits == "1" && number.scale == 0)));
+}
+
+// The number as the cell format writes it, with a decimal comma and at least
+// `decimals` decimals: "0,0525", "5,25".
+std::string DecimalText(const ExactDecimal& number, std::int64_t decimals = 0) {
+    const std::int64_t shown = std::max(Decimals(number), decimals);
+    std::string digits = number.digits.empty() ? std::string("0") : number.digits;
+    // digits × 10^-scale written with `shown` decimals: zeros after, and
+    // before when the number is below 1.
+    digits.append(static_cast<std::size_t>(shown - (number.digits.empty() ? 0 : number.scale)),
+                  '0');
+    const auto width = static_cast<std::size_t>(shown) + 1;
+    if (digits.size() < width) {
+        digits.insert(0, width - digits.size(), '0');
+    }
+    if (shown > 0) {
+        digits.insert(digits.size() - static_cast<std::size_t>(shown), 1, ',');
+    }
+    return (number.negative ? "-" : "") + digits;
+}
+
+// [sign] digits [("." or ",") digits] [(e|E) [sign] digits], the decimal that
+// the cell editor reads, with at least one digit before the exponent and an
+// exponent of at most three digits.
+std::optional<ExactDecimal> ReadPlainDecimal(std::string_view text) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    std::string digits;
+    std::int64_t scale = 0;
+    const auto readDigits = [&](bool fraction) {
+        for (; at < text.size() && IsDigit(text[at]); ++at) {
+            digits += text[at];
+            scale += fraction ? 1 : 0;
+        }
+    };
+    readDigits(false);
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        readDigits(true);
+    }
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negativeExponent = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            negativeExponent = text[at] == '-';
+            ++at;
+        }
+        std::size_t exponentAt = at;
+        const std::optional<int> exponent = DigitsAt(text, exponentAt, 1, 3);
+        if (!exponent) {
+            return std::nullopt;
+        }
+        at = exponentAt;
+        scale += negativeExponent ? *exponent : -*exponent;
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    return Exact(negative, digits, scale);
+}
+
+// An interest as its text writes it, and whether a "%" follows it.
+struct InterestText {
+    ExactDecimal value;
+    bool percent = false;
+};
+
+// The interest that `text` writes: a decimal as the cell editor reads it, or
+// a number in a form of spreadsheets ("1 000" aside, only digit groups tell
+// them apart), with or without a "%"; nullopt for a text that is no number.
+std::optional<InterestText> ReadInterestText(std::string_view text) {
+    const std::string_view number = WithoutUnit(text, "%");
+    const bool percent = TrimSpaces(text).size() != number.size();
+    if (std::optional<ExactDecimal> plain = ReadPlainDecimal(number)) {
+        return InterestText{.value = std::move(*plain), .percent = percent};
+    }
+    const SpreadsheetNumber read = ReadSpreadsheetNumber(number);
+    if (read.shape == SpreadsheetNumber::Shape::NotANumber) {
+        return std::nullopt;
+    }
+    return InterestText{.value = Exact(read.negative, read.digits + read.fraction,
+                                       static_cast<std::int64_t>(read.fraction.size())),
+                        .percent = percent};
+}
+
+// An interest is at most 100, so a "1,000" or "12.500" that would be a
+// thousand or more as an amount can only mean a decimal. Every digit is read,
+// and one that the register's two decimals can't hold refuses the text: the
+// cell editor would round it.
+CellCheckResult CheckInterest(std::string_view text, int currentYear, bool fractions) {
+    const std::optional<InterestText> read = ReadInterestText(text);
+    if (!read) {
         return Refused(text, kNoInterest);
     }
-    std::string decimal = (number.negative ? "-" : "") + number.digits;
-    if (!number.fraction.empty()) {
-        decimal += "," + number.fraction;
+    ExactDecimal percent = read->value;
+    if (fractions && !read->percent && !percent.digits.empty()) {
+        percent.scale -= 2;
     }
+    if (Decimals(percent) > 2) {
+        if (fractions) {
+            return Refused(text, " törtként olvasva " +
+                                     QuotedForMessage(DecimalText(percent) + " %") +
+                                     std::string(kTooManyDecimalsAsFraction));
+        }
+        return Refused(text, kTooManyDecimals);
+    }
+    // Any number of a thousand or more is past the range alike; the cell
+    // check is given a short one.
+    const auto whole = static_cast<std::int64_t>(percent.digits.size()) - percent.scale;
+    const std::string decimal =
+        whole > 6 ? std::string(read->value.negative ? "-" : "") + "1000" : DecimalText(percent);
     return NamingTheText(text, CheckTypedCell(ColInterest, decimal, currentYear));
 }
 
-CellCheckResult CheckMonths(std::string_view text, int currentYear) {
+CellCheckResult CheckMonths(std::string_view text, int currentYear, char digitGroup) {
     std::int32_t months = 0;
     if (TryReadInteger(text, months)) {
         return NamingTheText(text, CheckTypedCell(ColMonths, text, currentYear));
     }
-    const SpreadsheetNumber number = ReadSpreadsheetNumber(text);
+    const SpreadsheetNumber number = ReadSpreadsheetNumber(text, digitGroup);
     if (number.shape == SpreadsheetNumber::Shape::Ambiguous) {
         return Refused(text, kAmbiguousAmount);
     }
@@ -170,21 +323,6 @@ CellCheckResult CheckMonths(std::string_view text, int currentYear) {
         return Refused(text, kNoMonths);
     }
     return NamingTheText(text, CheckTypedCell(ColMonths, *whole, currentYear));
-}
-
-// Reads the digits of text[at] on: between `least` and `most` of them.
-std::optional<int> DigitsAt(std::string_view text, std::size_t& at, std::size_t least,
-                            std::size_t most) {
-    const std::size_t begin = at;
-    int value = 0;
-    while (at < text.size() && IsDigit(text[at]) && at - begin < most) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-    }
-    if (at - begin < least || (at < text.size() && IsDigit(text[at]))) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // A date as 2023-03-15 (ISO, as spreadsheets write it under English settings)
@@ -235,12 +373,58 @@ std::optional<std::string> DateInCellFormat(std::string_view text) {
     return padded(*year, 4) + "." + padded(*month, 2) + "." + padded(*day, 2);
 }
 
+// An ISO date with a time of day, as spreadsheets and pandas write a date and
+// time: 2023-03-15 00:00:00, 2023-03-15T08:30, 2023-03-15 00:00:00.000.
+struct DateAndTime {
+    std::string_view date;
+    std::string_view time;
+};
+
+std::optional<DateAndTime> SplitDateAndTime(std::string_view text) {
+    text = TrimSpaces(text);
+    const std::size_t between = text.find_first_of(" T");
+    if (between == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const DateAndTime split{.date = text.substr(0, between), .time = text.substr(between + 1)};
+    if (split.date.find('-') == std::string_view::npos || !DateInCellFormat(split.date)) {
+        return std::nullopt;
+    }
+    // hh:mm, hh:mm:ss or hh:mm:ss followed by a fraction of a second.
+    std::size_t at = 0;
+    if (!DigitsAt(split.time, at, 1, 2) || at == split.time.size() || split.time[at++] != ':' ||
+        !DigitsAt(split.time, at, 2, 2)) {
+        return std::nullopt;
+    }
+    if (at < split.time.size()) {
+        if (split.time[at++] != ':' || !DigitsAt(split.time, at, 2, 2)) {
+            return std::nullopt;
+        }
+        if (at < split.time.size() &&
+            (split.time[at++] != '.' || !DigitsAt(split.time, at, 1, split.time.size()) ||
+             at != split.time.size())) {
+            return std::nullopt;
+        }
+    }
+    return split;
+}
+
 CellCheckResult CheckStart(std::string_view text, int currentYear) {
     CellCheckResult checked = CheckTypedCell(ColStart, text, currentYear);
     if (checked.verdict != CellVerdict::Refused) {
         return checked;
     }
-    if (const std::optional<std::string> date = DateInCellFormat(text)) {
+    std::string_view day = text;
+    if (const std::optional<DateAndTime> split = SplitDateAndTime(text)) {
+        // Midnight is the time of a date alone; any other time would be lost.
+        if (split->time.find_first_not_of("0:.") != std::string_view::npos) {
+            return Refused(text, " napot és időpontot (" + std::string(split->time) +
+                                     ") is tartalmaz: az Indul oszlopban csak nap állhat, "
+                                     "például 2023-03-15!");
+        }
+        day = split->date;
+    }
+    if (const std::optional<std::string> date = DateInCellFormat(day)) {
         checked = CheckTypedCell(ColStart, *date, currentYear);
         if (checked.verdict != CellVerdict::Refused) {
             return {.text = *date, .message = {}, .verdict = CellVerdict::Rewritten};
@@ -262,7 +446,7 @@ std::string QuotedForMessage(std::string_view text) {
     return quoted;
 }
 
-SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text) {
+SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text, char digitGroup) {
     using Shape = SpreadsheetNumber::Shape;
     SpreadsheetNumber number;
     text = TrimSpaces(text);
@@ -323,12 +507,19 @@ SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text) {
             return number;
         }
         // 1.000: a group of one thousand, or one with three decimals. A whole
-        // part of 0 has no groups; spaces already group the number.
+        // part of 0 has no groups; spaces already group the number. The
+        // column's own digit group separator tells which.
         if (spaces == 0 && runs.back().size() == 3 && runs.front().size() <= 3 &&
             runs.front() != "0") {
-            number.shape = Shape::Ambiguous;
+            number.shape = digitGroup == 0 ? Shape::Ambiguous : Shape::Number;
             number.digits = runs.front();
-            number.fraction = runs.back();
+            if (digitGroup == decimal) {
+                number.digits += runs.back();
+                number.group = decimal;
+            } else {
+                number.fraction = runs.back();
+                number.decimal = digitGroup == 0 ? 0 : decimal;
+            }
             return number;
         }
     }
@@ -346,21 +537,63 @@ SpreadsheetNumber ReadSpreadsheetNumber(std::string_view text) {
         number.fraction = runs.back();
     }
     number.shape = Shape::Number;
+    number.group = wholeRuns > 1 && group != ' ' ? group : 0;
+    number.decimal = decimal;
     return number;
 }
 
+std::optional<char> ShownDigitGroup(int column, std::string_view text) {
+    if (column != ColFaceValue && column != ColMonths) {
+        return std::nullopt;
+    }
+    const SpreadsheetNumber number =
+        ReadSpreadsheetNumber(column == ColFaceValue ? WithoutUnit(text, "Ft") : text);
+    if (number.shape != SpreadsheetNumber::Shape::Number) {
+        return std::nullopt;
+    }
+    if (number.group != 0) {
+        return number.group;
+    }
+    if (number.decimal != 0) {
+        return number.decimal == '.' ? ',' : '.';
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> InterestFractions(std::span<const std::string_view> texts) {
+    std::optional<ExactDecimal> example;
+    for (const std::string_view text : texts) {
+        if (text.empty()) {
+            continue;
+        }
+        const std::optional<InterestText> read = ReadInterestText(text);
+        if (!read || read->percent || !IsFraction(read->value)) {
+            return std::nullopt;
+        }
+        if (!example && Decimals(read->value) > 2) {
+            example = read->value;
+        }
+    }
+    if (!example) {
+        return std::nullopt;
+    }
+    ExactDecimal percent = *example;
+    percent.scale -= 2;
+    return DecimalText(*example) + " → " + DecimalText(percent, 2) + " %";
+}
+
 CellCheckResult CheckImportedCell(int column, std::string_view text, int currentYear,
-                                  NameCharacters names) {
+                                  NameCharacters names, const ImportedColumn& reading) {
     if (text.empty()) {
         return {};
     }
     switch (column) {
         case ColFaceValue:
-            return CheckFaceValue(text, currentYear);
+            return CheckFaceValue(text, currentYear, reading.digitGroup);
         case ColInterest:
-            return CheckInterest(text, currentYear);
+            return CheckInterest(text, currentYear, reading.fractions);
         case ColMonths:
-            return CheckMonths(text, currentYear);
+            return CheckMonths(text, currentYear, reading.digitGroup);
         case ColStart:
             return CheckStart(text, currentYear);
         case ColKind:

@@ -15,6 +15,7 @@
 #include "register/Utf8.h"
 #include "spreadsheet/Csv.h"
 #include "spreadsheet/ImportedCell.h"
+#include "spreadsheet/RegisterTable.h"
 
 namespace valdorinka {
 namespace {
@@ -29,99 +30,10 @@ constexpr std::string_view kNulByte =
     "A sorban NUL bájt áll: a fájl nem szöveg, hanem bináris adat!";
 constexpr std::string_view kCutCharacter =
     "A fájl egy csonka UTF-8 karakterrel ér véget: a fájl csonka!";
-constexpr std::string_view kTooManyRows = "Legfeljebb 999 tétel importálható!";
-constexpr std::string_view kIncomplete =
-    "A mező üres, a tétel hiányos: mind az öt adata (Megnevezés, Névérték, Kamat, Hó, Indul) "
-    "kell!";
-
-constexpr std::string_view kTitleTwice = "Az oszlopcím kétszer áll a sorban!";
-
-constexpr std::string_view kBlankNameSkipped =
-    "A mezőben csak szóközök vagy vezérlőkarakterek állnak, a sor többi mezője üres: a sor "
-    "üres sorként kimarad.";
-
 constexpr std::size_t kTypedFields = LastTypedColumn - FirstTypedColumn + 1;
 
 // The separators that spreadsheets write, in the order in which they are tried.
 constexpr std::array<char, 3> kSeparators = {';', ',', '\t'};
-
-std::string SeparatorName(char separator) {
-    return separator == '\t' ? std::string("tabulátor") : "„" + std::string(1, separator) + "”";
-}
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool IsTitleLine(const CsvRecord& record) {
-    if (record.fields.size() < kTypedFields) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kTypedFields; ++i) {
-        if (TrimBlanks(record.fields[i]) != ColumnTitles[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The field of each detail, columns 9 to 13, in the lines of a CSV; nullopt
-// for a detail that the title line does not name.
-using DetailFields = std::array<std::optional<std::size_t>, DetailTitles.size()>;
-
-// The details that the title line names after its typed fields, by their
-// titles in any letter case; nullopt, or the refusal of a title named twice.
-std::optional<CsvNote> FindDetailFields(const CsvRecord& titles, DetailFields& details) {
-    for (std::size_t field = kTypedFields; field < titles.fields.size(); ++field) {
-        const std::string key = Cp1250SortKey(TrimBlanks(titles.fields[field]));
-        for (std::size_t detail = 0; detail < DetailTitles.size(); ++detail) {
-            if (key != Cp1250SortKey(DetailTitles[detail])) {
-                continue;
-            }
-            if (details[detail]) {
-                return CsvNote{.line = titles.line,
-                               .message = std::string(kTitleTwice),
-                               .column = FirstDetailColumn + static_cast<int>(detail)};
-            }
-            details[detail] = field;
-        }
-    }
-    return std::nullopt;
-}
-
-// The register column of a CSV field (from 0): a detail where the title line
-// put it, else the eight columns in their order; 0 for any other field.
-int ColumnOfField(std::size_t field, const DetailFields& details) {
-    const auto detail = std::find(details.begin(), details.end(), field);
-    if (detail != details.end()) {
-        return FirstDetailColumn + static_cast<int>(detail - details.begin());
-    }
-    return field < ColumnTitles.size() ? static_cast<int>(field) + FirstDataColumn : 0;
-}
-
-// The typed fields from the `first` one (0: the name) on are all empty.
-bool TypedFieldsEmpty(const CsvRecord& record, std::size_t first = 0) {
-    for (std::size_t i = first; i < kTypedFields && i < record.fields.size(); ++i) {
-        if (!record.fields[i].empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A line whose only typed text is a name that the name check empties (blanks
-// and control characters): it would become an empty row.
-bool OnlyABlankName(const CsvRecord& record, int currentYear, NameCharacters names) {
-    return TypedFieldsEmpty(record, 1) &&
-           CheckImportedCell(ColName, UnguardFormula(record.fields[0]), currentYear, names)
-               .text.empty();
-}
 
 bool AllFieldsEmpty(const CsvRecord& record) {
     return std::all_of(record.fields.begin(), record.fields.end(),
@@ -209,7 +121,7 @@ char FindSeparator(std::string_view csv) {
         CsvRecord record;
         try {
             for (bool first = true; reader.Next(record); first = false) {
-                if (first && IsTitleLine(record)) {
+                if (first && IsTitleLine(record.fields)) {
                     return separator;
                 }
                 if (!AllFieldsEmpty(record)) {
@@ -226,27 +138,13 @@ char FindSeparator(std::string_view csv) {
     return fiveFields.value_or(kCsvSeparator);
 }
 
-// The line's fields joined as they were read, and what is missing.
-std::string TooFewFields(const CsvRecord& record, char separator) {
-    std::string read;
-    for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (i > 0) {
-            read += separator;
-        }
-        read += record.fields[i];
-    }
-    return QuotedForMessage(read) + ": A sorban " + std::to_string(record.fields.size()) +
-           " mező áll (elválasztó: " + SeparatorName(separator) +
-           "), de legalább 5 kell: Megnevezés, Névérték, Kamat, Hó, Indul!";
-}
-
 }  // namespace
 
 std::string CsvNoteText(const CsvNote& note) {
     if (note.line == 0) {
         return note.message;
     }
-    std::string text = std::to_string(note.line) + ". sor";
+    std::string text = note.place.empty() ? std::to_string(note.line) + ". sor" : note.place;
     if (note.column >= FirstDataColumn && note.column <= LastDetailColumn) {
         text += ", ";
         text += ColumnTitle(note.column);
@@ -319,38 +217,16 @@ std::string RegisterCsv(const Grid& grid, CsvForm form, int currentYear) {
             const std::string& text = grid.Cell(column, row);
             std::string field =
                 form == CsvForm::Plain ? PlainCell(column, text, currentYear) : text;
+            // Scripts read the plain form's texts as they are; the guard is
+            // for the spreadsheets that open the other one.
             fields[static_cast<std::size_t>(column - 1)] =
-                IsGuardedColumn(column) ? GuardFormula(field) : std::move(field);
+                form != CsvForm::Plain && IsGuardedColumn(column) ? GuardFormula(field)
+                                                                  : std::move(field);
         }
         csv += CsvRecordLine(fields, separator);
     }
     return csv;
 }
-
-namespace {
-
-// Puts the imported `field` into `column` of `row` through its check; the
-// refusal when the check refuses it. A guarded text comes without its guard.
-std::optional<CsvNote> PutImportedCell(RegisterGrid& grid, int row, int column, std::string typed,
-                                       std::size_t line, int currentYear,
-                                       const std::function<void(const CsvNote&)>& inform,
-                                       NameCharacters names) {
-    if (IsGuardedColumn(column)) {
-        typed = UnguardFormula(typed);
-    }
-    CellCheckResult checked = CheckImportedCell(column, typed, currentYear, names);
-    if (checked.verdict == CellVerdict::Refused) {
-        return CsvNote{.line = line, .message = std::move(checked.message), .column = column};
-    }
-    if (!checked.message.empty()) {
-        inform(CsvNote{.line = line, .message = std::move(checked.message)});
-    }
-    grid.SetCell(column, row,
-                 checked.verdict == CellVerdict::Rewritten ? std::move(checked.text) : typed);
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid, int currentYear,
                                        const std::function<void(const CsvNote&)>& inform,
@@ -365,57 +241,36 @@ std::optional<CsvNote> ReadRegisterCsv(std::string_view csv, RegisterGrid& grid,
 
     const char separator = FindSeparator(csv);
     CsvReader reader(csv, separator);
-    CsvRecord record;
-    int rows = 0;
-    bool first = true;
-    DetailFields details;
+    std::vector<TableRecord> records;
+    std::optional<CsvSyntaxError> broken;
     try {
+        CsvRecord record;
         while (reader.Next(record)) {
-            if (std::exchange(first, false) && IsTitleLine(record)) {
-                if (std::optional<CsvNote> refusal = FindDetailFields(record, details)) {
-                    return refusal;
-                }
-                continue;
-            }
-            if (TypedFieldsEmpty(record)) {
-                continue;
-            }
-            if (OnlyABlankName(record, currentYear, names)) {
-                inform(CsvNote{.line = record.line,
-                               .message = std::string(kBlankNameSkipped),
-                               .column = ColName});
-                continue;
-            }
-            if (record.fields.size() < kTypedFields) {
-                return CsvNote{.line = record.line, .message = TooFewFields(record, separator)};
-            }
-            if (rows == RowCount) {
-                return CsvNote{.line = record.line, .message = std::string(kTooManyRows)};
-            }
-            const int row = rows++;
-            for (std::size_t field = 0; field < record.fields.size(); ++field) {
-                const int column = ColumnOfField(field, details);
-                if (column == 0 || (column > LastTypedColumn && column < FirstDetailColumn)) {
-                    continue;
-                }
-                if (std::optional<CsvNote> refusal =
-                        PutImportedCell(grid, row, column, std::move(record.fields[field]),
-                                        record.line, currentYear, inform, names)) {
-                    return refusal;
-                }
-            }
-            if (const std::optional<int> gap = FirstGapOfRow(grid, row)) {
-                return CsvNote{
-                    .line = record.line, .message = std::string(kIncomplete), .column = *gap};
+            // A line without any text after the first says nothing (the
+            // first may still be the title line): it is not kept.
+            if (records.empty() || !AllFieldsEmpty(record)) {
+                records.push_back(
+                    TableRecord{.line = record.line, .fields = std::move(record.fields)});
             }
         }
     } catch (const CsvSyntaxError& error) {
+        broken = error;
+    }
+    // The lines before a broken one are read first: a refusal among them
+    // comes first in the file.
+    if (std::optional<CsvNote> refusal =
+            ReadRegisterRecords(records, grid, currentYear, inform, names, separator)) {
+        return refusal;
+    }
+    if (broken) {
         // The field as it stands in the file, up to its line's end.
-        std::string_view field = csv.substr(error.fieldBegin());
+        std::string_view field = csv.substr(broken->fieldBegin());
         field = field.substr(0, field.find_first_of("\r\n"));
-        return CsvNote{.line = error.line(),
-                       .message = QuotedForMessage(field) + ": " + error.what(),
-                       .column = ColumnOfField(error.field(), details)};
+        return CsvNote{.line = broken->line(),
+                       .message = QuotedForMessage(field) + ": " + broken->what(),
+                       .column = ColumnOfField(records.empty() ? std::span<const std::string>()
+                                                               : std::span(records.front().fields),
+                                               broken->field())};
     }
     return std::nullopt;
 }

@@ -19,6 +19,14 @@ TEST_P(CliOutput, GivesTheWholeOutput) {
     for (const auto& [name, bytes] : scenario.appended) {
         WriteText(folder / name, ReadText(folder / name) + bytes);
     }
+    if (!scenario.pandas.empty()) {
+        const std::string python = "/usr/bin/python3";
+        if (RunProgram({python, "-c", "import pandas"}, folder.path()).exitCode != 0) {
+            GTEST_SKIP() << "pandas is missing (Debian: python3-pandas)";
+        }
+        const RunResult made = RunProgram({python, "-c", scenario.pandas}, folder.path());
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
     if (!scenario.settings.empty()) {
         WriteText(folder / "valdorinka.ini", scenario.settings);
     }

@@ -90,6 +90,10 @@ struct Scenario {
     std::vector<std::pair<std::string, std::string>> copies = {};
     // {file, bytes}: bytes added to the end of a file, after the copies.
     std::vector<std::pair<std::string, std::string>> appended = {};
+    // A script that Debian's python3 runs in the folder after the files above,
+    // to write files as pandas writes them; the scenario is skipped where
+    // pandas is missing.
+    std::string pandas = {};
 };
 
 inline void PrintTo(const Scenario& scenario, std::ostream* os) {

@@ -39,7 +39,6 @@ TEST(ImportedCell, ReadsTheFormsOfSpreadsheets) {
         {"interest with a comma", ColInterest, "4,75", "4,75"},
         {"interest with a point", ColInterest, "4.75", "4,75"},
         {"interest with an exponent", ColInterest, "1e1", "10,00"},
-        {"three decimals after 0", ColInterest, "0,125", "0,12"},
         // An interest is at most 100: "1,000" and "12.500" can't be thousands.
         {"three decimals that can't be a thousand", ColInterest, "1,000", "1,00"},
         {"a point and three decimals", ColInterest, "12.500", "12,50"},
@@ -65,6 +64,15 @@ TEST(ImportedCell, ReadsTheFormsOfSpreadsheets) {
         {"ISO date", ColStart, "2023-03-15", "2023.03.15"},
         {"ISO date without zeros", ColStart, "2023-3-5", "2023.03.05"},
         {"Hungarian date", ColStart, "2023. 03. 15.", "2023.03.15"},
+        // Midnight, as pandas and spreadsheets write a date with its time.
+        {"ISO date and midnight", ColStart, "2027-01-03 00:00:00", "2027.01.03"},
+        {"ISO date, T and midnight", ColStart, "2027-01-03T00:00:00", "2027.01.03"},
+        {"midnight with milliseconds", ColStart, " 2027-01-03T00:00:00.000 ", "2027.01.03"},
+        {"midnight without seconds", ColStart, "2027-1-3 0:00", "2027.01.03"},
+        // Every digit of an interest is read: zeros after the second decimal
+        // lose nothing.
+        {"zeros after two decimals", ColInterest, "4,7500", "4,75"},
+        {"percent with zeros after two decimals", ColInterest, "12.500 %", "12,50"},
         // A year of four digits is the year written, never a two-digit year.
         {"ISO date before the year 100", ColStart, "0050-03-15", "0050.03.15"},
         {"Hungarian date before the year 100", ColStart, "0021. 02. 28.", "0021.02.28"},
@@ -104,12 +112,30 @@ TEST(ImportedCell, RefusesWhatReadsTwoWaysOrNotAtAll) {
          "lehet!"},
         {"interest past 100", ColInterest, "101%", "",
          "„101%”: Helyes érték csak a 0..100 tartományban!"},
+        {"three decimals after 0", ColInterest, "0,125", "",
+         "„0,125”: A kamatláb legfeljebb két tizedesjegyű lehet: a több tizedest az import nem "
+         "kerekíti el!"},
         {"interest in another unit", ColInterest, "4,75 EUR", "",
          "„4,75 EUR” nem kamatláb: helyes érték egy 0 és 100 közötti szám (például 4,75 vagy "
          "4,75%)!"},
         {"term past 255", ColMonths, "300", "", "„300”: Helyes érték csak a 0..255 tartományban!"},
         {"half a month", ColMonths, "12,5", "",
          "„12,5” nem egész szám: a futamidő hónapjainak száma 0..255!"},
+        {"three decimals written with an exponent", ColInterest, "1.2345e1", "",
+         "„1.2345e1”: A kamatláb legfeljebb két tizedesjegyű lehet: a több tizedest az import nem "
+         "kerekíti el!"},
+        {"three decimals and a percent", ColInterest, "4,755%", "",
+         "„4,755%”: A kamatláb legfeljebb két tizedesjegyű lehet: a több tizedest az import nem "
+         "kerekíti el!"},
+        {"a date with a time of day", ColStart, "2027-01-03T10:30:00", "",
+         "„2027-01-03T10:30:00” napot és időpontot (10:30:00) is tartalmaz: az Indul oszlopban "
+         "csak nap állhat, például 2023-03-15!"},
+        {"a second past midnight", ColStart, "2027-01-03 00:00:00.001", "",
+         "„2027-01-03 00:00:00.001” napot és időpontot (00:00:00.001) is tartalmaz: az Indul "
+         "oszlopban csak nap állhat, például 2023-03-15!"},
+        {"midnight of no such day", ColStart, "2023-02-30 00:00:00", "",
+         "„2023-02-30 00:00:00”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 "
+         "alakban."},
         {"no such day", ColStart, "2023-02-30", "",
          "„2023-02-30”: Érvénytelen Dátum! Írja például 2023.03.15 vagy 2023-03-15 alakban."},
         {"the year 0, ISO", ColStart, "0000-01-01", "",

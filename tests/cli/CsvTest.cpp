@@ -217,9 +217,9 @@ TEST(RegisterCsvRead, SkipsAByteOrderMarkAndTheTitleLine) {
     EXPECT_TRUE(grid.Cell(ColName, 1).empty());
 }
 
-// Both forms carry the details after "Kifizetés" with their guards, and the
-// import, and after it the window's adoption of the register, gives every cell
-// back as it was.
+// Both forms carry the details after "Kifizetés", the cell texts with their
+// formula guards and the plain form without, and the import, and after it the
+// window's adoption of the register, gives every cell back as it was.
 TEST(CsvDetails, ExportAndImportKeepEveryDetail) {
     constexpr int kYear = 2024;
     RegisterGrid grid;
@@ -237,8 +237,7 @@ TEST(CsvDetails, ExportAndImportKeepEveryDetail) {
         {CsvForm::Plain,
          "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés,Fajta,Bank,Tulajdonos,Adó,"
          "Megjegyzés\r\n",
-         "Kötvény,1000000,3.00,12,2024-01-01,2025-01-01,21600,1021600,Kötvény,,Anna,28.00,''"
-         "idézett\r\n"},
+         "=Betét,40000000,1.25,6,2024-01-01,2024-07-01,250000,40250000,Betét,=Erste,+Béla,,-\r\n"},
     };
     for (const auto& c : cases) {
         const std::string csv = RegisterCsv(grid, c.form, kYear);

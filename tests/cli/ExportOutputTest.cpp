@@ -78,7 +78,7 @@ const Scenario kExport[] = {
        "",
        "A fájl nem olvasható: nincs.dat: No such file or directory.\n"}}},
     // Bare numbers with a decimal point, ISO dates, "," between the fields;
-    // the formula guard stays.
+    // names as they are, without the formula guard of the cell texts.
     {"PlainForm",
      {{{"export", "plain.dat", "--plain", "--sort", "2"},
        "",
@@ -87,7 +87,7 @@ const Scenario kExport[] = {
        "Kincstárjegy,1000000,3.66,12,2024-01-01,2025-01-01,36600,1036600\r\n"
        "Bankbetét,800000,4.60,6,2024-03-01,2024-09-01,18400,818400\r\n"
        "Állampapír 2023,500000,6.00,6,2023-01-01,2023-07-01,15000,515000\r\n"
-       "'-5% visszaváltás,-5000,10.00,6,2024-09-01,2025-03-01,-250,-5250\r\n",
+       "-5% visszaváltás,-5000,10.00,6,2024-09-01,2025-03-01,-250,-5250\r\n",
        ""}}},
     // An existing output file is replaced whole; nothing goes to standard output.
     {.name = "OutputReplacesTheFile",

@@ -27,6 +27,17 @@ const LockHolder kHolder = ThisProcessHolder(LockClock::now());
 const std::string kHeld =
     "plain.dat: " + HeldFileMessage(kHolder) + " Felülírni csak a --force kapcsolóval lehet.\n";
 
+// Kincstárjegy and Bankbetét of kA and kB as a pandas script has them.
+const std::string kFrame = R"(import datetime as dt
+import pandas as pd
+frame = pd.DataFrame({"Megnevezés": ["Kincstárjegy", "Bankbetét"],
+                      "Névérték": [1000000, 800000], "Kamat": [3.66, 4.6], "Hó": [12, 6],
+                      "Indul": pd.to_datetime(["2024-01-01", "2024-03-01"])})
+)";
+
+const std::string kTwoDecimals =
+    ": A kamatláb legfeljebb két tizedesjegyű lehet: a több tizedest az import nem kerekíti el!\n";
+
 const Scenario kImport[] = {
     {"NormalisesEveryCellAndReportsACutName",
      {{{"import", "be.csv", "ki.dat"},
@@ -227,6 +238,123 @@ const Scenario kImport[] = {
        "\xEF\xBB\xBF"
        "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
        "Kincstárjegy,\"1,000,000\",3.66%,12,2024-01-01,2025-01-01,36600,1036600\r\n"}}},
+    // What pandas writes: its index first, untitled, and that index read
+    // back and written again under its own title; both are left out.
+    {.name = "PandasIndexIsLeftOut",
+     .steps = {{{"import", "index.csv", "ki.dat"},
+                "",
+                0,
+                "",
+                "index.csv: 1. sor: Kihagyott oszlopok: 1. oszlop (cím nélkül)\n"},
+               {{"export", "ki.dat"}, "", 0, kTitles + kA + kB, ""},
+               {{"import", "unnamed.csv", "ki.dat"},
+                "",
+                0,
+                "",
+                "unnamed.csv: 1. sor: Kihagyott oszlopok: „Unnamed: 0”\n"},
+               {{"export", "ki.dat"}, "", 0, kTitles + kA + kB, ""}},
+     .pandas = kFrame + R"(frame.to_csv("index.csv")
+pd.read_csv("index.csv").to_csv("unnamed.csv", index=False)
+)"},
+    // A percent column as fractions: 0.0525 is 5,25 %, 1.0 is 100 %.
+    {.name = "PandasFractionsArePercents",
+     .steps = {{{"import", "be.csv", "ki.dat"},
+                "",
+                0,
+                "",
+                "be.csv: A Kamat oszlopot törtként olvasta: 0,0525 → 5,25 %\n"},
+               {{"export", "ki.dat", "--plain"},
+                "",
+                0,
+                "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+                "A,1000000,5.25,12,2024-01-01,2025-01-01,52500,1052500\r\n"
+                "B,1000000,0.50,12,2024-01-01,2025-01-01,5000,1005000\r\n"
+                "C,1000000,100.00,12,2024-01-01,2025-01-01,1000000,2000000\r\n",
+                ""}},
+     .pandas = kFrame + R"(pd.DataFrame({"Megnevezés": ["A", "B", "C"], "Névérték": [1000000] * 3,
+              "Kamat": [0.0525, 0.005, 1.0], "Hó": [12] * 3,
+              "Indul": ["2024-01-01"] * 3}).to_csv("be.csv", index=False)
+)"},
+    // Percents with three decimals are refused, not rounded.
+    {.name = "PandasInterestWithThreeDecimals",
+     .steps = {{{"import", "be.csv", "ki.dat"},
+                "",
+                1,
+                "",
+                "be.csv: 3. sor, Kamat oszlop: „4.605”" + kTwoDecimals}},
+     .absent = {"ki.dat"},
+     .pandas = kFrame + R"(frame["Kamat"] = [3.66, 4.605]
+frame.to_csv("be.csv", index=False)
+)"},
+    // Dates as Python's datetimes: midnight is the day, another time is
+    // refused (pandas then writes the time of every line).
+    {.name = "PandasDateTimes",
+     .steps = {{{"import", "midnight.csv", "ki.dat"}, "", 0, "", ""},
+               {{"export", "ki.dat"}, "", 0, kTitles + kA + kB, ""},
+               {{"import", "time.csv", "ki2.dat"},
+                "",
+                1,
+                "",
+                "time.csv: 3. sor, Indul oszlop: „2024-03-01 10:30:00” napot és időpontot "
+                "(10:30:00) is tartalmaz: az Indul oszlopban csak nap állhat, például "
+                "2023-03-15!\n"}},
+     .absent = {"ki2.dat"},
+     .pandas = kFrame + R"(frame["Indul"] = [dt.datetime(2024, 1, 1), dt.datetime(2024, 3, 1)]
+frame["Indul"] = frame["Indul"].astype(object)
+frame.to_csv("midnight.csv", index=False)
+frame["Indul"] = pd.to_datetime(["2024-01-01", "2024-03-01 10:30"])
+frame.to_csv("time.csv", index=False)
+with open("midnight.csv", encoding="utf-8") as f:
+    assert "2024-01-01 00:00:00" in f.read()
+)"},
+    // English digit groups: "1,000,000" tells that the "," of "800,000"
+    // groups; alone, "800,000" reads two ways.
+    {.name = "PandasEnglishDigitGroups",
+     .steps = {{{"import", "groups.csv", "ki.dat"}, "", 0, "", ""},
+               {{"export", "ki.dat"}, "", 0, kTitles + kA + kB, ""},
+               {{"import", "alone.csv", "ki2.dat"},
+                "",
+                1,
+                "",
+                "alone.csv: 2. sor, Névérték oszlop: „800,000” kétértelmű: a benne álló „.” vagy "
+                "„,” ezres tagolás és tizedesjel is lehet. Írja tagolás nélkül (1000) vagy "
+                "szóközzel tagolva (1 000)!\n"}},
+     .absent = {"ki2.dat"},
+     .pandas = kFrame + R"(frame["Névérték"] = frame["Névérték"].map("{:,}".format)
+frame.to_csv("groups.csv", index=False)
+frame.iloc[1:].to_csv("alone.csv", index=False)
+)"},
+    // The data file's code page has no ñ: the import says what the name
+    // became, once, after the lines; our own form keeps it.
+    {.name = "NamesThatTheCodePageChanges",
+     .steps = {{{"import", "be.csv", "ki.dat"},
+                "",
+                0,
+                "",
+                "be.csv: Az adatfájl kódlapja (Windows-1250) nem tárolja ezeknek a neveknek minden "
+                "karakterét, helyükön „?” áll: Peña → Pe?a; Kincstárjegy Ωmega → Kincstárjegy "
+                "?mega. A teljes neveket a „Valdorinka nyilvántartás (*.vny)” forma őrzi meg.\n"},
+               {{"export", "ki.dat", "--plain"},
+                "",
+                0,
+                "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+                "Pe?a,1000,1.00,1,2024-01-01,2024-02-01,1,1001\r\n"
+                "Árvíztűrő,1000,1.00,1,2024-01-01,2024-02-01,1,1001\r\n"
+                "Kincstárjegy ?mega,1000,1.00,1,2024-01-01,2024-02-01,1,1001\r\n",
+                ""},
+               {{"import", "be.csv", "ki.vny"}, "", 0, "", ""},
+               {{"export", "ki.vny", "--plain"},
+                "",
+                0,
+                "Megnevezés,Névérték,Kamat,Hó,Indul,Lejár,Hozam,Kifizetés\r\n"
+                "Peña,1000,1.00,1,2024-01-01,2024-02-01,1,1001\r\n"
+                "Árvíztűrő,1000,1.00,1,2024-01-01,2024-02-01,1,1001\r\n"
+                "Kincstárjegy Ωmega,1000,1.00,1,2024-01-01,2024-02-01,1,1001\r\n",
+                ""}},
+     .pandas = kFrame + R"(pd.DataFrame({"Megnevezés": ["Peña", "Árvíztűrő", "Kincstárjegy Ωmega"],
+              "Névérték": [1000] * 3, "Kamat": [1] * 3, "Hó": [1] * 3,
+              "Indul": ["2024-01-01"] * 3}).to_csv("be.csv", index=False)
+)"},
     {.name = "BadInputLeavesTheDataFileAsItWas",
      .steps =
          {{{"import", "utf16.csv", "plain.dat"},

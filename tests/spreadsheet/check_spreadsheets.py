@@ -168,15 +168,18 @@ def convert(source, folder, language, filter_options=None):
     return calc_sheets(os.path.join(out, name))
 
 
-def check_typed(rows, what, workbook=False):
+def check_typed(rows, what, workbook=False, guarded=True):
     """The holdings' lines: the workbook's interest is a percentage cell of
     the fraction, and its dates before 1900.03.01 are text."""
     check([c[:2] for c in rows[0][:8]] == [("string", t) for t in TITLES],
           f"{what}: titles {rows[0][:8]}")
     for r, expected in enumerate(ROWS, start=1):
         cells = rows[r]
-        check(cells[0][0] == "string" and cells[0][1].endswith(expected[0].replace('"', "&quot;")),
-              f"{what}: name in line {r + 1}: {cells[0]}")
+        # Unguarded (the plain form, for programs), "=1+1" is Calc's formula.
+        if guarded or not expected[0].startswith("="):
+            check(cells[0][0] == "string" and
+                  cells[0][1].endswith(expected[0].replace('"', "&quot;")),
+                  f"{what}: name in line {r + 1}: {cells[0]}")
         for c in (1, 3, 6, 7):
             check(cells[c][0] == "float" and float(cells[c][1]) == expected[c],
                   f"{what}: number in line {r + 1}, column {c + 1}: {cells[c]}")
@@ -234,7 +237,7 @@ def check_calc(folder):
         # The plain form with the dialog's defaults and English numbers.
         sheets, _ = convert(os.path.join(folder, "plain.csv"), folder, language,
                             "9/44/59,34,76,1,,1033,false,false")
-        check_typed(next(iter(sheets.values())), f"plain CSV, {language}")
+        check_typed(next(iter(sheets.values())), f"plain CSV, {language}", guarded=False)
 
 
 def main():
