@@ -50,11 +50,13 @@ std::string RegisterCsv(const Grid& grid, CsvForm form, int currentYear);
 struct CsvNote {
     std::size_t line = 0;  // from 1; 0 when the note is about the whole file
     std::string message;
-    int column = 0;  // the register column (1 to 13) of the field; 0 for the whole line
+    int column = 0;          // the register column (1 to 13) of the field; 0 for the whole line
+    std::string place = {};  // the sheet's cell ("Munka1!C5") of a workbook's field; else empty
 };
 
 // The note as the user reads it: "3. sor, Kamat oszlop: ..." for a cell,
-// "3. sor: ..." for a line, the message alone for the whole file.
+// "Munka1!C3, Kamat oszlop: ..." for a sheet's cell, "3. sor: ..." for a
+// line, the message alone for the whole file.
 std::string CsvNoteText(const CsvNote& note);
 
 inline constexpr std::size_t kMaxCsvBytes = 4 * 1024 * 1024;
