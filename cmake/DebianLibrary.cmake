@@ -2,8 +2,9 @@
 # A library of Debian's that a native build links and a cross build goes
 # without (the Windows cross build has none of them).
 
-# Where the build is native: finds the pkg-config module `module` (a missing
-# one stops the configuration), links the library `name` privately to it, and
+# Where the build is native: finds the pkg-config module `module`, or each of
+# a list of them ("libzip;expat"; a missing one stops the configuration),
+# links the library `name` privately to them, and
 # defines `have` for `name` and its users; sets the variable `have` ON, in the
 # calling folder and the folder above it. In a cross build only sets it OFF.
 # A macro, so that the variable reaches the calling folder's own scope.

@@ -22,7 +22,7 @@ std::filesystem::path ReplaceExtension(const std::filesystem::path& path,
     return result;
 }
 
-std::filesystem::path AddExtension(const std::filesystem::path& path, std::string_view extension) {
+bool HasExtension(const std::filesystem::path& path, std::string_view extension) {
     // Compared in the system's own characters, where an ASCII letter is one
     // character whatever the encoding of the rest of the name.
     using Char = std::filesystem::path::value_type;
@@ -30,12 +30,14 @@ std::filesystem::path AddExtension(const std::filesystem::path& path, std::strin
     const auto lower = [](Char c) {
         return c >= Char('A') && c <= Char('Z') ? Char(c - 'A' + 'a') : c;
     };
-    const bool hasIt =
-        name.size() >= extension.size() &&
-        std::equal(extension.begin(), extension.end(),
-                   name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                   [&](char e, Char c) { return lower(static_cast<Char>(e)) == lower(c); });
-    if (hasIt) {
+    return name.size() >= extension.size() &&
+           std::equal(extension.begin(), extension.end(),
+                      name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                      [&](char e, Char c) { return lower(static_cast<Char>(e)) == lower(c); });
+}
+
+std::filesystem::path AddExtension(const std::filesystem::path& path, std::string_view extension) {
+    if (HasExtension(path, extension)) {
         return path;
     }
     std::filesystem::path extended = path;

@@ -20,6 +20,10 @@ enum class LeadingDot { StartsExtension, StartsName };
 std::filesystem::path ReplaceExtension(const std::filesystem::path& path,
                                        std::string_view extension, LeadingDot leadingDot);
 
+// Whether the file-name part of `path` ends in `extension` (a "." and ASCII
+// letters), in any letter case.
+bool HasExtension(const std::filesystem::path& path, std::string_view extension);
+
 // `path` with `extension` (a "." and ASCII letters) appended, unless its
 // file-name part already ends in it, in any letter case.
 std::filesystem::path AddExtension(const std::filesystem::path& path, std::string_view extension);
