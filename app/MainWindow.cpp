@@ -1047,17 +1047,29 @@ void TForm1::Importls1Click() {
     RegisterGrid imported;
     // Into a register of our own form, names keep every character.
     const CsvImport read =
-        ReadCsvFile(ToPath(chosen->name), QFileInfo(chosen->name).fileName().toStdString(),
-                    imported, CurrentYear(),
-                    m_files.Form == FileForm::RegisterFile ? NameCharacters::Unicode
-                                                           : NameCharacters::CodePage);
+        ReadImportFile(ToPath(chosen->name), QFileInfo(chosen->name).fileName().toStdString(),
+                       imported, CurrentYear(),
+                       m_files.Form == FileForm::RegisterFile ? NameCharacters::Unicode
+                                                              : NameCharacters::CodePage);
+    // The notes about the whole file all, and those of its lines up to the
+    // message's room, the rest counted.
     QStringList lines;
-    for (const std::string& note : read.notes) {
-        lines << FromUtf8(note);
+    const auto aboutTheFile = [&read](std::size_t note) {
+        return note < read.aboutTheFile.size() && read.aboutTheFile[note];
+    };
+    const qsizetype fileNotes =
+        std::count(read.aboutTheFile.begin(), read.aboutTheFile.end(), true);
+    const qsizetype room = std::max<qsizetype>(kShownNoteLines - fileNotes, 0);
+    qsizetype lineNotes = 0;
+    qsizetype more = 0;
+    for (std::size_t note = 0; note < read.notes.size(); ++note) {
+        if (aboutTheFile(note) || lineNotes++ < room) {
+            lines << FromUtf8(read.notes[note]);
+        } else {
+            ++more;
+        }
     }
-    if (lines.size() > kShownNoteLines) {
-        const qsizetype more = lines.size() - kShownNoteLines;
-        lines.resize(kShownNoteLines);
+    if (more > 0) {
         lines << QStringLiteral("(és még %1 megjegyzés)").arg(more);
     }
     if (read.refusal) {

@@ -81,8 +81,9 @@ static_assert(
         return true;
     }(),
     "the export's file types must stand in the order of ExportForm");
-inline constexpr std::array<std::string_view, 2> kImportFileFilters = {"CSV (*.csv)",
-                                                                       "Minden fájl (*)"};
+// The workbooks first: the lists that people keep.
+inline constexpr std::array<std::string_view, 3> kImportFileFilters = {
+    "Munkafüzet (*.xlsx *.ods)", "CSV (*.csv)", "Minden fájl (*)"};
 inline constexpr std::array<std::string_view, 1> kPdfFileFilters = {"PDF fájl (*.pdf)"};
 inline constexpr std::array<std::string_view, 1> kCalendarFileFilters = {"iCalendar (*.ics)"};
 

@@ -53,6 +53,10 @@ struct CsvImport {
     std::optional<std::string> refusal;
     // The informative lines of the reading, in the file's order.
     std::vector<std::string> notes;
+    // Which of them are about the whole file rather than one of its lines
+    // (how a column was read, the names the code page changed): a message
+    // that can't show every line shows these all the same.
+    std::vector<bool> aboutTheFile;
     // Whether some row holds a name; an import without one replaces a register
     // with nothing, which the caller is to refuse or ask about (kNoHolding).
     bool holdsAHolding = false;
@@ -64,6 +68,15 @@ struct CsvImport {
 [[nodiscard]] CsvImport ReadCsvFile(const std::filesystem::path& file, std::string_view shownName,
                                     RegisterGrid& grid, int currentYear,
                                     NameCharacters names = NameCharacters::CodePage);
+
+// Reads the file chosen for an import into the empty `grid`: a workbook
+// (IsWorkbookName, or a file that begins as a zip archive or an old binary
+// workbook does) by its sheet (spreadsheet/Workbook.h), any other as a CSV
+// file (ReadCsvFile), both with the same rules and the same result.
+[[nodiscard]] CsvImport ReadImportFile(const std::filesystem::path& file,
+                                       std::string_view shownName, RegisterGrid& grid,
+                                       int currentYear,
+                                       NameCharacters names = NameCharacters::CodePage);
 
 // Replaces the register of `target` with the typed columns 1 to 5 and the
 // details 9 to 13 of `source` through ReplaceRegister, as an open does: every

@@ -121,8 +121,9 @@ int RunImport(const Invocation& invocation, CommandContext& context) {
     const bool ours = SaveForm(state) == FileForm::RegisterFile;
     // Names in full Unicode where the target is a register file of our own.
     RegisterGrid grid;
-    const CsvImport read = ReadCsvFile(PathFromUtf8(csvFile), csvFile, grid, context.currentYear,
-                                       ours ? NameCharacters::Unicode : NameCharacters::CodePage);
+    const CsvImport read =
+        ReadImportFile(PathFromUtf8(csvFile), csvFile, grid, context.currentYear,
+                       ours ? NameCharacters::Unicode : NameCharacters::CodePage);
     for (const std::string& note : read.notes) {
         ReportLine(context.err, note);
     }
@@ -163,8 +164,12 @@ constinit const CommandDefinition kImportCommand = {
     .files = "CSV FÁJL",
     .fileCount = 2,
     .options = kOptions,
-    .help = R"(Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
-Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
+    .help = R"(Beolvassa a CSV fájl, vagy .xlsx és .ods munkafüzet esetén a
+"Nyilvántartás" nevű (ha nincs ilyen, az első) munkalap öt bevitt
+oszlopát (Megnevezés, Névérték, Kamat, Hó, Indul; ha az első sor az
+oszlopcímeket tartalmazza, a címük szerint, bármilyen sorrendben, az
+ismeretlen oszlopokat megnevezve kihagyja), minden cellát úgy
+ellenőriz és alakít át, ahogy a
 táblázat cellaszerkesztője, és a nyilvántartást a FÁJL-ba menti:
 .vny kiterjesztésnél a saját nyilvántartás-formába (a tételek
 részleteivel, jelszóval titkosítva), különben adatfájlba. A tételek

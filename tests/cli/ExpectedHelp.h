@@ -36,8 +36,12 @@ Parancsok:
            rövidebb darab) semmit sem ír ki, hanem hibával áll meg; ilyenkor
            a --salvage kapcsoló menti ki az ép tételeket. A --archive a
            lejárt tételek archívumát írja ki.
-  import   Beolvassa a CSV fájl öt bevitt oszlopát (Megnevezés, Névérték,
-           Kamat, Hó, Indul), minden cellát úgy ellenőriz és alakít át, ahogy a
+  import   Beolvassa a CSV fájl, vagy .xlsx és .ods munkafüzet esetén a
+           "Nyilvántartás" nevű (ha nincs ilyen, az első) munkalap öt bevitt
+           oszlopát (Megnevezés, Névérték, Kamat, Hó, Indul; ha az első sor az
+           oszlopcímeket tartalmazza, a címük szerint, bármilyen sorrendben, az
+           ismeretlen oszlopokat megnevezve kihagyja), minden cellát úgy
+           ellenőriz és alakít át, ahogy a
            táblázat cellaszerkesztője, és a nyilvántartást a FÁJL-ba menti:
            .vny kiterjesztésnél a saját nyilvántartás-formába (a tételek
            részleteivel, jelszóval titkosítva), különben adatfájlba. A tételek

@@ -229,7 +229,8 @@ void PromptsTest::exportAndImportDialogs() {
         const std::optional<QString> chosen = AskName(prompts, kImportFileQuestion);
         QVERIFY(answer.answered());
         QCOMPARE(chosen, filter < 0 ? std::nullopt : std::optional(path));
-        QCOMPARE(filters, QStringList({"CSV (*.csv)", "Minden fájl (*)"}));
+        QCOMPARE(filters,
+                 QStringList({"Munkafüzet (*.xlsx *.ods)", "CSV (*.csv)", "Minden fájl (*)"}));
     }
     QCOMPARE(mode, exporting ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(caption, exporting ? QStringLiteral("Exportálás") : QStringLiteral("Importálás"));
@@ -254,7 +255,8 @@ void PromptsTest::everyFileDialog_data() {
                                             "CSV programoknak (*.csv)"});
     QTest::newRow("import") << &kImportFileQuestion << "ImportDialog"
                             << "Importálás" << false
-                            << QStringList({"CSV (*.csv)", "Minden fájl (*)"});
+                            << QStringList(
+                                   {"Munkafüzet (*.xlsx *.ods)", "CSV (*.csv)", "Minden fájl (*)"});
     QTest::newRow("pdf") << &kPdfFileQuestion << "PdfDialog"
                          << "Exportálás PDF-be" << true << QStringList({"PDF fájl (*.pdf)"});
     QTest::newRow("calendar") << &kCalendarFileQuestion << "CalendarDialog"

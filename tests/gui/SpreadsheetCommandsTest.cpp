@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 
 #include "GuiTestSupport.h"
 #include "register/Recalculation.h"
@@ -79,6 +80,7 @@ class SpreadsheetCommandsTest : public QObject {
     void exportOfAProtectedRegisterIsPrivate();
     void importReplacesTheRegister();
     void importNotesAreShownInOneMessage();
+    void aWorkbookExportedImportsBack();
     void importRefused_data();
     void importRefused();
     void importWithoutHoldingsAsks_data();
@@ -350,6 +352,44 @@ void SpreadsheetCommandsTest::importNotesAreShownInOneMessage() {
     QVERIFY2(lines[19].startsWith(QStringLiteral("long.csv: 20. sor")), qPrintable(lines[19]));
     QCOMPARE(lines.last(), QStringLiteral("(és még 5 megjegyzés)"));
     QCOMPARE(window.Cell(ColName, 24), "24" + std::string(28, 'x'));
+}
+
+// The window's own workbook, chosen under the workbook filter, comes back
+// cell for cell; a name the data file's code page can't hold is told after
+// the lines' notes, even where there are more of them than one message shows.
+void SpreadsheetCommandsTest::aWorkbookExportedImportsBack() {
+#if defined(VALDORINKA_HAVE_XLSX) && defined(VALDORINKA_HAVE_WORKBOOK_READER)
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenTwoHoldings(window));
+    const Register before = CopyOfRegister(CoreGrid(window.Form()));
+    const QString workbook = window.FilePath(QStringLiteral("lista.xlsx"));
+    window.Prompts().exportFileNames.push_back(ExportFileChoice{workbook, ExportForm::Workbook});
+    QVERIFY(Trigger(window.Form(), "Exportls1"));
+    window.Prompts().importFileNames.push_back(workbook);
+    QVERIFY(Trigger(window.Form(), "Importls1"));
+    QCOMPARE(window.Prompts().errors, std::vector<QString>{});
+    QCOMPARE(window.Prompts().messages, std::vector<QString>{});
+    QVERIFY(CopyOfRegister(CoreGrid(window.Form())) == before);
+
+    QByteArray csv;
+    for (int i = 0; i < 25; ++i) {
+        csv += QByteArray::number(i) + QByteArray(40, 'x') + ";100000;2,5;3;2024.02.01\n";
+    }
+    csv += QByteArray("Peña;100000;2,5;3;2024.02.01\n");
+    const QString file = window.FilePath(QStringLiteral("sok.csv"));
+    WriteFile(file, csv);
+    window.Prompts().importFileNames.push_back(file);
+    QVERIFY(Trigger(window.Form(), "Importls1"));
+    const QStringList lines = window.Prompts().messages.back().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 21);
+    QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                         [](const QString& line) { return line.contains(u"Peña → Pe?a"); }),
+             qPrintable(lines.join(u'|')));
+    QCOMPARE(lines.last(), QStringLiteral("(és még 6 megjegyzés)"));
+#else
+    QSKIP("this build neither writes nor reads workbooks");
+#endif
 }
 
 void SpreadsheetCommandsTest::importRefused_data() {
