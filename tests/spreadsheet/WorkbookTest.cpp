@@ -653,42 +653,40 @@ TEST(Workbook, ReadsTheRegistersOwnWorkbookBackToItsTexts) {
 
     std::vector<TableRecord> records;
     ASSERT_EQ(ReadWorkbookFile(file, records), std::nullopt);
-    // The title line, each holding, the totals line of formulas.
-    ASSERT_EQ(records.size(), 11u);
+    // The title line and each holding: the totals are on a sheet of their own.
+    ASSERT_EQ(records.size(), 10u);
     std::vector<std::string> titles;
     for (int column = FirstDataColumn; column <= LastDetailColumn; ++column) {
         titles.emplace_back(ColumnTitle(column));
     }
     EXPECT_EQ(records[0].fields, titles);
-    for (int row = 0; row < 9; ++row) {
-        const TableRecord& record = records[static_cast<std::size_t>(row) + 1];
-        EXPECT_EQ(record.line, static_cast<std::size_t>(row) + 2);
-        ASSERT_EQ(record.fields.size(), static_cast<std::size_t>(LastDetailColumn));
-        for (int column = FirstTypedColumn; column <= LastDetailColumn; ++column) {
-            if (column > LastTypedColumn && column < FirstDetailColumn) {
-                continue;  // computed again by the import
-            }
-            const std::string& field = record.fields[static_cast<std::size_t>(column - 1)];
-            const CellCheckResult read =
-                CheckImportedCell(column, field, 2024, NameCharacters::Unicode);
-            ASSERT_NE(read.verdict, CellVerdict::Refused) << row << "/" << column << ": " << field;
-            EXPECT_EQ(read.verdict == CellVerdict::Rewritten ? read.text : field,
-                      grid.Cell(column, row))
-                << row << "/" << column << ": " << field;
-        }
-    }
-    // The fields as the table gives them.
+    // The fields as the table gives them: the interest and the tax are
+    // percentages, a day before the spreadsheets' first is a text.
     EXPECT_EQ(records[8].fields[0], "'idézőjel ő ű");
     EXPECT_EQ(records[8].fields[1], "2147483647");
     EXPECT_EQ(records[8].fields[4], "1899.12.30");
     EXPECT_EQ(records[8].kinds[4], CellKind::Text);
-    EXPECT_EQ(records[9].fields[2], "4.1");
+    EXPECT_EQ(records[9].fields[2], "4.1%");
     EXPECT_EQ(records[9].kinds[2], CellKind::Number);
     EXPECT_EQ(records[9].fields[4], "1900-03-01");
-    EXPECT_EQ(records[6].fields[static_cast<std::size_t>(ColTax - 1)], "28");
-    // The totals line: the formulas' stored results.
-    EXPECT_EQ(records[10].line, 11u);
-    EXPECT_EQ(records[10].fields[0], "9");
+    EXPECT_EQ(records[6].fields[static_cast<std::size_t>(ColTax - 1)], "28%");
+
+    // Read by the import's rules, every typed cell and detail comes back.
+    RegisterGrid read;
+    std::vector<std::string> notes;
+    const std::optional<CsvNote> refusal = ReadRegisterRecords(
+        records, read, 2024, [&](const CsvNote& note) { notes.push_back(note.message); },
+        NameCharacters::Unicode);
+    ASSERT_FALSE(refusal.has_value()) << refusal->message;
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    for (int row = 0; row < 9; ++row) {
+        for (int column = FirstTypedColumn; column <= LastDetailColumn; ++column) {
+            if (column > LastTypedColumn && column < FirstDetailColumn) {
+                continue;  // computed again by the import
+            }
+            EXPECT_EQ(read.Cell(column, row), grid.Cell(column, row)) << row << "/" << column;
+        }
+    }
 }
 
 }  // namespace
