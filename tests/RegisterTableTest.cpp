@@ -128,7 +128,9 @@ TEST(TableColumns, FindsEachColumnByItsTitle) {
 std::string ColumnCsv(int column, const Texts& texts) {
     std::string csv = "Megnevezés;Névérték;Kamat;Hó;Indul\n";
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        Texts fields = {"T" + std::to_string(i + 1), "1000", "1", "12", "2024.01.15"};
+        std::string name = "T";
+        name += std::to_string(i + 1);
+        Texts fields = {std::move(name), "1000", "1", "12", "2024.01.15"};
         fields[static_cast<std::size_t>(column - FirstTypedColumn)] = texts[i];
         for (std::size_t f = 0; f < fields.size(); ++f) {
             csv += fields[f] + (f + 1 < fields.size() ? ";" : "\n");
@@ -140,7 +142,11 @@ std::string ColumnCsv(int column, const Texts& texts) {
 std::vector<Texts> ColumnRows(int column, const Texts& cells) {
     std::vector<Texts> rows;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        rows.push_back({"T" + std::to_string(i + 1), "1" NB "000", "1,00", "12", "2024.01.15"});
+        // The name built by append: MinGW's GCC 12 warns of an overlap that
+        // can't be in "T" + std::to_string(...).
+        std::string name = "T";
+        name += std::to_string(i + 1);
+        rows.push_back({std::move(name), "1" NB "000", "1,00", "12", "2024.01.15"});
         rows.back()[static_cast<std::size_t>(column - FirstTypedColumn)] = cells[i];
     }
     return rows;

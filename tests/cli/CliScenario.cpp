@@ -20,6 +20,9 @@ TEST_P(CliOutput, GivesTheWholeOutput) {
         WriteText(folder / name, ReadText(folder / name) + bytes);
     }
     if (!scenario.pandas.empty()) {
+#ifdef _WIN32
+        GTEST_SKIP() << "pandas runs on the build machine; a test under Wine can't run it";
+#endif
         const std::string python = "/usr/bin/python3";
         if (RunProgram({python, "-c", "import pandas"}, folder.path()).exitCode != 0) {
             GTEST_SKIP() << "pandas is missing (Debian: python3-pandas)";
