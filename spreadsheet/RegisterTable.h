@@ -65,11 +65,56 @@ struct TableRecord {
                                            // every field is Text
 };
 
+// Whether `fields` are a title line: they hold the titles of columns 1 to 5
+// (ColumnTitles), in any order and letter case, blanks around them aside.
+[[nodiscard]] bool IsTitleLine(std::span<const std::string> fields);
+
+// The register column (1 to 13) that field `field` (from 0) of a line fills
+// in a table whose first line is `first`: the column of its title when
+// `first` is a title line, else columns 1 to 8 in their order; 0 for a field
+// that fills none.
+[[nodiscard]] int ColumnOfField(std::span<const std::string> first, std::size_t field);
+
 // Fills rows 0, 1, ... of the empty `grid` from `records` (the first may be the title line),
 // with every rule of the import; notes to `inform`; the first refusal returned.
+//
+// The columns: when the first record is a title line (IsTitleLine), each
+// field goes to the column of its title (ColumnTitles, DetailTitles; blanks
+// and letter case aside); a title twice refuses the table, and the fields
+// under another title, or under none while a line holds text there (the
+// index that pandas writes), are left out and named in one note. Without a
+// title line, the fields are columns 1 to 8 in their order and the details are
+// not read. The computed columns 6 to 8 are never read: they are computed
+// again.
+//
+// Each column is read as a whole before its cells are checked
+// (CheckImportedCell):
+// - a face value or term that reads two ways ("750,000") is read with the
+//   digit group separator that the column's other Text fields show
+//   (ShownDigitGroup: "1,000,000", "1,000.00"), when they all show the same
+//   one; else it is refused as reading two ways. A Number field has "." for
+//   its decimal point;
+// - the interests are fractions when every one is from 0 to 1 without a "%"
+//   and one has more than two decimals (InterestFractions): each is read
+//   × 100, and a note says so with an example. Otherwise an interest with
+//   more than two decimals is refused; none is rounded;
+// - a name that the data file's code page can't hold (`names` CodePage)
+//   gets "?" for each character it lacks; one note after the last line lists
+//   each such name with what it became ("Peña → Pe?a").
+//
+// `separator`: the separator of a CSV, whose fields of IsGuardedColumn come
+// without their formula guard (UnguardFormula) and whose line of too few
+// fields is quoted with it; 0 for a sheet, whose texts are taken as they
+// stand. A note about a field that has a place names the place.
+//
+// A line whose typed fields are all empty is left out whatever details it
+// holds, so is one whose only typed text is a name of blanks and control
+// characters (with a note). The refusals: a title twice, a line too short to
+// reach every typed column, a refused value (with its column and text), an
+// incomplete row, more than 999 rows.
 std::optional<CsvNote> ReadRegisterRecords(std::span<const TableRecord> records, RegisterGrid& grid,
                                            int currentYear,
                                            const std::function<void(const CsvNote&)>& inform,
-                                           NameCharacters names);
+                                           NameCharacters names, char separator = 0);
 
 }  // namespace valdorinka
