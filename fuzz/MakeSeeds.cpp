@@ -16,6 +16,7 @@
 
 #include "DataFileInput.h"
 #include "MemoryFileSystem.h"
+#include "WorkbookInput.h"
 #include "datafile/DataFile.h"
 #include "datafile/RegisterFile.h"
 #include "datafile/UnsavedWork.h"
@@ -121,6 +122,80 @@ void MakeDataFileSeeds(const fs::path& folder) {
     }
 }
 
+// Workbooks in the forms of WorkbookInput.h, and two of them packed as the
+// files they stand for: a register's sheet with each type of cell, and
+// sheets refused for a cell.
+void MakeWorkbookSeeds(const fs::path& folder) {
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const std::string sheet =
+        "<worksheet " + main +
+        "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+        "t=\"inlineStr\"><is><t>Névérték</t></is></c><c t=\"s\"><v>1</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"str\"><f>A1</f><v>K_x000D_ő</v></c><c "
+        "r=\"B3\"><v>1000000</v></c><c r=\"C3\" s=\"1\"><v>5.2499999999999998E-2</v></c><c "
+        "r=\"D3\" s=\"3\"><v>0.5</v></c><c r=\"E3\" s=\"2\"><v>45306.75</v></c><c "
+        "r=\"F3\" t=\"d\"><v>2024-01-15T00:00:00</v></c></row></sheetData></worksheet>";
+    const std::string strings = "<sst " + main +
+                                "><si><t>Megnevezés</t></si><si><r><t>Ka</t></r><r><t>mat</t>"
+                                "</r><rPh><t>x</t></rPh></si></sst>";
+    const std::string styles = "<styleSheet " + main +
+                               "><numFmts><numFmt numFmtId=\"164\" "
+                               "formatCode=\"yyyy\\.mm\\.dd\"/></numFmts><cellXfs><xf/><xf "
+                               "numFmtId=\"10\"/><xf numFmtId=\"164\"/><xf numFmtId=\"46\"/>"
+                               "</cellXfs></styleSheet>";
+    const std::string workbook =
+        "<workbook " + main +
+        " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<workbookPr date1904=\"1\"/><sheets><sheet name=\"Nyilvántartás\" "
+        "r:id=\"rId1\"/></sheets></workbook>";
+    const auto xlsx = [](const std::vector<std::string>& parts) {
+        std::string input(kXlsxInput);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            input += (i > 0 ? std::string(1, '\0') : std::string()) + parts[i];
+        }
+        return input;
+    };
+    const std::string ods =
+        std::string(kOdsInput) +
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Munka1\"><table:table-row>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Köt<text:span>vény</text:span>"
+        "<text:s text:c=\"2\"/></text:p><office:annotation><text:p>x</text:p>"
+        "</office:annotation></table:table-cell><table:table-cell office:value-type=\"float\" "
+        "office:value=\"1000000\" table:number-columns-repeated=\"2\"/><table:table-cell "
+        "office:value-type=\"percentage\" office:value=\"0.0525\"/><table:table-cell "
+        "office:value-type=\"date\" office:date-value=\"2024-01-15T08:30:00\"/>"
+        "<table:table-cell office:value-type=\"time\" office:time-value=\"PT12H30M00S\"/>"
+        "<table:table-cell table:number-columns-repeated=\"16000\"/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
+        "office:value-type=\"currency\" office:value=\"-4.75\"/></table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    std::string odsRefused = ods;
+    const std::string currency = "office:value-type=\"currency\" office:value=\"-4.75\"";
+    odsRefused.replace(odsRefused.find(currency), currency.size(),
+                       "office:value-type=\"boolean\" office:boolean-value=\"true\"");
+    std::string xlsxRefused = sheet;
+    xlsxRefused.replace(xlsxRefused.find("<v>1000000</v>"), 14, "<f>B1*2</f>");
+    const struct {
+        const char* name;
+        std::string input;
+    } seeds[] = {
+        {"workbook-xlsx", xlsx({sheet, strings, styles, workbook})},
+        {"workbook-xlsx-sheet", xlsx({sheet})},
+        {"workbook-xlsx-refused", xlsx({xlsxRefused, strings, styles})},
+        {"workbook-ods", ods},
+        {"workbook-ods-refused", odsRefused},
+    };
+    for (const auto& seed : seeds) {
+        WriteFile(folder / seed.name, Bytes(seed.input.begin(), seed.input.end()));
+    }
+    WriteFile(folder / "workbook-xlsx-file", testing::PackZip(*WorkbookParts(seeds[0].input)));
+    WriteFile(folder / "workbook-ods-file", testing::PackZip(*WorkbookParts(seeds[3].input)));
+}
+
 void MakeReaderSeeds(const fs::path& folder) {
     const struct {
         const char* name;
@@ -156,6 +231,7 @@ void MakeReaderSeeds(const fs::path& folder) {
     for (const auto& seed : seeds) {
         WriteFile(folder / seed.name, Bytes(seed.text.begin(), seed.text.end()));
     }
+    MakeWorkbookSeeds(folder);
 }
 
 // Unsaved work records after the target's 5 bytes: the flags (bit 0 cancels

@@ -2,7 +2,9 @@
 // Fuzz target: the text readers and the typed-cell check on arbitrary text.
 // Each reader is held against its throwing or non-throwing twin, against an
 // independent reading where the standard library has one, and against the
-// formatter of its values.
+// formatter of its values. The same input is read as a workbook file, and,
+// in the forms of WorkbookInput.h, packed into one first; the pieces of the
+// workbook reader's cells are held against their own readings.
 
 #include <algorithm>
 #include <array>
@@ -12,11 +14,15 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "FuzzCheck.h"
+#include "WorkbookInput.h"
+#include "register/Calendar.h"
 #include "register/CellCheck.h"
 #include "register/CellFormat.h"
 #include "register/ConversionError.h"
@@ -26,6 +32,8 @@
 #include "spreadsheet/Csv.h"
 #include "spreadsheet/ImportedCell.h"
 #include "spreadsheet/RegisterCsv.h"
+#include "spreadsheet/Workbook.h"
+#include "spreadsheet/WorkbookCells.h"
 
 namespace valdorinka::fuzz {
 namespace {
@@ -480,6 +488,159 @@ void CheckCsvReading(std::string_view text, int currentYear) {
     }
 }
 
+// The digits of a field of NumberField or PercentField without the sign,
+// the point, the "%" and the zeros at either end: what moving the point
+// leaves alone.
+std::string SignificantDigits(std::string_view field) {
+    std::string digits;
+    for (const char c : field) {
+        if (IsDigit(c)) {
+            digits += c;
+        }
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+// A number's field: "-", digits without a needless leading zero, a point
+// only before digits that end in one other than 0, and "%" where `percent`.
+bool IsPlainDecimal(std::string_view field, bool percent) {
+    if (percent) {
+        if (!field.ends_with('%')) {
+            return false;
+        }
+        field.remove_suffix(1);
+    }
+    if (field.starts_with('-')) {
+        field.remove_prefix(1);
+        if (field == "0") {
+            return false;
+        }
+    }
+    const std::size_t point = field.find('.');
+    const std::string_view whole = field.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), IsDigit);
+    };
+    return !whole.empty() && digits(whole) && (whole.size() == 1 || whole.front() != '0') &&
+           (point == std::string_view::npos ||
+            (!fraction.empty() && digits(fraction) && fraction.back() != '0'));
+}
+
+// "yyyy-mm-dd", or with " hh:mm:ss" after it, as the date fields are.
+bool IsDateField(std::string_view field) {
+    constexpr std::string_view kDate = "dddd-dd-dd";
+    constexpr std::string_view kDateTime = "dddd-dd-dd dd:dd:dd";
+    const std::string_view shape = field.size() == kDate.size() ? kDate : kDateTime;
+    if (field.size() != shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd' ? !IsDigit(field[i]) : field[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pieces of the workbook reader's cells on the text: a reference reads
+// back to itself, a number's field reads back to the same field and moves
+// its digits as a percentage, dates keep their shape and read again the same.
+void CheckWorkbookCells(std::string_view text) {
+    if (const std::optional<CellPosition> position = ReadCellReference(text)) {
+        FUZZ_CHECK(CellReference(*position) == text);
+    }
+    static_cast<void>(FormatCodeKind(text));
+    if (IsValidUtf8(text)) {
+        FUZZ_CHECK(IsValidUtf8(DecodeXlsxEscapes(text)));
+    }
+    const FieldOrReason iso = IsoDateField(text);
+    FUZZ_CHECK(iso.field.empty() != iso.reason.empty());
+    if (!iso.field.empty()) {
+        FUZZ_CHECK(IsDateField(iso.field));
+        std::string again = iso.field;
+        std::replace(again.begin(), again.end(), ' ', 'T');
+        FUZZ_CHECK(IsoDateField(again).field == iso.field);
+    }
+    if (const std::optional<std::string> duration = IsoDurationField(text)) {
+        FUZZ_CHECK(duration->size() >= 8 && (*duration)[duration->size() - 3] == ':');
+    }
+
+    const std::optional<double> number = ReadXmlNumber(text);
+    if (!number) {
+        return;
+    }
+    FUZZ_CHECK(std::isfinite(*number));
+    const std::string field = NumberField(*number);
+    FUZZ_CHECK(IsPlainDecimal(field, false));
+    const std::optional<double> again = ReadXmlNumber(field);
+    FUZZ_CHECK(again && NumberField(*again) == field);
+    FUZZ_CHECK(std::fabs(*again - *number) <= std::fabs(*number) * 1e-14);
+    const std::string percent = PercentField(*number);
+    FUZZ_CHECK(IsPlainDecimal(percent, true));
+    FUZZ_CHECK(SignificantDigits(percent) == SignificantDigits(field));
+    FUZZ_CHECK(percent.starts_with('-') == field.starts_with('-'));
+    for (const DateSystem system : {DateSystem::From1900, DateSystem::From1904}) {
+        const FieldOrReason date = SerialDateField(*number, system);
+        FUZZ_CHECK(date.field.empty() != date.reason.empty());
+        FUZZ_CHECK(date.field.empty() || IsDateField(date.field));
+    }
+    // From 1900-03-01 on a whole serial is the day number of the register.
+    if (*number >= 61 && *number <= kLastDay && *number == std::floor(*number)) {
+        std::string day = FormatDate(static_cast<DayNumber>(*number));
+        std::replace(day.begin(), day.end(), '.', '-');
+        FUZZ_CHECK(SerialDateField(*number, DateSystem::From1900).field == day);
+    }
+    for (const bool elapsed : {false, true}) {
+        const FieldOrReason time = SerialTimeField(*number, elapsed);
+        FUZZ_CHECK(time.field.empty() != time.reason.empty());
+    }
+}
+
+// What a workbook's reading gives: a refusal in UTF-8 and no records, or
+// records of rows in order, all as wide as the sheet, each with something
+// in it, its places in its sheet's cells and its numbers in their form.
+void CheckWorkbookReading(std::span<const unsigned char> bytes) {
+    std::vector<TableRecord> records;
+    const std::optional<std::string> refusal = ReadWorkbookBytes(bytes, records);
+    if (refusal) {
+        FUZZ_CHECK(records.empty() && !refusal->empty() && IsValidUtf8(*refusal));
+        return;
+    }
+    std::size_t line = 0;
+    for (const TableRecord& record : records) {
+        FUZZ_CHECK(record.line > line);
+        line = record.line;
+        const std::size_t width = records.front().fields.size();
+        FUZZ_CHECK(width > 0 && record.fields.size() == width);
+        FUZZ_CHECK(record.places.size() == width && record.kinds.size() == width);
+        FUZZ_CHECK(std::any_of(record.fields.begin(), record.fields.end(),
+                               [](const std::string& field) { return !field.empty(); }));
+        for (std::size_t i = 0; i < width; ++i) {
+            const std::string place =
+                "!" + CellReference({.row = static_cast<std::uint32_t>(record.line),
+                                     .column = static_cast<std::uint32_t>(i + 1)});
+            FUZZ_CHECK(record.places[i].ends_with(place));
+            FUZZ_CHECK(IsValidUtf8(record.fields[i]));
+            if (record.kinds[i] == CellKind::Number) {
+                const std::string& field = record.fields[i];
+                FUZZ_CHECK(IsPlainDecimal(field, field.ends_with('%')));
+            }
+        }
+    }
+}
+
+void CheckWorkbooks(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    CheckWorkbookReading({bytes, text.size()});
+    if (const std::optional<std::vector<testing::ZipPart>> parts = WorkbookParts(text)) {
+        CheckWorkbookReading(testing::PackZip(*parts));
+    }
+}
+
 }  // namespace
 }  // namespace valdorinka::fuzz
 
@@ -497,5 +658,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckSpreadsheetNumber(text);
     CheckCsvReading(text, 2025);
+    CheckWorkbookCells(text);
+    CheckWorkbooks(text);
     return 0;
 }

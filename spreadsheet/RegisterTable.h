@@ -21,10 +21,11 @@
 //   value): "yyyy-mm-dd" when its time of day is midnight ("2027-01-03"), else
 //   "yyyy-mm-dd hh:mm:ss" ("2027-01-03 08:30:00"), which the import refuses
 //   in a date column naming the time (CellKind::Text);
-// - a time cell: "hh:mm:ss"; a boolean cell: "TRUE" or "FALSE"; an error
-//   cell: its error as the spreadsheet shows it ("#N/A") (CellKind::Text);
-// - a formula cell: its cached value in the form of that value's kind above;
-//   "" when it has none.
+// - a time cell: "hh:mm:ss" (CellKind::Text);
+// - a formula cell: its cached value in the form of that value's kind above.
+// A boolean cell, an error cell and a formula without a cached value never
+// become a record: the reader refuses the sheet, naming the cell
+// (spreadsheet/Workbook.h).
 // One record per row of the sheet from its first row that holds anything,
 // `line` the row's number (from 1); rows that hold nothing may be left out.
 // Every record of a sheet holds as many fields as the sheet has columns in

@@ -67,8 +67,14 @@ Sheet ReadArchiveSheet(ZipArchive& archive) {
             return ReadOdsSheet(archive);
         }
         if (type->starts_with(kOpenDocumentType)) {
-            throw SpreadsheetError("A fájl OpenDocument-dokumentum, de nem munkafüzet (" +
-                                   type->substr(0, 80) + ").");
+            // The type as it is named, where it is a name.
+            const std::string_view name = std::string_view(*type).substr(0, 80);
+            const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+                return c == '.' || c == '-' || c == '/' || (c >= 'a' && c <= 'z') ||
+                       (c >= '0' && c <= '9');
+            });
+            throw SpreadsheetError("A fájl OpenDocument-dokumentum, de nem munkafüzet" +
+                                   (plain ? " (" + std::string(name) + ")." : std::string(".")));
         }
     }
     if (archive.Has("[Content_Types].xml") || archive.Has("_rels/.rels") ||

@@ -349,11 +349,11 @@ class SheetReader : public XmlReader {
         if (const auto r = attributes.Find({}, "r")) {
             const std::optional<std::uint32_t> number = ReadIndex(*r);
             if (!number || *number == 0 || *number > kMaxSheetRows) {
-                Damaged("„" + std::string(*r) + "” sorszám");
+                Damaged("a(z) „" + std::string(*r) + "” sorszám érvénytelen");
             }
             row_ = *number;
         } else if (++row_ > kMaxSheetRows) {
-            Damaged("sora a munkalap utolsó sora után");
+            Damaged("a sorai a munkalap utolsó sora után is folytatódnak");
         }
         nextColumn_ = 1;
     }
@@ -363,12 +363,12 @@ class SheetReader : public XmlReader {
         if (const auto r = attributes.Find({}, "r")) {
             const std::optional<CellPosition> position = ReadCellReference(*r);
             if (!position) {
-                Damaged("„" + std::string(*r) + "” cellahivatkozás");
+                Damaged("a(z) „" + std::string(*r) + "” cellahivatkozás érvénytelen");
             }
             at_ = *position;
         } else {
             if (row_ == 0 || nextColumn_ > kMaxSheetColumns) {
-                Damaged("cellája a munkalapon kívül");
+                Damaged("egy cellája a munkalap sorain vagy oszlopain kívül áll");
             }
             at_ = {.row = row_, .column = nextColumn_};
         }
@@ -394,8 +394,7 @@ class SheetReader : public XmlReader {
     }
 
     [[noreturn]] void Damaged(const std::string& what) const {
-        throw SpreadsheetError(sheet_.name + " munkalap: a(z) " + what +
-                               " érvénytelen, a munkafüzet sérült!");
+        throw SpreadsheetError(sheet_.name + " munkalap: " + what + ", a munkafüzet sérült!");
     }
 
     [[noreturn]] void Refuse(std::string_view text, std::string_view reason) const {
@@ -433,8 +432,8 @@ class SheetReader : public XmlReader {
             }
             cell.text = std::move(date.field);
         } else if (type_ == "n") {
-            if (!hasValue_) {
-                return;
+            if (!hasValue_ || value_.find_first_not_of(" \t\r\n") == std::string::npos) {
+                return;  // an empty cell with a style, or an empty value
             }
             NumberCell(cell);
         } else {

@@ -259,10 +259,12 @@ TEST(XlsxWorkbook, ReadsTheDaysOfThe1904System) {
 
 TEST(XlsxWorkbook, PlacesSparseCellsByTheirReferences) {
     // A row without a number follows the one before; a cell without a
-    // reference follows the one before in its row.
+    // reference follows the one before in its row. A cell with a style alone,
+    // an empty value or a formula's empty text holds nothing.
     const Read read = ReadWorkbook(
         Xlsx({{"Munka1", R"(<row r="2"><c r="B2"><v>1</v></c></row>)"
-                         R"(<row r="4" spans="1:5"><c r="C4" t="str"><f>""</f><v></v></c>)"
+                         R"(<row r="4" spans="1:5"><c r="A4" s="1"/><c r="B4"><v/></c>)"
+                         R"(<c r="C4" t="str"><f>""</f><v></v></c>)"
                          R"(<c r="D4"><v>2</v></c><c><v>3</v></c></row>)"
                          R"(<row><c><v>4</v></c></row>)"
                          R"(<row r="7"/>)"}}));
@@ -276,13 +278,26 @@ TEST(XlsxWorkbook, PlacesSparseCellsByTheirReferences) {
     EXPECT_EQ(read.records[2].fields, (std::vector<std::string>{"4", "", "", "", ""}));
     EXPECT_EQ(read.records[2].places[0], "Munka1!A5");
 
-    for (const char* rows :
-         {R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", R"(<row r="0"><c><v>1</v></c></row>)",
-          R"(<row r="1048577"><c><v>1</v></c></row>)"}) {
-        const Read refused = ReadWorkbook(Xlsx({{"Munka1", rows}}));
-        EXPECT_TRUE(refused.refusal && refused.refusal->starts_with("Munka1 munkalap: a(z) „") &&
-                    refused.refusal->ends_with("érvénytelen, a munkafüzet sérült!"))
-            << rows << ": " << refused.refusal.value_or("read");
+    const struct {
+        const char* rows;
+        const char* refusal;
+    } damaged[] = {
+        {R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)",
+         "Munka1 munkalap: a(z) „XFE1” cellahivatkozás érvénytelen, a munkafüzet sérült!"},
+        {R"(<row r="0"><c><v>1</v></c></row>)",
+         "Munka1 munkalap: a(z) „0” sorszám érvénytelen, a munkafüzet sérült!"},
+        {R"(<row r="1048577"><c><v>1</v></c></row>)",
+         "Munka1 munkalap: a(z) „1048577” sorszám érvénytelen, a munkafüzet sérült!"},
+        {R"(<row r="1048576"/><row><c><v>1</v></c></row>)",
+         "Munka1 munkalap: a sorai a munkalap utolsó sora után is folytatódnak, a munkafüzet "
+         "sérült!"},
+        {R"(<c><v>1</v></c>)",
+         "Munka1 munkalap: egy cellája a munkalap sorain vagy oszlopain kívül áll, a munkafüzet "
+         "sérült!"},
+    };
+    for (const auto& d : damaged) {
+        EXPECT_EQ(ReadWorkbook(Xlsx({{"Munka1", d.rows}})).refusal.value_or("read"), d.refusal)
+            << d.rows;
     }
     const Read twice = ReadWorkbook(
         Xlsx({{"Munka1", R"(<row r="1"><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c></row>)"}}));
