@@ -102,6 +102,21 @@ void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 }
 
 bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An editor that nothing was typed into has no undo of its own: its
+        // undo and redo keys are the window's, for the register's history.
+        auto* lineEdit = qobject_cast<QLineEdit*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        const bool undoKey = combination == (Qt::CTRL | Qt::Key_Z) ||
+                             combination == (Qt::CTRL | Qt::Key_Y) ||
+                             combination == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        if (lineEdit && undoKey && !lineEdit->isUndoAvailable() && !lineEdit->isRedoAvailable()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         if (auto* lineEdit = qobject_cast<QLineEdit*>(watched)) {
             return m_grid.InplaceEditorKeyPress(*lineEdit, *static_cast<QKeyEvent*>(event));

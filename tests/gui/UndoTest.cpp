@@ -142,6 +142,7 @@ class UndoTest : public QObject {
     void keysUndoAndRedo();
     void typedCellIsAStep();
     void pendingTextIsAStepOfItsOwn();
+    void anUntouchedEditorLeavesTheKeysToTheWindow();
     void openEditorKeepsItsOwnUndo();
     void importIsUndoneWithItsFile();
     void openAndNewStartAFreshHistory();
@@ -337,6 +338,29 @@ void UndoTest::pendingTextIsAStepOfItsOwn() {
     QVERIFY(Trigger(form, "Visszavons1"));
     QCOMPARE(window.Cell(ColName, 1), std::string("Béta"));
     QVERIFY(!Item(form, "Visszavons1")->isEnabled());
+}
+
+// An editor opened on a cell and left untouched has nothing of its own to
+// undo: Ctrl+Z and Ctrl+Y undo and redo the register's last step.
+void UndoTest::anUntouchedEditorLeavesTheKeysToTheWindow() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    QVERIFY(OpenThreeHoldings(window));
+    window.PlaceCursor(ColName, 0);
+    QVERIFY(Trigger(window.Form(), "Sorduplzsa1"));
+    QCOMPARE(window.Cell(ColName, 1), std::string("Alfa"));
+    window.PlaceCursor(ColName, 2);
+    window.Key(Qt::Key_F2);
+    QVERIFY(window.Grid1().EditorMode());
+    window.Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.Cell(ColName, 1), std::string("Béta"));
+    QCOMPARE(window.Cell(ColName, 3), std::string());
+    window.PlaceCursor(ColName, 2);
+    window.Key(Qt::Key_F2);
+    QVERIFY(window.Grid1().EditorMode());
+    window.Key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(window.Cell(ColName, 1), std::string("Alfa"));
+    QCOMPARE(UndoHistory(window.Form()).StepCount(), std::size_t{1});
 }
 
 void UndoTest::openEditorKeepsItsOwnUndo() {
