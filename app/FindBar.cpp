@@ -69,8 +69,11 @@ void FindBar::Close() {
 
 void FindBar::Search(FindFrom from) {
     const QString text = m_edit->text();
-    const bool found = text.isEmpty() || (OnFind && OnFind(text, from));
-    m_note->setText(found ? QString() : kNoMatch);
+    if (text.isEmpty() || !OnFind) {
+        m_note->clear();
+        return;
+    }
+    m_note->setText(OnFind(text, from).value_or(kNoMatch));
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -2,13 +2,14 @@
 #pragma once
 
 // The find bar under the grid: "Keresés:" and the text looked for, and a
-// note when no cell holds it. The search runs as the text is typed, from the
+// note of the cell found, or that no cell holds it. The search runs as the text is typed, from the
 // current cell onwards; Enter and F3 go to the next cell that holds it,
 // Shift+Enter and Shift+F3 to the previous one. Esc closes the bar. The bar
 // only asks: the window searches and moves its cursor.
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "register/Find.h"
 
@@ -24,9 +25,10 @@ class FindBar : public QWidget {
 
     explicit FindBar(QWidget* parent = nullptr);
 
-    // Searches for `text` from the current cell as `from` says; true when a
-    // cell holds it.
-    std::function<bool(const QString& text, FindFrom from)> OnFind;
+    // Searches for `text` from the current cell as `from` says; the place of
+    // the cell found, for the note (the current cell's frame is not drawn
+    // while the bar has the focus), or nullopt when no cell holds it.
+    std::function<std::optional<QString>(const QString& text, FindFrom from)> OnFind;
     // After the bar has closed.
     std::function<void()> OnClose;
 

@@ -229,7 +229,8 @@ class TForm1 : public QMainWindow {
     // the next and previous match, F10 opens the menu bar. A match moves the
     // cursor and scrolls to it; no cell changes.
     void BuildFindBarAndKeys(QBoxLayout& layout);
-    bool FindText(const QString& text, FindFrom from);
+    // The place of the cell found ("2. sor, Tulajdonos"); nullopt for none.
+    std::optional<QString> FindText(const QString& text, FindFrom from);
     // After a kind typed or chosen: the rate that the kind proposes, into the
     // holding's empty tax cell.
     void ProposeTaxForKind(int row);

@@ -12,6 +12,7 @@
 #include "app/RegisterModel.h"
 #include "app/StringGrid.h"
 #include "app/WindowGrid.h"
+#include "dialogs/Utf8Text.h"
 #include "register/CellCheck.h"
 
 namespace valdorinka {
@@ -45,7 +46,7 @@ void TForm1::BuildFindBarAndKeys(QBoxLayout& layout) {
     });
 }
 
-bool TForm1::FindText(const QString& text, FindFrom from) {
+std::optional<QString> TForm1::FindText(const QString& text, FindFrom from) {
     // Text typed into a cell is handed back and checked first, as a move to
     // another cell by the user would: the search reads the register as shown.
     if (m_stringGrid1->EditorMode()) {
@@ -56,12 +57,15 @@ bool TForm1::FindText(const QString& text, FindFrom from) {
     }
     const std::optional<CellPos> found =
         FindCell(*m_grid, text.toStdString(), m_grid->Cursor(), from, m_model->ShownColumns() - 1);
-    if (found) {
-        // The cell is chosen: editing is on again, as after a click on it.
-        m_grid->SetCursor(*found);
-        m_stringGrid1->SetEditingEnabled(true);
+    if (!found) {
+        return std::nullopt;
     }
-    return found.has_value();
+    // The cell is chosen: editing is on again, as after a click on it.
+    m_grid->SetCursor(*found);
+    m_stringGrid1->SetEditingEnabled(true);
+    return QStringLiteral("%1. sor, %2")
+        .arg(found->row + 1)
+        .arg(FromUtf8(ColumnTitle(found->column)));
 }
 
 void TForm1::EmptyCurrentCell() {

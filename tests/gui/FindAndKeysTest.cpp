@@ -76,11 +76,12 @@ void FindAndKeysTest::findBar() {
     QCOMPARE(window.Current(), (CellPos{ColName, 3}));
     window.Type(QStringLiteral("FA"));
     QCOMPARE(window.Current(), (CellPos{ColName, 3}));
-    QVERIFY(bar.Note()->text().isEmpty());
+    QCOMPARE(bar.Note()->text(), QStringLiteral("4. sor, Megnevezés"));
 
     window.Key(Qt::Key_Return);
     QCOMPARE(window.Current(), (CellPos{ColName, 600}));
     QVERIFY(Shows(window.Grid1(), 600));
+    QCOMPARE(bar.Note()->text(), QStringLiteral("601. sor, Megnevezés"));
     window.Key(Qt::Key_F3);
     QCOMPARE(window.Current(), (CellPos{ColName, 3}));
     QVERIFY(Shows(window.Grid1(), 3));
@@ -92,6 +93,7 @@ void FindAndKeysTest::findBar() {
     bar.Edit()->clear();
     window.Type(QStringLiteral("1 0"));
     QCOMPARE(window.Current(), (CellPos{ColFaceValue, 3}));
+    QCOMPARE(bar.Note()->text(), QStringLiteral("4. sor, Névérték"));
 
     // Accents count: "á" is not "a". The cursor stays where it was.
     bar.Edit()->clear();
