@@ -19,6 +19,7 @@
 
 #include "app/Application.h"
 #include "app/ColumnWidths.h"
+#include "app/MenuAccessKeys.h"
 #include "app/Pictures.h"
 #include "app/RegisterModel.h"
 #include "app/RegisterPrinting.h"
@@ -172,6 +173,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     layout->addWidget(toolBar1);
     layout->addWidget(m_toolBar2);
     layout->addWidget(m_stringGrid1, 1);
+    BuildFindBarAndKeys(*layout);
     setCentralWidget(m_client.get());
 
     BuildMenu();
@@ -274,6 +276,7 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
          .keep = &TForm1::m_ments1},
         {.name = "Mentsmsknt1",
          .caption = "Mentés másként...",
+         .shortcuts = {key(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
          .handler = &TForm1::Mentsmsknt1Click},
         {.kind = E::Separator, .name = "N6"},
         // The export's recalculation is a step like "Újraszámolás", and so
@@ -311,7 +314,7 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
         {.kind = E::Separator, .name = "N2"},
         {.name = "Kilps1",
          .caption = "Kilépés",
-         .shortcuts = {key(Qt::ALT | Qt::Key_F4)},
+         .shortcuts = {key(Qt::ALT | Qt::Key_F4), key(Qt::CTRL | Qt::Key_Q)},
          .handler = &TForm1::Kilps1Click},
 
         {.kind = E::Menu, .name = "Szerkeszts1", .caption = "Szerkesztés"},
@@ -505,7 +508,10 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
          .detail = true},
 
         {.kind = E::Menu, .name = "Sg1", .caption = "Súgó"},
-        {.name = "Hasznlat1", .caption = "Használat", .handler = &TForm1::Hasznlat1Click},
+        {.name = "Hasznlat1",
+         .caption = "Használat",
+         .shortcuts = {key(Qt::Key_F1)},
+         .handler = &TForm1::Hasznlat1Click},
         {.name = "Napl1", .caption = "Napló", .handler = &TForm1::Napl1Click},
         {.kind = E::Separator, .name = "N5"},
         {.name = "Nvjegy1", .caption = "Névjegy", .handler = &TForm1::Nvjegy1Click},
@@ -577,6 +583,7 @@ void TForm1::BuildMenu() {
         }
     }
     m_igen1->setChecked(true);
+    GiveAccessKeys(*bar);
 }
 
 void TForm1::RunMenuEntry(const MenuEntry& entry) {
@@ -1232,6 +1239,9 @@ void TForm1::Rendez(int column) {
 
 void TForm1::StringGrid1KeyDown(int key) {
     m_enterPressed = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Delete && !m_stringGrid1->EditorMode()) {
+        EmptyCurrentCell();
+    }
 }
 
 void TForm1::StringGrid1GetEditMask(int column, int, QString& mask) {
@@ -1359,14 +1369,16 @@ void TForm1::ResetHistory() {
 }
 
 void TForm1::UpdateUndoItems() {
-    const auto show = [this](QAction* action, const QString& caption, Direction direction) {
+    const auto show = [this](QAction* action, Direction direction) {
+        // The caption with its access key, as the menu was built.
+        const QString caption = action->property(kAccessKeyCaption).toString();
         const std::optional<std::string_view> step = m_history.Next(direction);
         action->setEnabled(step.has_value());
         action->setText(step && !step->empty() ? caption + QStringLiteral(": ") + FromUtf8(*step)
                                                : caption);
     };
-    show(m_visszavons1, QStringLiteral("Visszavonás"), Direction::Undo);
-    show(m_mgis1, QStringLiteral("Mégis"), Direction::Redo);
+    show(m_visszavons1, Direction::Undo);
+    show(m_mgis1, Direction::Redo);
 }
 
 void TForm1::Visszavons1Click() {

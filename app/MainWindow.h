@@ -23,18 +23,21 @@
 #include "dialogs/Prompts.h"
 #include "register/Calendar.h"
 #include "register/CellCheck.h"
+#include "register/Find.h"
 #include "register/History.h"
 #include "register/Register.h"
 #include "register/Totals.h"
 #include "settings/Settings.h"
 
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
 
 namespace valdorinka {
 
+class FindBar;
 class RegisterModel;
 class TStringGrid;
 class WindowGrid;
@@ -217,6 +220,17 @@ class TForm1 : public QMainWindow {
     void StringGrid1SetEditText(int column, int row, const QString& text);
     void StringGrid1Click();
     void ValidateEditedCell();
+    // Delete with the editor closed: the current typed cell (columns 1 to 5,
+    // the details) emptied as typing over it would, in a step of typed text;
+    // a computed cell stays as it is.
+    void EmptyCurrentCell();
+    // The find bar under the grid and the window's keys beyond the menu's
+    // (app/MainWindowKeys.cpp): Ctrl+F opens the bar, F3 and Shift+F3 find
+    // the next and previous match, F10 opens the menu bar. A match moves the
+    // cursor and scrolls to it; no cell changes.
+    void BuildFindBarAndKeys(QBoxLayout& layout);
+    // The place of the cell found ("2. sor, Tulajdonos"); nullopt for none.
+    std::optional<QString> FindText(const QString& text, FindFrom from);
     // After a kind typed or chosen: the rate that the kind proposes, into the
     // holding's empty tax cell.
     void ProposeTaxForKind(int row);
@@ -319,6 +333,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<WindowGrid> m_grid;
     History m_history;
 
+    FindBar* m_findBar = nullptr;
     QLabel* m_unsavedSign = nullptr;
     std::optional<FileCells> m_fileCells;
     std::unique_ptr<UnsavedWorkFolder> m_unsavedFolder;

@@ -11,7 +11,7 @@ namespace {
 // Wrapped by hand for a monospaced font: at most 80 characters a line, each
 // heading underlined with as many "-" as it has characters, continuation
 // lines of a list item indented by two spaces.
-constexpr std::array<std::u16string_view, 69> kUsageLines = {
+constexpr std::array<std::u16string_view, 82> kUsageLines = {
     u"A táblázat egy-egy sora egy-egy befektetés legfontosabb adatait tartalmazza; a",
     u"legfelső sorban álló mezőnevek megmutatják, melyik cellába milyen adat kerül.",
     u"",
@@ -81,6 +81,19 @@ constexpr std::array<std::u16string_view, 69> kUsageLines = {
     u"  el sem kezdődött futamidő aznap semmit sem hoz.",
     u"- A menüpontokon kívül a táblázat a fejlécére kattintva is rendezhető; a",
     u"  rendezés az adott oszlop adatai szerint történik.",
+    u"",
+    u"Billentyűk",
+    u"----------",
+    u"",
+    u"- Ctrl+F: keresősáv a táblázat alatt. A keresés gépelés közben fut, a kurzortól",
+    u"  kezdve, a nevekben és a többi cellában; a kis- és nagybetű mindegy, az ékezet",
+    u"  nem. Enter vagy F3: a következő találat, Shift+F3: az előző, Esc: bezárás. A",
+    u"  keresés semmit sem változtat, csak a kurzort viszi a talált cellára.",
+    u"- Delete: kiüríti a kurzor alatti cellát, ha az beírható (az első öt oszlop és",
+    u"  a részletek); a Ctrl+Z visszahozza a tartalmát.",
+    u"- Ctrl+Shift+S: Mentés másként..., Ctrl+Q: Kilépés, F1: ez a leírás.",
+    u"- F10: megnyitja a menüsor első menüjét. Alt és egy menü aláhúzott betűje",
+    u"  megnyitja a menüt, a menüpont aláhúzott betűje végrehajtja a menüpontot.",
 };
 
 }  // namespace

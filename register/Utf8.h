@@ -2,9 +2,10 @@
 #pragma once
 
 // UTF-8, the encoding of every text the program holds and of the text files it
-// reads: the decoding of one sequence and the byte-order mark.
+// reads: the decoding and encoding of one sequence and the byte-order mark.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace valdorinka {
@@ -29,5 +30,9 @@ std::size_t Utf8SequenceLength(unsigned char lead) noexcept;
 // a continuation byte, C0, C1 or F5..FF in lead position, a sequence cut short,
 // an overlong form, a surrogate, a code point past U+10FFFF.
 Utf8Sequence DecodeUtf8(std::string_view text, std::size_t at) noexcept;
+
+// Appends the UTF-8 sequence of `code`, a code point up to U+10FFFF that is no
+// surrogate.
+void AppendUtf8(std::string& out, char32_t code);
 
 }  // namespace valdorinka

@@ -46,7 +46,7 @@ class TextWindowsTest : public QObject {
 void TextWindowsTest::usageText() {
     const QString text = UsageText();
     const QStringList lines = text.split(u'\n');
-    QCOMPARE(lines.size(), 69);
+    QCOMPARE(lines.size(), 82);
     for (const QString& line : lines) {
         QVERIFY2(line.size() <= 80, qPrintable(line));
         QVERIFY2(line == line.trimmed() || line.startsWith(u"  "_s), qPrintable(line));
@@ -64,7 +64,7 @@ void TextWindowsTest::usageText() {
     }
     QCOMPARE(headings, (QStringList{u"Megnevezés"_s, u"Névérték"_s, u"Kamat"_s,
                                     u"Hó (a Futamidő rövidebb megnevezése)"_s, u"Indul"_s,
-                                    u"Néhány menüpont magyarázata:"_s}));
+                                    u"Néhány menüpont magyarázata:"_s, u"Billentyűk"_s}));
 
     // A two-line introduction, then one empty line.
     QVERIFY(!lines[0].isEmpty() && !lines[1].isEmpty() && lines[2].isEmpty());
@@ -90,16 +90,21 @@ void TextWindowsTest::usageText() {
             inList = false;
         }
     }
-    QCOMPARE(items.size(), 10);
+    QCOMPARE(items.size(), 14);
     QCOMPARE(items.mid(0, 3), (QStringList{u"- Lejár"_s, u"- Hozam"_s, u"- Kifizetés"_s}));
     QCOMPARE(items.mid(3, 6),
              (QStringList{u"- Szerkesztés -> Sor duplázása"_s, u"- Szerkesztés -> Újraszámolás"_s,
                           u"- Beállítások -> Kamatadó..."_s, u"- Adatok -> Összesítés"_s,
                           u"- Adatok -> Adott napi kifizetés"_s, u"- Adatok -> Mai hozam"_s}));
     QVERIFY(!items[9].contains(u"->"_s));
-    // The text ends with the last item: the sort by a click on the header.
+    // The menus' list ends with the sort by a click on the header; the keys
+    // follow, and the text ends with their last item.
+    QVERIFY(text.section(u"\nBillentyűk\n"_s, 0, 0)
+                .section(u"\n- "_s, -1)
+                .contains(u"fejlécére kattintva"_s));
+    QCOMPARE(items.mid(10),
+             (QStringList{u"- Ctrl+F"_s, u"- Delete"_s, u"- Ctrl+Shift+S"_s, u"- F10"_s}));
     QVERIFY(lines.last().startsWith(u"  "_s));
-    QVERIFY(text.section(u"\n- "_s, -1).contains(u"fejlécére kattintva"_s));
     // The facts that the reader needs most.
     for (const char16_t* fact : {u"30 karakter", u"0 és 255", u"éééé.hh.nn", u"Ft",
                                  u"két tizedesjegy", u"Beállítások mentése"}) {

@@ -121,7 +121,7 @@ void ArchiveWindowTest::aRenewalIsOneStep() {
     QCOMPARE(window.Cell(ColMaturity, renewed), std::string("2025.03.01"));
     QVERIFY(!window.Cell(ColPayout, renewed).empty());
     QCOMPARE(window.Current(), (CellPos{ColName, renewed}));
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Megújítás"));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Megújítás"));
 
     const Register after = CopyOfRegister(CoreGrid(form));
     QVERIFY(Trigger(form, "Visszavons1"));
@@ -178,7 +178,7 @@ void ArchiveWindowTest::archivingIsOneStepAndTheFileKeepsIt() {
              std::vector<QString>{QStringLiteral("1 lejárt tétel került az archívumba.")});
     QCOMPARE(GridNames(window, 3), std::string("Alfa;Gamma;;"));
     QCOMPARE(ArchivedNames(form), std::string("Béta;"));
-    QCOMPARE(Item(form, "Visszavons1")->text(),
+    QCOMPARE(Caption(Item(form, "Visszavons1")),
              QStringLiteral("Visszavonás: Lejártak archiválása"));
     QVERIFY(Trigger(form, "Visszavons1"));
     QCOMPARE(GridNames(window, 3), std::string("Alfa;Béta;Gamma;"));
@@ -240,7 +240,7 @@ void ArchiveWindowTest::theArchiveWindowSortsPutsBackAndExports() {
     QCOMPARE(ArchivedNames(form), std::string("Alfa;Béta;"));
     QCOMPARE(window.Cell(ColName, 0), std::string("Gamma"));
     QCOMPARE(window.Cell(ColMaturity, 0), std::string("2025.05.10"));
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Visszahelyezés"));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Visszahelyezés"));
 
     QFile csv(window.FilePath(QStringLiteral("archivum.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));

@@ -62,7 +62,7 @@ void CalendarCommandTest::itemStandsInItsOwnGroupBeforeTheEnd() {
     QVERIFY(at > 2);
     QCOMPARE(names.mid(at - 2),
              QStringList({"Nemmentettmunkk1", "N15", "Exportlsnaptrba1", "N2", "Kilps1"}));
-    QCOMPARE(Item(window.Form(), "Exportlsnaptrba1")->text(),
+    QCOMPARE(Caption(Item(window.Form(), "Exportlsnaptrba1")),
              QStringLiteral("Exportálás naptárba..."));
 }
 

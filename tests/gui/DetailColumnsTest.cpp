@@ -218,7 +218,7 @@ void DetailColumnsTest::aDetailsButtonAndItemSortByIt() {
         std::string("Erste,K&H,OTP"));
     // The holdings moved with their banks, and the sort is one step.
     QCOMPARE(window.Cell(ColName, 0), std::string("Béta"));
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Rendezés"));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Rendezés"));
     QVERIFY(Trigger(form, "Tulajdonos1"));
     QCOMPARE(window.Prompts().errors, std::vector<QString>{});
 }

@@ -93,6 +93,12 @@ inline QAction* Item(TForm1& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// A menu item's caption as specified: its text without the "&" before its
+// access key.
+inline QString Caption(const QAction* action) {
+    return action->text().remove(QLatin1Char('&'));
+}
+
 // Triggers the window's menu item `name` as a click would; false when there is
 // none or it is disabled.
 inline bool Trigger(TForm1& form, const char* name) {

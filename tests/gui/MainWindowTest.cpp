@@ -144,7 +144,7 @@ namespace {
 void DescribeMenu(const QList<QAction*>& actions, int depth, QStringList& lines) {
     for (QAction* action : actions) {
         QStringList fields = {QString(depth * 2, QLatin1Char(' ')) + action->objectName()};
-        fields << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        fields << (action->isSeparator() ? QStringLiteral("-") : Caption(action));
         if (!action->shortcut().isEmpty()) {
             fields << action->shortcut().toString(QKeySequence::PortableText);
         }
@@ -184,7 +184,7 @@ void MainWindowTest::menuStructure() {
         "  Megnyits1|Megnyitás...|Ctrl+O",
         "  N1|-",
         "  Ments1|Mentés|Ctrl+S|disabled",
-        "  Mentsmsknt1|Mentés másként...",
+        "  Mentsmsknt1|Mentés másként...|Ctrl+Shift+S",
         "  N6|-",
         "  Exportls1|Exportálás...",
         "  Importls1|Importálás...",
@@ -251,7 +251,7 @@ void MainWindowTest::menuStructure() {
         "  N17|-|disabled|hidden",
         "  Archvum1|Archívum...|disabled|hidden",
         "Sg1|Súgó",
-        "  Hasznlat1|Használat",
+        "  Hasznlat1|Használat|F1",
         "  Napl1|Napló",
         "  N5|-",
         "  Nvjegy1|Névjegy",

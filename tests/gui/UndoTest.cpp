@@ -25,7 +25,7 @@ QString UndoItems(TForm1& form) {
     QStringList shown;
     for (const char* name : {"Visszavons1", "Mgis1"}) {
         const QAction* action = Item(form, name);
-        shown << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        shown << Caption(action) + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
     }
     return shown.join(QStringLiteral(" | "));
 }
@@ -231,12 +231,12 @@ void UndoTest::eachCommandIsUndoneAndRedone() {
     const CellPos cursorAfter = window.Current();
     QVERIFY(!Differences(before, window).isEmpty());
     QCOMPARE(UndoHistory(form).StepCount(), steps + 1);
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: ") + step);
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: ") + step);
 
     QVERIFY(Trigger(form, "Visszavons1"));
     QCOMPARE(Differences(before, window), QString());
     QCOMPARE(window.Current(), (CellPos{ColFaceValue, 1}));
-    QCOMPARE(Item(form, "Mgis1")->text(), QStringLiteral("Mégis: ") + step);
+    QCOMPARE(Caption(Item(form, "Mgis1")), QStringLiteral("Mégis: ") + step);
     QVERIFY(Trigger(form, "Mgis1"));
     QCOMPARE(Differences(after, window), QString());
     QCOMPARE(window.Current(), cursorAfter);
@@ -264,7 +264,7 @@ void UndoTest::taxComesBackWithItsCells() {
     const Register redone = CopyOfRegister(CoreGrid(form));
     QVERIFY(Trigger(form, "jraszmols1"));
     QCOMPARE(Differences(redone, window), QString());
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Kamatadó"));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Kamatadó"));
 }
 
 void UndoTest::keysUndoAndRedo_data() {
@@ -334,7 +334,7 @@ void UndoTest::pendingTextIsAStepOfItsOwn() {
     QVERIFY(Trigger(form, "Visszavons1"));
     QCOMPARE(window.Cell(ColName, 1), std::string("Delta"));
     QCOMPARE(window.Cell(ColName, 2), std::string("Gamma"));
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Cella módosítása"));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Cella módosítása"));
     QVERIFY(Trigger(form, "Visszavons1"));
     QCOMPARE(window.Cell(ColName, 1), std::string("Béta"));
     QVERIFY(!Item(form, "Visszavons1")->isEnabled());
@@ -508,7 +508,7 @@ void UndoTest::everyCommandKeepsTheHistoryInStep() {
     TForm1& form = window.Form();
     QVERIFY(OpenThreeHoldings(window));
     QVERIFY(TypeStaleTerm(window));
-    QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: Cella módosítása"));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Cella módosítása"));
     if (command == QLatin1String("Mgis1")) {
         QVERIFY(Trigger(form, "Visszavons1"));
     }
@@ -554,7 +554,7 @@ void UndoTest::everyCommandKeepsTheHistoryInStep() {
     QVERIFY(UndoHistory(form).InStep(CoreGrid(form)));
     if (!step.isEmpty()) {
         QVERIFY2(!Differences(before, window).isEmpty(), "the fixture changes no cell");
-        QCOMPARE(Item(form, "Visszavons1")->text(), QStringLiteral("Visszavonás: ") + step);
+        QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: ") + step);
     }
 }
 
