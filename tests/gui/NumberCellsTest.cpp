@@ -9,6 +9,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/CellDelegate.h"
+#include "app/ColumnWidths.h"
 
 using namespace valdorinka;
 using namespace valdorinka::test;
@@ -80,6 +81,10 @@ void NumberCellsTest::numbersWholeOrHashes_data() {
     QTest::newRow("eleven-digit yield") << int(ColYield) << Money("45 634 027 498") << false;
     QTest::newRow("eight-digit yield") << int(ColYield) << Money("56 340 274") << true;
     QTest::newRow("eleven-digit payout") << int(ColPayout) << Money("47 781 511 145") << false;
+    // The holding's own tax, among the details, at the width where each column
+    // is as wide as at the window's first width.
+    QTest::newRow("largest tax") << int(ColTax) << QStringLiteral("100,00") << false;
+    QTest::newRow("two-digit tax") << int(ColTax) << QStringLiteral("28,00") << true;
     QTest::newRow("long name") << int(ColName) << QString(40, QLatin1Char('M')) << false;
 }
 
@@ -89,7 +94,12 @@ void NumberCellsTest::numbersWholeOrHashes() {
     QFETCH(bool, fits);
     WindowFixture window;
     QVERIFY(window.Ready());
-    QCOMPARE(window.Form().width(), 812);
+    QCOMPARE(window.Form().width(), TForm1::kInitialWidth);
+    if (column >= FirstDetailColumn) {
+        window.Form().ShowDetails(true);
+        window.Form().resize(kDetailedWindowWidth, window.Form().height());
+        QTRY_COMPARE(window.Form().width(), kDetailedWindowWidth);
+    }
     TStringGrid& grid = window.Grid1();
     grid.SetColors(RgbColor(255, 255, 0), RgbColor(255, 0, 0));
     window.SetCell(column, 1, text.toStdString());

@@ -102,12 +102,14 @@ void ToolbarPicturesTest::picturesReadOnTheirButtons_data() {
 void ToolbarPicturesTest::picturesReadOnTheirButtons() {
     QFETCH(bool, dark);
     const QPalette before = QApplication::palette();
-    if (dark) {
-        QApplication::setPalette(DarkPalette());
-    }
     {
         WindowFixture window;
         QVERIFY(window.Ready());
+        // A dark theme chosen while the window is open.
+        if (dark) {
+            QApplication::setPalette(DarkPalette());
+            QApplication::processEvents();
+        }
         int pictures = 0;
         for (QToolButton* button : window.Form().findChildren<QToolButton*>()) {
             QAction* action = button->defaultAction();
