@@ -37,6 +37,8 @@ constexpr int kAxisFontPixels = 10;
 // Up to this many bars stand under their short month names; more stand under
 // their whole months, turned upright, so that each bar has its own label.
 constexpr int kMostBarsNamedAcross = 13;
+// The room that the months' axis keeps free on both sides of a label.
+constexpr int kLabelPadding = 12;
 // The width beside the bars: the amounts' axis and the chart's margins.
 constexpr int kAmountAxisWidth = 100;
 QString Money(std::int64_t forints) {
@@ -233,8 +235,9 @@ void PayoutsDialog::ShowChart() {
     m_bars->append(values);
 
     // Every bar is named: by its short month name while they are few, else
-    // by its whole month, upright, each bar as wide as a line of the label
-    // font at the least.
+    // by its whole month, upright. The chart cuts an upright label to "..."
+    // when its bar, less the axis' padding of some 5 pixels on either side,
+    // is narrower than a line of the label font, so each bar gets that much.
     const int count = static_cast<int>(m_lines.size());
     const bool across = count <= kMostBarsNamedAcross;
     QStringList categories;
@@ -248,7 +251,7 @@ void PayoutsDialog::ShowChart() {
     m_monthsAxis->clear();
     m_monthsAxis->append(categories);
     m_monthsAxis->setLabelsAngle(across ? 0 : -90);
-    const int barRoom = QFontMetrics(m_monthsAxis->labelsFont()).height() + 12;
+    const int barRoom = QFontMetrics(m_monthsAxis->labelsFont()).height() + kLabelPadding;
     m_chartView->setMinimumWidth(across ? 0 : count * barRoom + kAmountAxisWidth);
 
     // The amounts in the grid's format, at steps of 1, 2 or 5 times a power of ten.
