@@ -2,10 +2,12 @@
 #include "app/CellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QToolTip>
 #include <array>
 
 #include "app/StringGrid.h"
@@ -13,7 +15,44 @@
 
 namespace valdorinka {
 
+namespace {
+
+// The space between a right-aligned text's end and the cell's right edge, and
+// the least space before its start: a number that needs more than the cell
+// leaves is not drawn.
+constexpr int kRightMargin = 3;
+constexpr int kLeftMargin = 1;
+
+// Columns whose cells hold one number each: a part of one would read as
+// another number, so they show all of it or none.
+bool IsNumberColumn(int column) noexcept {
+    return column == ColFaceValue || column == ColInterest || column == ColMonths ||
+           column == ColYield || column == ColPayout || column == ColTax;
+}
+
+// `text` of a cell of `column`, or in place of a number that does not fit
+// the cell's `width` in `font`, CellDelegate::kTooWide.
+QString Shown(QString text, int column, const QFont& font, int width) {
+    if (!text.isEmpty() && IsNumberColumn(column) &&
+        QFontMetrics(font).horizontalAdvance(text) + kLeftMargin + kRightMargin > width) {
+        text = CellDelegate::kTooWide;
+    }
+    return text;
+}
+
+}  // namespace
+
 CellDelegate::CellDelegate(TStringGrid& grid) : QAbstractItemDelegate(&grid), m_grid(grid) {}
+
+QString CellDelegate::ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    return Shown(index.data(Qt::DisplayRole).toString(), index.column(), option.font,
+                 option.rect.width());
+}
+
+QString CellDelegate::ToolTip(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return ShownText(option, index) == text ? QString() : text;
+}
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
@@ -21,7 +60,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::BackgroundRole),
          QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::TextAlignmentRole)}};
     index.multiData(roles);
-    const QString text = roles[0].data().toString();
+    const QString text =
+        Shown(roles[0].data().toString(), index.column(), option.font, option.rect.width());
     QColor background = roles[1].data().value<QColor>();
     QColor foreground = roles[2].data().value<QColor>();
     const auto alignment = roles[3].data().value<Qt::Alignment>();
@@ -41,9 +81,10 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setPen(foreground);
         painter->setFont(option.font);
         const QFontMetrics metrics(option.font);
-        const int left = alignment.testFlag(Qt::AlignLeft)
-                             ? rect.left() + 2
-                             : rect.left() + (rect.width() - metrics.horizontalAdvance(text)) - 3;
+        const int left =
+            alignment.testFlag(Qt::AlignLeft)
+                ? rect.left() + 2
+                : rect.left() + (rect.width() - metrics.horizontalAdvance(text)) - kRightMargin;
         painter->setClipRect(rect, Qt::IntersectClip);
         painter->drawText(QPoint(left, rect.top() + 1 + metrics.ascent()), text);
         painter->restore();
@@ -81,6 +122,21 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return option.rect.size();
+}
+
+bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                             const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
+        return QAbstractItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString tip = ToolTip(option, index);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    return true;
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Pictures.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <functional>
+#include <map>
 
 #include "app/ApplicationIcon.h"
 
@@ -13,22 +18,113 @@ namespace {
 
 using Drawing = std::function<void(QPainter&)>;
 
+// The sizes at which a toolbar picture is drawn.
+constexpr std::initializer_list<int> kToolbarSizes = {16, 32};
+
+// A pixel that belongs to the picture rather than to what lies behind it.
+bool Inked(const QImage& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           qAlpha(image.pixel(x, y)) >= 128;
+}
+
+// A ring of `halo` around the picture: each pixel of the background beside
+// it, and each of its own on the image's edge (where nothing of the
+// background is left to take the ring), so that its outline stands apart
+// from a background as dark as its own outlines.
+void DrawHalo(QImage& image, const QColor& halo) {
+    const QImage picture = image.copy();
+    const QRgb ring = halo.rgba();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool onEdge =
+                x == 0 || y == 0 || x == picture.width() - 1 || y == picture.height() - 1;
+            if (Inked(picture, x, y)) {
+                if (onEdge) {
+                    image.setPixel(x, y, ring);
+                }
+                continue;
+            }
+            bool besideInk = false;
+            for (int dy = -1; dy <= 1 && !besideInk; ++dy) {
+                for (int dx = -1; dx <= 1 && !besideInk; ++dx) {
+                    besideInk = Inked(picture, x + dx, y + dy);
+                }
+            }
+            if (besideInk) {
+                image.setPixel(x, y, ring);
+            }
+        }
+    }
+}
+
 // Draws on a 16 x 16 grid of units, at each size the icon offers. A line of
-// width 1 lies on the half units, so that it covers whole pixels at 16.
-QIcon Render(const Drawing& draw, std::initializer_list<int> sizes) {
+// width 1 lies on the half units, so that it covers whole pixels at 16. An
+// invalid `halo` draws none.
+QIcon Render(const Drawing& draw, std::initializer_list<int> sizes, const QColor& halo = {}) {
     QIcon icon;
     for (const int size : sizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, size > 16);
         painter.scale(size / 16.0, size / 16.0);
         draw(painter);
         painter.end();
-        icon.addPixmap(pixmap);
+        if (halo.isValid()) {
+            DrawHalo(image, halo);
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
+
+// The ring that a toolbar picture needs on `palette`'s buttons: none on a
+// light one; on a dark one, where the pictures' dark outlines and blues
+// would vanish, the light text colour of the palette.
+QColor HaloFor(const QPalette& palette) {
+    const QColor background = palette.color(QPalette::Button);
+    const QColor text = palette.color(QPalette::ButtonText);
+    return background.lightness() < 128 && text.lightness() > background.lightness() ? text
+                                                                                     : QColor();
+}
+
+// A toolbar picture drawn for the application's palette at the time it is
+// shown, so that a dark theme, at start or chosen later, gets pictures with
+// their light ring.
+class ToolbarPictureEngine : public QIconEngine {
+  public:
+    explicit ToolbarPictureEngine(Drawing draw) : m_draw(std::move(draw)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Current().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Current().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Current().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Current().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new ToolbarPictureEngine(m_draw); }
+
+  private:
+    const QIcon& Current() {
+        const QColor halo = HaloFor(QGuiApplication::palette());
+        const QRgb key = halo.isValid() ? halo.rgba() : 0;
+        const auto found = m_drawn.find(key);
+        if (found != m_drawn.end()) {
+            return found->second;
+        }
+        return m_drawn.emplace(key, Render(m_draw, kToolbarSizes, halo)).first->second;
+    }
+
+    Drawing m_draw;
+    // The picture for each halo colour it has been shown with; 0: none.
+    std::map<QRgb, QIcon> m_drawn;
+};
 
 const QColor kOutline(0x40, 0x40, 0x40);
 
@@ -182,7 +278,7 @@ QIcon ToolbarPicture(int index) {
     if (index < 0 || index >= kToolbarPictureCount) {
         return {};
     }
-    return Render(kPictures[index], {16, 32});
+    return QIcon(new ToolbarPictureEngine(kPictures[index]));
 }
 
 QIcon ApplicationIcon() {

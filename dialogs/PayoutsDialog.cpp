@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/PayoutsDialog.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -29,6 +32,15 @@ namespace {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+// The pixel size of the axes' labels.
+constexpr int kAxisFontPixels = 10;
+// Up to this many bars stand under their short month names; more stand under
+// their whole months, turned upright, so that each bar has its own label.
+constexpr int kMostBarsNamedAcross = 13;
+// The room that the months' axis keeps free on both sides of a label.
+constexpr int kLabelPadding = 12;
+// The width beside the bars: the amounts' axis and the chart's margins.
+constexpr int kAmountAxisWidth = 100;
 QString Money(std::int64_t forints) {
     return FromUtf8(FormatMoney(forints));
 }
@@ -102,7 +114,17 @@ PayoutsDialog::PayoutsDialog(Payouts payouts, Grid& grid, QWidget* parent)
     m_chartView->setAccessibleName(QStringLiteral("Kifizetés havonta, oszlopdiagram"));
     m_chartView->setFocusPolicy(Qt::NoFocus);
     m_chartView->setFixedHeight(200);
-    layout->addWidget(m_chartView);
+    // The chart grows wider than the window when its upright labels need
+    // the room, and scrolls sideways then.
+    m_chartScroll = new QScrollArea(this);
+    m_chartScroll->setObjectName(QStringLiteral("PayoutChartScroll"));
+    m_chartScroll->setFrameShape(QFrame::NoFrame);
+    m_chartScroll->setFocusPolicy(Qt::NoFocus);
+    m_chartScroll->setWidgetResizable(true);
+    m_chartScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chartScroll->setWidget(m_chartView);
+    m_chartScroll->setFixedHeight(200 + m_chartScroll->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(m_chartScroll);
 
     QStringList titles;
     for (const std::string_view title : kScheduleTitles) {
@@ -187,9 +209,8 @@ QChart* PayoutsDialog::BuildChart() {
     chart->legend()->hide();
     chart->addSeries(series);
     QFont axisFont = DialogFont();
-    axisFont.setPixelSize(10);
-    m_monthsAxis = new QCategoryAxis;
-    m_monthsAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisFont.setPixelSize(kAxisFontPixels);
+    m_monthsAxis = new QBarCategoryAxis;
     m_monthsAxis->setLabelsFont(axisFont);
     m_monthsAxis->setGridLineVisible(false);
     chart->addAxis(m_monthsAxis, Qt::AlignBottom);
@@ -213,25 +234,25 @@ void PayoutsDialog::ShowChart() {
     m_bars->remove(0, m_bars->count());
     m_bars->append(values);
 
-    // The bars stand at 0, 1, 2...; every month is named, short, while they
-    // are few, every third or sixth one, from the first, when they are many.
-    for (const QString& label : m_monthsAxis->categoriesLabels()) {
-        m_monthsAxis->remove(label);
-    }
+    // Every bar is named: by its short month name while they are few, else
+    // by its whole month, upright. The chart cuts an upright label to "..."
+    // when its bar, less the axis' padding of some 5 pixels on either side,
+    // is narrower than a line of the label font, so each bar gets that much.
     const int count = static_cast<int>(m_lines.size());
-    const int labelStep = count <= 13 ? 1 : count <= 25 ? 3 : 6;
-    const int firstMonth = m_payouts.schedule.matured ? 1 : 0;
-    m_monthsAxis->setStartValue(-0.5);
-    for (int k = 0; k < count; ++k) {
-        if (labelStep == 1 || (k >= firstMonth && (k - firstMonth) % labelStep == 0)) {
-            const auto& [month, line] = m_lines[static_cast<std::size_t>(k)];
-            m_monthsAxis->append(labelStep == 1 && k >= firstMonth
-                                     ? ShortMonthName(static_cast<unsigned>(line->month.month()))
-                                     : month,
-                                 k);
-        }
+    const bool across = count <= kMostBarsNamedAcross;
+    QStringList categories;
+    categories.reserve(count);
+    for (const auto& [month, line] : m_lines) {
+        const bool matured = m_payouts.schedule.matured && line == &*m_payouts.schedule.matured;
+        categories << (across && !matured
+                           ? ShortMonthName(static_cast<unsigned>(line->month.month()))
+                           : month);
     }
-    m_monthsAxis->setRange(-0.5, count - 0.5);
+    m_monthsAxis->clear();
+    m_monthsAxis->append(categories);
+    m_monthsAxis->setLabelsAngle(across ? 0 : -90);
+    const int barRoom = QFontMetrics(m_monthsAxis->labelsFont()).height() + kLabelPadding;
+    m_chartView->setMinimumWidth(across ? 0 : count * barRoom + kAmountAxisWidth);
 
     // The amounts in the grid's format, at steps of 1, 2 or 5 times a power of ten.
     for (const QString& label : m_amountAxis->categoriesLabels()) {

@@ -17,9 +17,11 @@
 
 class QComboBox;
 class QPushButton;
+class QScrollArea;
 
 class QBarSet;
 class QChart;
+class QBarCategoryAxis;
 class QCategoryAxis;
 class QChartView;
 
@@ -64,9 +66,10 @@ class PayoutsDialog : public QDialog {
     // The lines shown, the matured one first: the month's name and its sums.
     std::vector<std::pair<QString, const ScheduleLine*>> m_lines;
     QComboBox* m_months = nullptr;
+    QScrollArea* m_chartScroll = nullptr;
     QChartView* m_chartView = nullptr;
     QBarSet* m_bars = nullptr;
-    QCategoryAxis* m_monthsAxis = nullptr;
+    QBarCategoryAxis* m_monthsAxis = nullptr;
     QCategoryAxis* m_amountAxis = nullptr;
     PayoutLinesModel* m_scheduleModel = nullptr;
     PayoutTable* m_table = nullptr;

@@ -4,14 +4,18 @@
 // grid's cursor, the checks and errors before it opens, the keyboard; and
 // the maturing list alone after a file is opened.
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/DialogCommands.h"
@@ -75,6 +79,30 @@ QList<qreal> Bars(QDialog* dialog) {
     return heights;
 }
 
+// The labels that the chart draws under its bars, left to right: their
+// texts as shown and their places in the scene.
+struct DrawnLabel {
+    QString text;
+    QRectF place;
+};
+std::vector<DrawnLabel> DrawnMonthLabels(QDialog* dialog) {
+    auto* view = dialog->findChild<QChartView*>(u"PayoutChart"_s);
+    const qreal bottom =
+        view->chart()->mapToScene(view->chart()->plotArea()).boundingRect().bottom();
+    std::vector<DrawnLabel> drawn;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+        if (label != nullptr && label->isVisible() && !label->toPlainText().isEmpty() &&
+            label->sceneBoundingRect().top() >= bottom) {
+            drawn.push_back({label->toPlainText(), label->sceneBoundingRect()});
+        }
+    }
+    std::sort(drawn.begin(), drawn.end(), [](const DrawnLabel& a, const DrawnLabel& b) {
+        return a.place.center().x() < b.place.center().x();
+    });
+    return drawn;
+}
+
 void ClickLine(QTableView* table, int line) {
     const QRect place = table->visualRect(table->model()->index(line, 1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
@@ -118,6 +146,8 @@ class PayoutsDialogTest : public QObject {
 
   private slots:
     void tableAndChartForEachChoice();
+    void everyBarLabelled_data();
+    void everyBarLabelled();
     void clickSelectsTheFirstHoldingOfALine();
     void maturingList();
     void refusalsAndErrorsOpenNothing();
@@ -168,6 +198,51 @@ void PayoutsDialogTest::tableAndChartForEachChoice() {
             QCOMPARE(Bars(dialog)[5], 2020000.0);
             QCOMPARE(Cell(table, 0, 0).toString(), u"Lejárt"_s);
             QCOMPARE(Cell(table, c.lines - 1, 0).toString(), c.last);
+        }
+    });
+    QVERIFY(opened);
+}
+
+void PayoutsDialogTest::everyBarLabelled_data() {
+    QTest::addColumn<int>("months");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QString>("second");  // the label of the first month
+    QTest::newRow("12 months") << 12 << 0 << u"febr."_s;
+    QTest::newRow("24 months") << 24 << -90 << u"2025.02"_s;
+    QTest::newRow("60 months") << 60 << -90 << u"2025.02"_s;
+}
+
+// Each bar, the matured one first, has a label of its own, drawn whole and
+// apart from its neighbours.
+void PayoutsDialogTest::everyBarLabelled() {
+    QFETCH(int, months);
+    QFETCH(int, angle);
+    QFETCH(QString, second);
+    RegisterGrid grid;
+    test::FillSample(grid);
+    const bool opened = WithWindow(grid, kFebruary, [&](QDialog* dialog) {
+        static_cast<PayoutsDialog*>(dialog)->ShowMonths(months);
+        QTest::qWait(50);
+        const auto* view = dialog->findChild<QChartView*>(u"PayoutChart"_s);
+        auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis != nullptr);
+        const QStringList categories = axis->categories();
+        QCOMPARE(categories.size(), Bars(dialog).size());
+        QCOMPARE(categories.size(), months + 1);
+        QCOMPARE(categories.value(0), u"Lejárt"_s);
+        QCOMPARE(categories.value(1), second);
+        QCOMPARE(axis->labelsAngle(), angle);
+        QVERIFY(axis->labelsVisible());
+
+        const std::vector<DrawnLabel> drawn = DrawnMonthLabels(dialog);
+        QStringList texts;
+        for (const DrawnLabel& label : drawn) {
+            texts << label.text;
+        }
+        QCOMPARE(texts, categories);
+        for (std::size_t k = 1; k < drawn.size(); ++k) {
+            QVERIFY2(drawn[k - 1].place.right() <= drawn[k].place.left() + 0.5,
+                     qPrintable(drawn[k].text));
         }
     });
     QVERIFY(opened);

@@ -501,11 +501,12 @@ void MainWindowTest::drawing() {
     QVERIFY2(nameInk.first() >= name.left() + 2 && nameInk.first() <= name.left() + 4,
              qPrintable(QString::number(nameInk.first() - name.left())));
     QVERIFY(nameInk.last() >= name.right() - 2);
-    // The other columns end 3 pixels before the right edge and show the
-    // end of a text that is too wide; nothing spills into the next cell.
+    // The other columns end 3 pixels before the right edge; a number too
+    // wide for its cell is not cut (its "###" starts well inside the cell);
+    // nothing spills into the next cell.
     const QList<int> interestInk = inked(interest, red);
     QVERIFY(!interestInk.isEmpty());
-    QVERIFY(interestInk.first() <= interest.left() + 1);
+    QVERIFY(interestInk.first() > interest.left() + 1);
     QVERIFY(interestInk.last() <= interest.right() - 3 &&
             interestInk.last() >= interest.right() - 6);
     QVERIFY(inked(months, red).isEmpty());

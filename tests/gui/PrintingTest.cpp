@@ -233,6 +233,8 @@ class PrintingTest : public QObject {
     void pdfOf999Holdings();
     void columnsAligned();
     void longTextsCutAtTheirColumn();
+    void largestNumbersPrintedWhole_data();
+    void largestNumbersPrintedWhole();
     void smallRegisters_data();
     void smallRegisters();
     void pdfExtension_data();
@@ -382,6 +384,45 @@ void PrintingTest::longTextsCutAtTheirColumn() {
         QVERIFY2(shown.hasMatch(), qPrintable(whole));
         QVERIFY(whole.startsWith(whole.left(30) + shown.captured(1)));
         QVERIFY(shown.captured(1).size() < 5);
+    }
+}
+
+void PrintingTest::largestNumbersPrintedWhole_data() {
+    QTest::addColumn<bool>("portrait");
+    QTest::newRow("PDF, landscape") << false;
+    QTest::newRow("printer, portrait") << true;
+}
+
+// The largest holding a row can hold, 999 times, untaxed: its face value,
+// interest, yield and payout, and the totals, are printed with every digit,
+// on the landscape PDF and on the narrower portrait page alike.
+void PrintingTest::largestNumbersPrintedWhole() {
+    REQUIRE_POPPLER();
+    QFETCH(bool, portrait);
+    RegisterGrid grid;
+    for (int row = 0; row < RowCount; ++row) {
+        valdorinka::testing::PutHolding(grid, row,
+                                        {"Legnagyobb", FormatMoney(2'147'483'647),
+                                         FormatInterest(10'000), FormatMonths(255), "2000.01.01"});
+    }
+    Recalculate(grid, 0, 2026);
+    QCOMPARE(grid.Cell(ColInterest, 0), std::string("100,00"));
+    QVERIFY(grid.Cell(ColPayout, 0).size() >= 13);  // ten digits and their three spaces
+    const RegisterPrintout printout(grid, kHeading);
+    const QString pdf = m_folder.filePath(QStringLiteral("largest.pdf"));
+    if (portrait) {
+        PrintToPdf(printout, pdf, QPageLayout::Portrait, {1});
+    } else {
+        WriteRegisterPdf(ToPath(pdf), printout, OutputRules{});
+    }
+
+    QVERIFY(Lines(PageText(pdf, 1)).contains(RowLine(grid, 0)));
+    if (!portrait) {
+        const TotalsTexts totals = FormatTotals(ComputeTotals(grid, {}));
+        const QString last = PageText(pdf, PageCount(pdf)).replace(QChar(0xA0), QLatin1Char(' '));
+        for (const std::string* amount : {&totals.faceValue, &totals.yield, &totals.payout}) {
+            QVERIFY2(last.contains(Simple(*amount)), amount->c_str());
+        }
     }
 }
 
