@@ -20,9 +20,10 @@ long long OverlapArea(const PlaceRect& a, const PlaceRect& b) {
     return width > 0 && height > 0 ? width * height : 0;
 }
 
-// `start` moved so that `length` lies within [low, low + room).
+// `start` moved so that `length` lies within [low, low + room), or starts at
+// `low` where it is longer than the room.
 int Clamp(int start, int length, int low, int room) {
-    return std::clamp(start, low, low + room - length);
+    return length >= room ? low : std::clamp(start, low, low + room - length);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ std::optional<WindowPlace> ParseWindowPlace(std::string_view text) {
 }
 
 PlaceRect FitOnScreens(const PlaceRect& saved, std::span<const PlaceRect> screens,
-                       const PlaceRect& primary) {
+                       const PlaceRect& primary, int minimumWidth) {
     const PlaceRect* screen = nullptr;
     long long most = 0;
     for (const PlaceRect& candidate : screens) {
@@ -63,10 +64,10 @@ PlaceRect FitOnScreens(const PlaceRect& saved, std::span<const PlaceRect> screen
     }
     PlaceRect fitted = saved;
     const PlaceRect& on = screen ? *screen : primary;
-    fitted.width = std::min(saved.width, on.width);
+    fitted.width = std::max(std::min(saved.width, on.width), minimumWidth);
     fitted.height = std::min(saved.height, on.height);
     if (!screen) {
-        fitted.x = on.x + (on.width - fitted.width) / 2;
+        fitted.x = on.x + std::max(on.width - fitted.width, 0) / 2;
         fitted.y = on.y + (on.height - fitted.height) / 2;
     } else {
         fitted.x = Clamp(saved.x, fitted.width, on.x, on.width);

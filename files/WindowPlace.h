@@ -39,9 +39,11 @@ std::optional<WindowPlace> ParseWindowPlace(std::string_view text);
 
 // `saved` moved and shrunk onto the screens there are (their available
 // areas): on the screen that it overlaps most, or on `primary`, centred,
-// where it overlaps none; a size larger than that screen is cut to it.
+// where it overlaps none; a size larger than that screen is cut to it. The
+// width stays at least `minimumWidth`, the window's own minimum, which a
+// narrower screen shows from its left edge.
 PlaceRect FitOnScreens(const PlaceRect& saved, std::span<const PlaceRect> screens,
-                       const PlaceRect& primary);
+                       const PlaceRect& primary, int minimumWidth = 0);
 
 std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& file,
                                            FileSystem& files = SystemFileSystem());

@@ -114,6 +114,12 @@ TEST(WindowPlace, FittedOntoTheScreensThereAre) {
     for (const auto& c : cases) {
         EXPECT_EQ(FitOnScreens(c.saved, screens, primary), c.fitted) << c.what;
     }
+    // The window's minimum width holds on a narrower screen.
+    const PlaceRect narrow[] = {{0, 0, 800, 600}};
+    EXPECT_EQ(FitOnScreens({-100, 20, 900, 500}, narrow, narrow[0], 812),
+              (PlaceRect{0, 20, 812, 500}));
+    EXPECT_EQ(FitOnScreens({900, 20, 700, 500}, narrow, narrow[0], 812),
+              (PlaceRect{0, 50, 812, 500}));
 }
 
 TEST(WindowPlace, WrittenAndReadBack) {
