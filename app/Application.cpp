@@ -57,6 +57,7 @@ void SetProgramOptions(TForm1Options& options) {
     const std::filesystem::path state = StateFolder();
     if (!state.empty()) {
         options.unsavedWorkFolder = state / "unsaved";
+        options.stateFolder = state;
     }
 }
 

@@ -27,7 +27,8 @@ class TForm1;
 struct TForm1Options;
 
 // The program's window keeps its unsaved work in the state folder's
-// "unsaved" folder (none where no state folder is known).
+// "unsaved" folder, and its recent files and its place in the state folder
+// itself (none of them where no state folder is known).
 void SetProgramOptions(TForm1Options& options);
 
 // `valdorinka [FILE]`: the file named first after the program's name in

@@ -20,6 +20,7 @@
 #include "app/Application.h"
 #include "app/ColumnWidths.h"
 #include "app/MenuAccessKeys.h"
+#include "app/PathNames.h"
 #include "app/Pictures.h"
 #include "app/RegisterModel.h"
 #include "app/RegisterPrinting.h"
@@ -70,32 +71,8 @@ const QString kEmptyImportQuestion =
 // The lines of an import's notes that one message shows; the rest are counted.
 constexpr qsizetype kShownNoteLines = 20;
 
-// File names between Qt and the core: the platform's own encoding of names.
-std::filesystem::path ToPath(const QString& name) {
-#ifdef _WIN32
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
-}
-
-QString FromPath(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return QString::fromStdWString(path.native());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
-}
-
 std::filesystem::path DefaultSettingsPath() {
     return SettingsPathForProgram(ToPath(QCoreApplication::applicationFilePath()));
-}
-
-// The name of an existing file; a folder is none.
-bool FileExists(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 // A strip across the window: the command toolbar (with a border line along
@@ -203,6 +180,8 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     FormCreate();
     ResetHistory();
     StartUnsavedWork(options);
+    StartKeptState(options);
+    setAcceptDrops(true);
 
     m_stringGrid1->setCurrentIndex(m_model->index(0, ColName));
     m_stringGrid1->setFocus();
@@ -215,6 +194,7 @@ TForm1::~TForm1() {
 void TForm1::closeEvent(QCloseEvent* event) {
     // Nothing is asked: unsaved work stays for the next start.
     FinishUnsavedWork();
+    KeepWindowPlace();
     m_lock.Release();
     QMainWindow::closeEvent(event);
 }
@@ -311,6 +291,10 @@ const std::vector<TForm1::MenuEntry>& TForm1::MenuTable() {
          .caption = "Exportálás naptárba...",
          .handler = &TForm1::Exportlsnaptrba1Click,
          .step = "Újraszámolás"},
+        // The files opened and saved last, which the window lists in it.
+        {.kind = E::Separator, .name = "N18"},
+        {.kind = E::Submenu, .name = "Legutbbifjlok1", .caption = "Legutóbbi fájlok"},
+        {.kind = E::EndSubmenu},
         {.kind = E::Separator, .name = "N2"},
         {.name = "Kilps1",
          .caption = "Kilépés",
@@ -936,6 +920,7 @@ void TForm1::OpenFile(const QString& name) {
         RememberFileCells();
         ResetHistory();
         HoldFileLock(true);
+        NoteRecentFile(ToPath(name));
         if (m_settings.ShowMaturingAfterOpen) {
             ShowMaturingAfterOpen(this, *m_grid, m_today());
         }
@@ -951,6 +936,7 @@ void TForm1::Ments1Click() {
         if (ShowRefusal(*m_prompts, SaveRegister(m_files, *m_grid, m_settings.BackupEnabled,
                                                  CurrentYear())) == SaveOutcome::Saved) {
             RememberFileCells();
+            NoteRecentFile(m_files.CurrentFileName);
         }
     });
 }
@@ -973,6 +959,7 @@ void TForm1::Mentsmsknt1Click() {
             if (ShowRefusal(*m_prompts, SaveRegister(m_files, *m_grid, m_settings.BackupEnabled,
                                                      CurrentYear())) == SaveOutcome::Saved) {
                 RememberFileCells();
+                NoteRecentFile(m_files.CurrentFileName);
             }
         } catch (...) {
             // A failed save keeps the previous name, the one that the caption
@@ -1046,18 +1033,20 @@ void TForm1::Exportlsnaptrba1Click() {
 
 void TForm1::Importls1Click() {
     const std::optional<FileChoice> chosen = m_prompts->AskFile(kImportFileQuestion);
-    if (!chosen) {
-        return;
+    if (chosen) {
+        ImportFile(chosen->name);
     }
+}
+
+void TForm1::ImportFile(const QString& name) {
     // The file is read whole into a register of its own: a refusal leaves
     // the window's register and file state as they were.
     RegisterGrid imported;
     // Into a register of our own form, names keep every character.
-    const CsvImport read =
-        ReadImportFile(ToPath(chosen->name), QFileInfo(chosen->name).fileName().toStdString(),
-                       imported, CurrentYear(),
-                       m_files.Form == FileForm::RegisterFile ? NameCharacters::Unicode
-                                                              : NameCharacters::CodePage);
+    const CsvImport read = ReadImportFile(
+        ToPath(name), QFileInfo(name).fileName().toStdString(), imported, CurrentYear(),
+        m_files.Form == FileForm::RegisterFile ? NameCharacters::Unicode
+                                               : NameCharacters::CodePage);
     // The notes about the whole file all, and those of its lines up to the
     // message's room, the rest counted.
     QStringList lines;

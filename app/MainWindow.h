@@ -21,6 +21,7 @@
 #include "datafile/LockFile.h"
 #include "datafile/UnsavedWork.h"
 #include "dialogs/Prompts.h"
+#include "files/RecentFiles.h"
 #include "register/Calendar.h"
 #include "register/CellCheck.h"
 #include "register/Find.h"
@@ -32,6 +33,7 @@
 class QAction;
 class QBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTimer;
 
@@ -57,6 +59,9 @@ struct TForm1Options {
     std::chrono::milliseconds unsavedWorkDelay{2000};
     // Told on the writer's thread after each record of unsaved work written.
     std::function<void(const UnsavedState&)> unsavedWorkWritten;
+    // The program's own state folder, where the window keeps its recent files
+    // and its place from one run to the next; neither is kept when empty.
+    std::filesystem::path stateFolder;
 };
 
 class TForm1 : public QMainWindow {
@@ -107,6 +112,11 @@ class TForm1 : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
     // A closed window lets its file go: its lock file is removed.
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped on the window opens as "Megnyitás..." opens it, or, a
+    // CSV or a workbook, is imported as "Importálás..." imports it; of
+    // several files the first only.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // The commands of the menu, each run by its item (MainWindow.cpp's menu
@@ -247,6 +257,21 @@ class TForm1 : public QMainWindow {
     // `tellHolder` a message names that holder.
     void HoldFileLock(bool tellHolder);
 
+    // The import of "Importálás..." from the file `name`.
+    void ImportFile(const QString& name);
+
+    // The recent files and the window's place, in the state folder. At start
+    // the list is read and the place restored; the list is written after
+    // each change, the place when the window closes.
+    void StartKeptState(TForm1Options& options);
+    void NoteRecentFile(const std::filesystem::path& file);
+    // The list as `change` leaves the one in the state folder, written back.
+    void ChangeRecentFiles(const std::function<RecentFileList(RecentFileList)>& change);
+    void ShowRecentFiles();
+    void OpenRecentFile(const std::filesystem::path& file);
+    void RestoreWindowPlace();
+    void KeepWindowPlace();
+
     // Unsaved work. A change of the register or of its file starts the
     // write delay, and a check of the sign; the state is written once the
     // delay is over, or at once where the window closes or the work is set
@@ -342,6 +367,10 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<UnsavedWorkRecord> m_unsaved;
     QTimer* m_unsavedWrite = nullptr;
     QTimer* m_unsavedCheck = nullptr;
+
+    std::filesystem::path m_stateFolder;
+    RecentFileList m_recentFiles;
+    QMenu* m_recentMenu = nullptr;
 };
 
 }  // namespace valdorinka

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/StateFolder.h"
 
+#include <span>
+#include <vector>
+
 #include "files/Environment.h"
 
 #ifndef _WIN32
@@ -114,6 +117,27 @@ bool IsOwnRegularFile(const fs::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 #endif
+}
+
+std::optional<std::string> ReadStateFile(const fs::path& path, std::size_t limit,
+                                         FileSystem& files) {
+    std::vector<unsigned char> bytes;
+    if (files.ReadFile(path, limit, bytes)) {
+        return std::nullopt;
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<ReplaceFailure> WriteStateFile(const fs::path& path, std::string_view text,
+                                             FileSystem& files) {
+    if (const std::error_code error = MakePrivateFolder(path.parent_path())) {
+        return ReplaceFailure{ReplaceStep::Create, path.parent_path(), error};
+    }
+    ReplaceOptions options;
+    options.rights = fs::perms::owner_read | fs::perms::owner_write;
+    return ReplaceFileAtomically(
+        path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), options,
+        files);
 }
 
 }  // namespace valdorinka

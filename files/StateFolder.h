@@ -7,10 +7,16 @@
 // absolute path, else $HOME/.local/state/valdorinka; on Windows
 // %LOCALAPPDATA%\valdorinka. Empty where none of these is known.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
+
+#include "files/AtomicReplace.h"
+#include "files/FileSystem.h"
 
 namespace valdorinka {
 
@@ -32,5 +38,15 @@ std::error_code MakeMissingFolders(const std::filesystem::path& folder);
 // of this user's: the only kind of file that the program renames or removes
 // in its state folder.
 bool IsOwnRegularFile(const std::filesystem::path& path);
+
+// A small file of the state folder: its text, at most `limit` bytes; nothing
+// where it can't be read (a lost state file ends nothing).
+std::optional<std::string> ReadStateFile(const std::filesystem::path& path, std::size_t limit,
+                                         FileSystem& files = SystemFileSystem());
+// Replaces the state file `path` with `text` atomically, for the user alone
+// (0600); its folder is made private where missing. Nothing on success.
+[[nodiscard]] std::optional<ReplaceFailure> WriteStateFile(const std::filesystem::path& path,
+                                                           std::string_view text,
+                                                           FileSystem& files = SystemFileSystem());
 
 }  // namespace valdorinka

@@ -60,8 +60,9 @@ void CalendarCommandTest::itemStandsInItsOwnGroupBeforeTheEnd() {
         Names(window.Form().findChild<QMenu*>(QStringLiteral("Fjl1"))->actions());
     const qsizetype at = names.indexOf(QStringLiteral("Exportlsnaptrba1"));
     QVERIFY(at > 2);
-    QCOMPARE(names.mid(at - 2),
-             QStringList({"Nemmentettmunkk1", "N15", "Exportlsnaptrba1", "N2", "Kilps1"}));
+    QCOMPARE(names.mid(at - 2, 4),
+             QStringList({"Nemmentettmunkk1", "N15", "Exportlsnaptrba1", "N18"}));
+    QCOMPARE(names.mid(names.size() - 2), QStringList({"N2", "Kilps1"}));
     QCOMPARE(Caption(Item(window.Form(), "Exportlsnaptrba1")),
              QStringLiteral("Exportálás naptárba..."));
 }

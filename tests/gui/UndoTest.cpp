@@ -73,6 +73,7 @@ const std::map<QString, QString> kStepOfItem = {
     {"ExportlsPDFbe1", "Újraszámolás"},
     {"Nemmentettmunkk1", ""},
     {"Exportlsnaptrba1", "Újraszámolás"},
+    {"Legutbbifjl1", ""},
     {"Kilps1", ""},
     {"Sorduplzsa1", "Sor duplázása"},
     {"Sorbeszrsa1", "Sor beszúrása"},
@@ -478,6 +479,8 @@ void UndoTest::undoWritesNoFile() {
 
 void UndoTest::everyItemIsListed() {
     WindowFixture window;
+    // With a file opened, the list of recent files holds its item.
+    QVERIFY(OpenThreeHoldings(window));
     QStringList items;
     CollectItems(window.Form().menuBar()->actions(), items);
     QStringList listed;
