@@ -278,6 +278,10 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
     if (name == "help" || name == "--help" || name == "-h") {
         return invocation;
     }
+    if (name == "--version") {
+        invocation.version = true;
+        return invocation;
+    }
     const CommandDefinition* const command = FindCommand(name);
     if (command == nullptr) {
         throw UsageError("Ismeretlen parancs: " + name);

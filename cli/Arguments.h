@@ -51,7 +51,8 @@ struct OptionDefinition {
 std::span<const OptionDefinition> Options();
 
 struct Invocation {
-    const CommandDefinition* command = nullptr;      // nullptr: the help
+    const CommandDefinition* command = nullptr;      // nullptr: the help or the version
+    bool version = false;                            // --version: the version line, no command
     std::vector<std::string> files;                  // import: CSV, FILE; the others: FILE
     std::optional<int> sortColumn;                   // 1 to 8
     std::optional<std::uint8_t> interestTaxPercent;  // 0 to 50
@@ -83,7 +84,8 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The arguments after the program name. Options may stand anywhere after the
+// The arguments after the program name. "help", "--help", "-h" and
+// "--version" stand alone in the place of a command. Options may stand anywhere after the
 // command, as "--name value" or "--name=value"; after "--" every argument is
 // a file name. `currentYear` places two-digit years of the dates. Throws
 // UsageError.

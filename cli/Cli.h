@@ -38,4 +38,8 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment);
 // The help text of --help, from which its manual page is made.
 std::string CliHelpText();
 
+// The line of --version: "valdorinka-cli 0.1.0", the version of the program,
+// its package and its manual page.
+std::string CliVersionText();
+
 }  // namespace valdorinka

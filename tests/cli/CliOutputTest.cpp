@@ -89,6 +89,10 @@ const Scenario kUsage[] = {
     {"Help", {{{"--help"}, "", 0, CliHelpText(), ""}}},
     {"HelpCommand", {{{"help"}, "", 0, CliHelpText(), ""}}},
     {"HelpAfterACommand", {{{"export", "-h"}, "", 0, CliHelpText(), ""}}},
+    // The version of the build, the one its package and manual page carry.
+    {"Version", {{{"--version"}, "", 0, "valdorinka-cli " VALDORINKA_VERSION_TEXT "\n", ""}}},
+    {"VersionIsNoCommandsOption",
+     {Usage({"export", "plain.dat", "--version"}, "Ismeretlen kapcsoló: --version")}},
 };
 INSTANTIATE_TEST_SUITE_P(Usage, CliOutput, ::testing::ValuesIn(kUsage),
                          [](const auto& info) { return std::string(info.param.name); });
