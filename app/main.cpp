@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <clocale>
 #include <cstdio>
 #include <utility>
 
@@ -26,8 +25,9 @@ int AnswerWithoutWindow(const valdorinka::ProgramCommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The system's messages (a file's error) in the user's language.
-    std::setlocale(LC_ALL, "");
+    // QApplication sets the C library's locale from the environment
+    // (setlocale(LC_ALL, "")), so the system's error messages come in the
+    // user's language.
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i) {
