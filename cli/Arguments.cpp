@@ -282,6 +282,13 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
         invocation.version = true;
         return invocation;
     }
+    if (name == "--completion") {
+        if (args.size() != 2 || args[1] != "bash") {
+            throw UsageError("A(z) --completion értéke csak bash lehet!");
+        }
+        invocation.completion = true;
+        return invocation;
+    }
     const CommandDefinition* const command = FindCommand(name);
     if (command == nullptr) {
         throw UsageError("Ismeretlen parancs: " + name);

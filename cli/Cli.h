@@ -42,4 +42,8 @@ std::string CliHelpText();
 // its package and its manual page.
 std::string CliVersionText();
 
+// The bash completion of the commands and of each command's options, which
+// `valdorinka-cli --completion bash` prints for the package to install.
+std::string BashCompletionScript();
+
 }  // namespace valdorinka

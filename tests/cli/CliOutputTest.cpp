@@ -91,6 +91,8 @@ const Scenario kUsage[] = {
     {"HelpAfterACommand", {{{"export", "-h"}, "", 0, CliHelpText(), ""}}},
     // The version of the build, the one its package and manual page carry.
     {"Version", {{{"--version"}, "", 0, "valdorinka-cli " VALDORINKA_VERSION_TEXT "\n", ""}}},
+    {"CompletionOfAnotherShell",
+     {Usage({"--completion", "zsh"}, "A(z) --completion értéke csak bash lehet!")}},
     {"VersionIsNoCommandsOption",
      {Usage({"export", "plain.dat", "--version"}, "Ismeretlen kapcsoló: --version")}},
 };
