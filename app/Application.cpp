@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/Pictures.h"
 #include "files/StateFolder.h"
@@ -44,12 +45,13 @@ bool InstallHungarianTranslations(QApplication& application) {
 }
 
 void OpenFileFromArguments(TForm1& window, const QStringList& arguments) {
-    if (arguments.size() < 2) {
+    const ProgramCommandLine commandLine = ParseProgramCommandLine(arguments);
+    if (commandLine.action != ProgramCommandLine::Action::Run || commandLine.file.isEmpty()) {
         return;
     }
     // Absolute, so that Save writes to the same file wherever the program's
     // working folder is later.
-    const QString file = QFileInfo(arguments.at(1)).absoluteFilePath();
+    const QString file = QFileInfo(commandLine.file).absoluteFilePath();
     QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(file); });
 }
 

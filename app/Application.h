@@ -31,8 +31,9 @@ struct TForm1Options;
 // itself (none of them where no state folder is known).
 void SetProgramOptions(TForm1Options& options);
 
-// `valdorinka [FILE]`: the file named first after the program's name in
-// `arguments` (what QApplication leaves of them) is opened in `window` as
+// `valdorinka [--] [FILE]`: the first file that `arguments` (what
+// QApplication leaves of them) name, as ParseProgramCommandLine reads them, is
+// opened in `window` as
 // "Megnyitás..." opens it, once the event loop runs, so that a password
 // prompt stands over the shown window. The window holds one register, so
 // further names are not opened.

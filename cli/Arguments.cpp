@@ -278,6 +278,17 @@ Invocation ParseArguments(const std::vector<std::string>& args, int currentYear)
     if (name == "help" || name == "--help" || name == "-h") {
         return invocation;
     }
+    if (name == "--version") {
+        invocation.version = true;
+        return invocation;
+    }
+    if (name == "--completion") {
+        if (args.size() != 2 || args[1] != "bash") {
+            throw UsageError("A(z) --completion értéke csak bash lehet!");
+        }
+        invocation.completion = true;
+        return invocation;
+    }
     const CommandDefinition* const command = FindCommand(name);
     if (command == nullptr) {
         throw UsageError("Ismeretlen parancs: " + name);

@@ -51,7 +51,9 @@ struct OptionDefinition {
 std::span<const OptionDefinition> Options();
 
 struct Invocation {
-    const CommandDefinition* command = nullptr;      // nullptr: the help
+    const CommandDefinition* command = nullptr;      // nullptr: the help or the version
+    bool version = false;                            // --version: the version line, no command
+    bool completion = false;                         // --completion bash: the completion
     std::vector<std::string> files;                  // import: CSV, FILE; the others: FILE
     std::optional<int> sortColumn;                   // 1 to 8
     std::optional<std::uint8_t> interestTaxPercent;  // 0 to 50
@@ -83,10 +85,12 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The arguments after the program name. Options may stand anywhere after the
-// command, as "--name value" or "--name=value"; after "--" every argument is
-// a file name. `currentYear` places two-digit years of the dates. Throws
-// UsageError.
+// The arguments after the program name. "help", "--help", "-h" and
+// "--version" stand alone in the place of a command, and so does the
+// "--completion bash" that the package's build asks for (not in the help).
+// Options may stand anywhere after the command, as "--name value" or
+// "--name=value"; after "--" every argument is a file name. `currentYear`
+// places two-digit years of the dates. Throws UsageError.
 Invocation ParseArguments(const std::vector<std::string>& args, int currentYear);
 
 // The command's usage line: its file names and every option it takes, as the

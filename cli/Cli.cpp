@@ -32,6 +32,14 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment) {
             ReportLine(environment.err, kUsageHint);
             return kExitUsage;
         }
+        if (invocation.completion) {
+            environment.out << BashCompletionScript() << std::flush;
+            return kExitOk;
+        }
+        if (invocation.version) {
+            environment.out << CliVersionText() << std::flush;
+            return kExitOk;
+        }
         if (invocation.command == nullptr) {
             environment.out << CliHelpText() << std::flush;
             return kExitOk;

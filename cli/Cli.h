@@ -38,4 +38,12 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& environment);
 // The help text of --help, from which its manual page is made.
 std::string CliHelpText();
 
+// The line of --version: "valdorinka-cli 0.1.0", the version of the program,
+// its package and its manual page.
+std::string CliVersionText();
+
+// The bash completion of the commands and of each command's options, which
+// `valdorinka-cli --completion bash` prints for the package to install.
+std::string BashCompletionScript();
+
 }  // namespace valdorinka

@@ -28,6 +28,9 @@ constexpr std::string_view kIntro =
 constexpr std::string_view kHelpUsage = "valdorinka-cli help | --help | -h";
 constexpr std::string_view kHelpCommandName = "help";
 constexpr std::string_view kHelpCommandHelp = "Ez a leírás.";
+constexpr std::string_view kVersionUsage = "valdorinka-cli --version";
+constexpr std::string_view kVersionName = "--version";
+constexpr std::string_view kVersionHelp = "Egyedül, parancs nélkül: a program verziószáma.";
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kEndOfOptionsHelp = "Utána minden argumentum fájlnév.";
 
@@ -132,6 +135,9 @@ std::string CliHelpText() {
     }
     help += kIndent;
     help += kHelpUsage;
+    help += '\n';
+    help += kIndent;
+    help += kVersionUsage;
     help += "\n\nParancsok:\n";
     for (const CommandDefinition* command : Commands()) {
         AppendParagraph(help, command->name, kCommandColumn, command->help);
@@ -149,10 +155,15 @@ std::string CliHelpText() {
         }
         AppendParagraph(help, name, kOptionColumn, option.help);
     }
+    AppendParagraph(help, kVersionName, kOptionColumn, kVersionHelp);
     AppendParagraph(help, kEndOfOptions, kOptionColumn, kEndOfOptionsHelp);
     help += '\n';
     help += kSections;
     return help;
+}
+
+std::string CliVersionText() {
+    return std::string(kProgram) + VALDORINKA_VERSION_TEXT + '\n';
 }
 
 }  // namespace valdorinka

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <clocale>
 #include <iostream>
 
 #include "cli/Cli.h"
@@ -8,6 +9,13 @@
 
 int main(int argc, char** argv) {
     using namespace valdorinka;
+    // The system's error messages (std::error_code's text) in the user's
+    // language and character set. The numbers' formats are the program's
+    // own, so LC_NUMERIC stays "C": the workbook library prints with printf.
+    std::setlocale(LC_CTYPE, "");
+#ifdef LC_MESSAGES
+    std::setlocale(LC_MESSAGES, "");
+#endif
     PrepareStandardStreams();
     // The settings file that the main program `valdorinka` beside this one
     // uses, so that the companion reads the tax where the window keeps it.

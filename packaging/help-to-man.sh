@@ -33,6 +33,9 @@ printf '%s\n' "'\\\" -*- coding: UTF-8 -*-"
 printf '.\\" Made from the output of "%s --help" by help-to-man.sh.\n' "$name"
 printf '.TH %s 1 "%s" "Valdorinka %s" "Valdorinka"\n' "$(escape <<<"${name^^}")" "$date" "$version"
 printf '.nr IN 2n\n'
+# The double acute letters of Hungarian, where a device (man under the C
+# locale prints ASCII) has no glyph for them: as the ones with diaeresis.
+printf '.fchar \\[u%s_030B] \\[:%s]\n' 004F O 006F o 0055 U 0075 u
 printf '.SH NÉV\n%s \\- %s\n' "$(escape <<<"$name")" "$(escape <<<"$summary")"
 
 in_section=0

@@ -89,6 +89,12 @@ const Scenario kUsage[] = {
     {"Help", {{{"--help"}, "", 0, CliHelpText(), ""}}},
     {"HelpCommand", {{{"help"}, "", 0, CliHelpText(), ""}}},
     {"HelpAfterACommand", {{{"export", "-h"}, "", 0, CliHelpText(), ""}}},
+    // The version of the build, the one its package and manual page carry.
+    {"Version", {{{"--version"}, "", 0, "valdorinka-cli " VALDORINKA_VERSION_TEXT "\n", ""}}},
+    {"CompletionOfAnotherShell",
+     {Usage({"--completion", "zsh"}, "A(z) --completion értéke csak bash lehet!")}},
+    {"VersionIsNoCommandsOption",
+     {Usage({"export", "plain.dat", "--version"}, "Ismeretlen kapcsoló: --version")}},
 };
 INSTANTIATE_TEST_SUITE_P(Usage, CliOutput, ::testing::ValuesIn(kUsage),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -127,6 +133,39 @@ const Scenario kMessages[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Messages, CliOutput, ::testing::ValuesIn(kMessages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// The system's text of an error comes in the language of the environment's
+// locale (LC_ALL, else LC_MESSAGES, else LANG), in its character set; the
+// program's own words stay as they are.
+TEST(CliSystemMessages, FollowTheLocale) {
+    const RunResult locales = RunProgram({"locale", "-a"}, ".");
+    if (locales.out.find("hu_HU.utf8") == std::string::npos) {
+        GTEST_SKIP() << "the locale hu_HU.UTF-8 is not installed (scripts/setup makes it)";
+    }
+    const std::string hungarian = "Nincs ilyen fájl vagy könyvtár";
+    const std::string english = "No such file or directory";
+    const struct {
+        std::vector<std::string> environment;
+        std::string reason;
+    } cases[] = {
+        {{"LC_ALL=hu_HU.UTF-8"}, hungarian},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=hu_HU.UTF-8"}, hungarian},
+        {{"LC_ALL=", "LC_MESSAGES=C", "LANG=hu_HU.UTF-8"}, english},
+        {{"LC_ALL=C"}, english},
+        {{"LC_ALL=C.UTF-8"}, english},
+    };
+    TempFolder folder;
+    const fs::path cli = PlaceCli(folder.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment.back());
+        const RunResult result =
+            RunProgram({cli.string(), "export", "nincs.dat"}, folder.path(), "", c.environment);
+        EXPECT_EQ(result.err, "A fájl nem olvasható: nincs.dat: " + c.reason + ".\n");
+        EXPECT_EQ(result.exitCode, 1);
+    }
+}
+#endif
 
 TEST(CliHelp, IsTheTextWrittenOut) {
     EXPECT_EQ(CliHelpText(), kExpectedHelp);

@@ -28,6 +28,7 @@ Használat:
   valdorinka-cli calendar FÁJL [--output KIMENET] [--alarm-days N]
                  [--password-stdin]
   valdorinka-cli help | --help | -h
+  valdorinka-cli --version
 
 Parancsok:
   export   Megnyitja az adatfájlt úgy, ahogy a program "Megnyitás..." parancsa
@@ -175,6 +176,7 @@ Kapcsolók:
                     vagy szimbolikus linken át sem) és a program más fájljait
                     (adatfájl, .bak másolat) nem írja felül. A calendar
                     ugyanígy írja a naptárat a KIMENET fájlba.
+  --version         Egyedül, parancs nélkül: a program verziószáma.
   --                Utána minden argumentum fájlnév.
 
 Jelszó:

@@ -39,11 +39,14 @@ expected_files() {
         echo "usr/share/metainfo/$id.metainfo.xml"
         echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
         echo "usr/share/mime/packages/$id.xml"
-        echo "usr/share/man/man1/valdorinka.1.gz"
-        echo "usr/share/man/man1/valdorinka-cli.1.gz"
-        echo "usr/share/doc/valdorinka/copyright"
-        echo "usr/share/doc/valdorinka/changelog.Debian.gz"
-        echo "usr/share/lintian/overrides/valdorinka"
+        for page in valdorinka valdorinka-cli; do
+            echo "usr/share/man/man1/$page.1.gz"
+            echo "usr/share/man/hu/man1/$page.1.gz"
+            echo "usr/share/doc/$page/copyright"
+            echo "usr/share/doc/$page/changelog.Debian.gz"
+            echo "usr/share/lintian/overrides/$page"
+        done
+        echo "usr/share/bash-completion/completions/valdorinka-cli"
         for size in $VALDORINKA_ICON_SIZES; do
             echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
         done
@@ -241,27 +244,64 @@ mime-type)
     ;;
 
 man-pages)
-    # Both pages render without a warning of man's formatter (the check that
-    # lintian makes), have a NAME line for whatis, and valdorinka-cli's says
-    # what its help says, line for line.
+    # The four pages (English in man1, Hungarian in hu/man1) render without a
+    # warning of man's formatter (the check that lintian makes) under C,
+    # C.UTF-8 and hu_HU.UTF-8, have a NAME line for whatis, and
+    # valdorinka-cli's Hungarian page says what its help says, line for line.
     need man man-db
     need lexgrog man-db
-    man1=$root/share/man/man1
-    for page in valdorinka valdorinka-cli; do
-        file=$man1/$page.1.gz
-        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
-        [ -z "$warnings" ] || fail "man --warnings -l $file:" "$warnings"
+    locales=(C C.UTF-8)
+    if locale -a 2>/dev/null | grep -qix 'hu_HU.utf-\?8'; then
+        locales+=(hu_HU.UTF-8)
+    else
+        echo "hu_HU.UTF-8 is not installed (scripts/setup makes it): the pages are rendered under C and C.UTF-8"
+    fi
+    man=$root/share/man
+    for file in "$man"/man1/valdorinka{,-cli}.1.gz "$man"/hu/man1/valdorinka{,-cli}.1.gz; do
+        page=$(basename "$file" .1.gz)
+        for locale in "${locales[@]}"; do
+            warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || fail "LC_ALL=$locale man --warnings -l $file:" "$warnings"
+        done
         whatis=$(lexgrog "$file") || fail "lexgrog finds no NAME line in $file:" "$whatis"
         case $whatis in
         *": \"$page - "?*) echo "$whatis" ;;
         *) fail "the NAME line of $file is not \"$page - ...\": $whatis" ;;
         esac
     done
-    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man1/valdorinka-cli.1.gz" 2>&1 | sed 's/ *$//')
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man/hu/man1/valdorinka-cli.1.gz" 2>&1 | sed 's/ *$//')
     help=$(env -u LD_LIBRARY_PATH "$root/bin/valdorinka-cli" --help)
     missing=$(tail -n +2 <<<"$help" | grep -v -e '^$' -e '^[^ ].*:$' | grep -vxF -f <(echo "$rendered") || true)
     [ -z "$missing" ] || fail "lines of valdorinka-cli --help missing from its manual page:" "$missing"
-    echo "valdorinka-cli.1 holds all $(grep -c . <<<"$help") lines of the help text"
+    echo "valdorinka-cli.1 (hu) holds all $(grep -c . <<<"$help") lines of the help text"
+    # Every page names the version of the programs it describes.
+    version=$(env -u LD_LIBRARY_PATH "$root/bin/valdorinka-cli" --version)
+    version=${version#valdorinka-cli }
+    for file in "$man"/man1/valdorinka{,-cli}.1.gz "$man"/hu/man1/valdorinka{,-cli}.1.gz; do
+        zcat "$file" | grep -q "^\.TH .* \"Valdorinka $version\"" ||
+            fail "$file is not the page of version $version"
+    done
+    window_version=$(env -u LD_LIBRARY_PATH "$root/bin/valdorinka" --version)
+    [ "$window_version" = "valdorinka $version" ] ||
+        fail "valdorinka --version says \"$window_version\", valdorinka-cli --version $version"
+    echo "the programs and their pages are of version $version"
+    ;;
+
+bash-completion)
+    # The installed completion, run by bash as it completes a command line.
+    need bash bash
+    completion=$root/share/bash-completion/completions/valdorinka-cli
+    complete_words() {
+        bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _valdorinka_cli
+            printf "%s\n" "${COMPREPLY[@]}"' bash "$completion" "$@"
+    }
+    got=$(complete_words valdorinka-cli sch)
+    [ "$got" = schedule ] || fail "valdorinka-cli sch<TAB> gives: $got"
+    got=$(complete_words valdorinka-cli taxyear x.dat --ye)
+    [ "$got" = --year ] || fail "valdorinka-cli taxyear x.dat --ye<TAB> gives: $got"
+    bash -c 'source "$1"; complete -p valdorinka-cli' bash "$completion" >/dev/null ||
+        fail "$completion does not register a completion for valdorinka-cli"
+    echo "the installed completion completes the commands and their options"
     ;;
 
 hardening)
