@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/MenuAccessKeys.h"
 #include "app/PathNames.h"
 #include "files/WindowPlace.h"
 #include "spreadsheet/Workbook.h"
@@ -101,7 +102,8 @@ void TForm1::ChangeRecentFiles(const std::function<RecentFileList(RecentFileList
 void TForm1::ShowRecentFiles() {
     m_recentMenu->clear();
     if (m_recentFiles.empty()) {
-        QAction* none = m_recentMenu->addAction(kNoRecentFiles);
+        // With an access key as every item has, though it can't be chosen.
+        QAction* none = m_recentMenu->addAction(WithAccessKeys({kNoRecentFiles}).constFirst());
         none->setObjectName(QStringLiteral("res1"));
         none->setEnabled(false);
         return;
