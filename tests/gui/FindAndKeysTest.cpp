@@ -13,6 +13,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/FindBar.h"
+#include "app/MenuAccessKeys.h"
 #include "register/History.h"
 #include "tests/dialogs/ModalAnswer.h"
 
@@ -25,9 +26,11 @@ class FindAndKeysTest : public QObject {
   private slots:
     void findBar();
     void findAgainFromTheGrid();
+    void findWhileACellIsEdited();
     void windowKeys_data();
     void windowKeys();
     void deleteEmptiesATypedCell();
+    void accessKeyRule();
     void accessKeys();
     void accessKeysOpenMenusAndRunItems();
 };
@@ -143,6 +146,31 @@ void FindAndKeysTest::findAgainFromTheGrid() {
     QCOMPARE(bar.Edit()->selectedText(), QStringLiteral("alfa"));
 }
 
+// Text typed into a cell whose editor is open is handed back and checked
+// before the search, as a step of its own; the search adds none.
+void FindAndKeysTest::findWhileACellIsEdited() {
+    WindowFixture window;
+    QVERIFY(window.Ready());
+    TForm1& form = window.Form();
+    PutNames(window);
+    window.PlaceCursor(ColName, 10);
+    window.Type(QStringLiteral("Gamma"));
+    QVERIFY(window.Grid1().EditorMode());
+
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    window.Type(QStringLiteral("alfa"));
+    QCOMPARE(window.Cell(ColName, 10), std::string("Gamma"));
+    QVERIFY(!window.Grid1().EditorMode());
+    // From row 10 onwards.
+    QCOMPARE(window.Current(), (CellPos{ColName, 600}));
+    QCOMPARE(Caption(Item(form, "Visszavons1")), QStringLiteral("Visszavonás: Cella módosítása"));
+
+    window.Key(Qt::Key_Escape);
+    window.Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.Cell(ColName, 10), std::string());
+    QVERIFY(!Item(form, "Visszavons1")->isEnabled());
+}
+
 void FindAndKeysTest::windowKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -217,6 +245,17 @@ void FindAndKeysTest::deleteEmptiesATypedCell() {
     window.Key(Qt::Key_Delete);
     window.Key(Qt::Key_Return);
     QCOMPARE(window.Cell(ColName, 0), std::string("lfa"));
+}
+
+// Letters are taken whatever their case: a word's first letter where it is
+// free, else a later one, a-z before an accented letter; none when every
+// letter is taken. A caption's own "&" is doubled.
+void FindAndKeysTest::accessKeyRule() {
+    QCOMPARE(WithAccessKeys(
+                 {"Mentés", "Mentés másként...", "Új", "Ab", "Ab", "Ab", "Bank & tulajdonos"}),
+             QStringList({"&Mentés", "M&entés másként...", "Ú&j", "&Ab", "A&b", "Ab",
+                          "Bank && &tulajdonos"}));
+    QCOMPARE(WithAccessKeys({"J", "Új"}), QStringList({"&J", "&Új"}));
 }
 
 // Every menu and item has an access key, none shared within its menu, and
