@@ -60,7 +60,8 @@ struct TForm1Options {
     // Told on the writer's thread after each record of unsaved work written.
     std::function<void(const UnsavedState&)> unsavedWorkWritten;
     // The program's own state folder, where the window keeps its recent files
-    // and its place from one run to the next; neither is kept when empty.
+    // and its place from one run to the next; when empty, the list lasts as
+    // long as the window, and the place is the first start's.
     std::filesystem::path stateFolder;
 };
 

@@ -57,8 +57,7 @@ std::optional<QString> DroppedFile(const QMimeData* data) {
 // A CSV or a workbook, which a drop imports; any other file it opens.
 bool IsImportName(const std::filesystem::path& file) {
     return IsWorkbookName(file) ||
-           QString::fromStdString(file.extension().string())
-                   .compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0;
+           FromPath(file.extension()).compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

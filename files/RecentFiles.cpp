@@ -54,8 +54,9 @@ RecentFileList ParseRecentFiles(std::string_view text, std::size_t count) {
         if (line.empty() || !path.is_absolute()) {
             continue;
         }
-        if (std::none_of(list.begin(), list.end(),
-                         [&path](const fs::path& entry) { return SameRecentFile(entry, path); })) {
+        // Compared by their text alone: the list is read at start, where a
+        // path on a network share that has gone must not hold the window up.
+        if (std::find(list.begin(), list.end(), path) == list.end()) {
             list.push_back(path);
         }
     }

@@ -33,7 +33,8 @@ RecentFileList WithRecentFile(RecentFileList list, const std::filesystem::path& 
 RecentFileList WithoutRecentFile(RecentFileList list, const std::filesystem::path& file);
 
 // The list in a file's text and back: UTF-8 paths one a line; empty lines
-// and relative paths are dropped, duplicates and lines past the count too.
+// and relative paths are dropped, lines past the count too, and a repeated
+// line (the file is not looked at: the written list holds each file once).
 RecentFileList ParseRecentFiles(std::string_view text, std::size_t count = kRecentFileCount);
 std::string RecentFilesText(const RecentFileList& list);
 

@@ -15,6 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
+// Where an absolute path begins.
+#ifdef _WIN32
+const std::string kRoot = "C:";
+#else
+const std::string kRoot;
+#endif
+
 RecentFileList Paths(const std::vector<std::string>& names) {
     RecentFileList list;
     for (const std::string& name : names) {
@@ -56,16 +63,23 @@ TEST(RecentFiles, ALinkToAListedFileIsThatFile) {
     const TempFolder folder;
     const fs::path file = folder.Path() / "a.dat";
     const fs::path link = folder.Path() / "link.dat";
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
     testing::WriteBytes(file, {});
     fs::create_symlink(file, link);
     EXPECT_EQ(WithRecentFile({file, folder.Path() / "b.dat"}, link),
               (RecentFileList{link, folder.Path() / "b.dat"}));
+#endif
 }
 
 TEST(RecentFiles, TextKeepsAbsolutePathsOnceEachInOrder) {
-    EXPECT_EQ(ParseRecentFiles("/d/b.dat\r\n\nrelative.dat\n/d/a.dat\n/d/b.dat\n/d/c.dat"),
-              Paths({"/d/b.dat", "/d/a.dat", "/d/c.dat"}));
-    EXPECT_EQ(ParseRecentFiles("/1\n/2\n/3\n", 2), Paths({"/1", "/2"}));
+    const std::string& r = kRoot;
+    EXPECT_EQ(ParseRecentFiles(r + "/d/b.dat\r\n\nrelative.dat\n" + r + "/d/a.dat\n" + r +
+                               "/d/b.dat\n" + r + "/d/c.dat"),
+              Paths({r + "/d/b.dat", r + "/d/a.dat", r + "/d/c.dat"}));
+    EXPECT_EQ(ParseRecentFiles(r + "/1\n" + r + "/2\n" + r + "/3\n", 2),
+              Paths({r + "/1", r + "/2"}));
     EXPECT_EQ(RecentFilesText(Paths({"/d/b.dat", "/d/a\nb.dat", "/d/a.dat"})),
               "/d/b.dat\n/d/a.dat\n");
 }
@@ -73,15 +87,21 @@ TEST(RecentFiles, TextKeepsAbsolutePathsOnceEachInOrder) {
 TEST(RecentFiles, WrittenAndReadBackInUtf8) {
     const TempFolder folder;
     const fs::path file = folder.Path() / "state" / "recent";
-    const RecentFileList list = {fs::path(u8"/home/anna/kötvények ő.vny"), "/d/a.dat"};
+    const RecentFileList list = {
+        fs::path(std::u8string(kRoot.begin(), kRoot.end()) + u8"/home/anna/kötvények ő.vny"),
+        kRoot + "/d/a.dat"};
     EXPECT_EQ(ReadRecentFiles(file), RecentFileList());
     ASSERT_FALSE(WriteRecentFiles(file, list));
-    const std::string text = "/home/anna/k\xC3\xB6tv\xC3\xA9nyek \xC5\x91.vny\n/d/a.dat\n";
+    const std::string text =
+        kRoot + "/home/anna/k\xC3\xB6tv\xC3\xA9nyek \xC5\x91.vny\n" + kRoot + "/d/a.dat\n";
     EXPECT_EQ(testing::ReadBytes(file), testing::Bytes(text.begin(), text.end()));
     EXPECT_EQ(ReadRecentFiles(file), list);
+#ifndef _WIN32
+    // For the user alone: the list names the user's files.
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
 }
 
 TEST(WindowPlace, TextOfFiveNumbers) {
