@@ -9,11 +9,12 @@
 
 int main(int argc, char** argv) {
     using namespace valdorinka;
+#ifndef _WIN32
     // The system's error messages (std::error_code's text) in the user's
     // language and character set. The numbers' formats are the program's
     // own, so LC_NUMERIC stays "C": the workbook library prints with printf.
+    // (Windows gives its messages in its own language without this.)
     std::setlocale(LC_CTYPE, "");
-#ifdef LC_MESSAGES
     std::setlocale(LC_MESSAGES, "");
 #endif
     PrepareStandardStreams();

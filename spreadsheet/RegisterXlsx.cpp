@@ -23,6 +23,7 @@
 #include "spreadsheet/SpreadsheetError.h"
 
 #ifndef _WIN32
+#include <locale.h>  // newlocale, uselocale
 #include <stdlib.h>  // mkdtemp
 #endif
 
@@ -120,6 +121,44 @@ std::optional<double> Date(std::string_view text, int currentYear) {
     }
     return day;
 }
+
+// libxlsxwriter prints its numbers with printf's "%.16G", which follows
+// LC_NUMERIC: under a locale with a decimal comma (the window runs under the
+// user's, which Qt sets) the sheet would hold "0,041", which no spreadsheet
+// reads. While the workbook is written, this thread's LC_NUMERIC is "C"; the
+// rest of the locale (the system's messages) stays.
+class ClassicNumbers {
+  public:
+    ClassicNumbers() {
+#ifndef _WIN32
+        const locale_t current = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+        if (current != static_cast<locale_t>(nullptr)) {
+            classic_ = newlocale(LC_NUMERIC_MASK, "C", current);
+            if (classic_ == static_cast<locale_t>(nullptr)) {
+                freelocale(current);
+            } else {
+                previous_ = uselocale(classic_);
+            }
+        }
+#endif
+    }
+    ~ClassicNumbers() {
+#ifndef _WIN32
+        if (classic_ != static_cast<locale_t>(nullptr)) {
+            uselocale(previous_);
+            freelocale(classic_);
+        }
+#endif
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+  private:
+#ifndef _WIN32
+    locale_t classic_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+#endif
+};
 
 // The workbook, closed and freed on every path.
 struct Workbook {
@@ -330,6 +369,7 @@ std::vector<unsigned char> RegisterXlsx(const Grid& grid, int currentYear) {
     lxw_workbook_options options{};
     options.tmpdir = tmpdir.data();
 
+    const ClassicNumbers numbers;
     Workbook workbook;
     workbook.book = workbook_new_opt(file.string().c_str(), &options);
     if (workbook.book == nullptr) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -702,6 +703,29 @@ TEST(Workbook, ReadsTheRegistersOwnWorkbookBackToItsTexts) {
             EXPECT_EQ(read.Cell(column, row), grid.Cell(column, row)) << row << "/" << column;
         }
     }
+}
+
+// The window runs under the user's locale (Qt sets it from the environment),
+// where a Hungarian one writes numbers with a decimal comma; the workbook's
+// numbers are the file format's, with a point, whatever the locale.
+TEST(Workbook, WritesItsNumbersWithAPointUnderACommaLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "hu_HU.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the locale hu_HU.UTF-8 is not installed (scripts/setup makes it)";
+    }
+    const testing::TempFolder folder;
+    RegisterGrid grid;
+    testing::PutHolding(grid, 0, {"Kamat 4,10", "1" NB "000", "4,10", "6", "2024.03.01"});
+    const std::filesystem::path file = folder / "export.xlsx";
+    WriteExportFile(file, grid, ExportForm::Workbook, 2024, OutputRules{});
+    std::setlocale(LC_NUMERIC, before.c_str());
+
+    std::vector<TableRecord> records;
+    ASSERT_EQ(ReadWorkbookFile(file, records), std::nullopt);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].fields[1], "1000");
+    EXPECT_EQ(records[1].fields[2], "4.1%");
+    EXPECT_EQ(records[1].kinds[2], CellKind::Number);
 }
 
 }  // namespace
