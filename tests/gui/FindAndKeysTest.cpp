@@ -294,9 +294,8 @@ void FindAndKeysTest::accessKeys() {
             }
         }
     }
-    QCOMPARE(visited,
-             QStringList({"MainMenu1", "Fjl1", "Szerkeszts1", "Belltsok1", "Adatok1", "Sg1",
-                          "Legutbbifjlok1", "Biztonsgimsolat1", "Rendezs1"}));
+    QCOMPARE(visited, QStringList({"MainMenu1", "Fjl1", "Szerkeszts1", "Belltsok1", "Adatok1",
+                                   "Sg1", "Legutbbifjlok1", "Biztonsgimsolat1", "Rendezs1"}));
 }
 
 // Alt and a menu's letter opens it, the item's letter runs it; F10 opens the

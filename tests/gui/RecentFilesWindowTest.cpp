@@ -91,7 +91,7 @@ void RecentFilesWindowTest::listFollowsOpenAndSave() {
     {
         const auto window = WindowWithState(state);
         TForm1& form = window->Form();
-        QCOMPARE(RecentItems(form), QStringList{QStringLiteral("(üres)|disabled")});
+        QCOMPARE(RecentItems(form), QStringList{QStringLiteral("(ü&res)|disabled")});
 
         window->Prompts().openFileNames.push_back(a);
         QVERIFY(Trigger(form, "Megnyits1"));
@@ -176,7 +176,7 @@ void RecentFilesWindowTest::missingFileIsReportedAndTakenOff() {
 
     QVERIFY(QFile::remove(kept));
     QVERIFY(Trigger(form, "Legutbbifjl1"));
-    QCOMPARE(RecentItems(form), QStringList{QStringLiteral("(üres)|disabled")});
+    QCOMPARE(RecentItems(form), QStringList{QStringLiteral("(ü&res)|disabled")});
     QCOMPARE(ReadText(state + QStringLiteral("/recent")), QString());
 }
 
