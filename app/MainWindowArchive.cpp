@@ -12,7 +12,6 @@
 #include "dialogs/Prompts.h"
 #include "dialogs/Utf8Text.h"
 #include "register/Recalculation.h"
-#include "register/RegisterGrid.h"
 #include "register/RowOperations.h"
 
 namespace valdorinka {
@@ -74,11 +73,8 @@ void TForm1::Archvum1Click() {
             if (!chosen) {
                 return;
             }
-            RegisterGrid archived;
-            for (std::size_t at = 0; at < m_files.Archived.holdings.size(); ++at) {
-                archived.Cells().SetRow(static_cast<int>(at), m_files.Archived.holdings[at]);
-            }
-            ExportTo(*chosen, archived);
+            // The archive read as a grid, its holdings in rows 0, 1, ...
+            ExportTo(*chosen, ArchiveGrid(m_files.Archived));
         });
     };
     RunCommand([&] {

@@ -32,14 +32,6 @@ void PutRow(Grid& grid, int row, const RowTexts& texts) {
     }
 }
 
-// Removes `row`: the rows below move up one and the last row is emptied.
-void RemoveRow(Grid& grid, int row) {
-    for (int at = row; at < LastRow; ++at) {
-        PutRow(grid, at, TakeRow(grid, at + 1));
-    }
-    ClearRow(grid, LastRow);
-}
-
 void CheckRoom(const Archive& archive, std::size_t more) {
     if (more > kMaxArchivedHoldings - archive.holdings.size()) {
         throw std::length_error(std::string(kArchiveFullMessage));
@@ -62,10 +54,7 @@ void ArchiveGrid::SetCell(int /*column*/, int /*row*/, std::string /*text*/) {
 void MoveToArchive(Grid& grid, Archive& archive, int row) {
     CheckRoom(archive, 1);
     RowTexts texts = TakeRow(grid, row);
-    {
-        const RowsChange change(grid);
-        RemoveRow(grid, row);
-    }
+    RemoveRow(grid, row);
     archive.holdings.push_back(std::move(texts));
 }
 

@@ -96,13 +96,16 @@ void Sortartalmnaktrlse1Click(Grid& grid) {
     ClearRow(grid, grid.Cursor().row);
 }
 
-void Sortrlse1Click(Grid& grid) {
-    const int cursorRow = grid.Cursor().row;
+void RemoveRow(Grid& grid, int row) {
     const RowsChange change(grid);
-    for (int row = cursorRow; row < LastRow; ++row) {
-        CopyRow(grid, row + 1, row);
+    for (int at = row; at < LastRow; ++at) {
+        CopyRow(grid, at + 1, at);
     }
     ClearRow(grid, LastRow);
+}
+
+void Sortrlse1Click(Grid& grid) {
+    RemoveRow(grid, grid.Cursor().row);
 }
 
 }  // namespace valdorinka

@@ -37,6 +37,10 @@ void ReplaceRegister(Grid& grid, std::vector<RowTexts> rows);
 // last row's content is lost. Nothing happens on the last row.
 void ShiftRowsDown(Grid& grid);
 
+// Removes `row`: every row below it moves up one, and the last row is
+// emptied.
+void RemoveRow(Grid& grid, int row);
+
 // "Sor duplázása"
 void Sorduplzsa1Click(Grid& grid);
 // "Sor beszúrása"

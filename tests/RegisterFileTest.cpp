@@ -667,11 +667,23 @@ TEST_F(RegisterFileTest, TheArchiveTravelsWithTheFile) {
             EXPECT_EQ(read.Cell(ColName, 0), kBond.name);
             EXPECT_EQ(read.Cell(ColName, 1), "");  // archived holdings stay out of the grid
         }
+#if defined(VALDORINKA_HAVE_SODIUM)
         if (protect) {
-            const Bytes bytes = ReadBytes(folder / "a.vny");
-            EXPECT_EQ(std::search(bytes.begin(), bytes.end(), matured[0].begin(), matured[0].end()),
-                      bytes.end());
+            // No archived name, password or key in any file written: the
+            // file, its backup, any temporary.
+            const Bytes key = KeyBytesOf(ReadBytes(folder / "a.vny"), state.Password);
+            for (const std::string& name : folder.Names()) {
+                const Bytes bytes = ReadBytes(folder.Path() / name);
+                for (const Bytes& secret :
+                     {Bytes(matured[0].begin(), matured[0].end()),
+                      Bytes(state.Password.begin(), state.Password.end()), key}) {
+                    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), secret.begin(), secret.end()),
+                              bytes.end())
+                        << name;
+                }
+            }
         }
+#endif
     }
 
     const std::string holding = Field(kHoldingTag, Field(ColName, "Alfa"));
