@@ -16,6 +16,17 @@
 
 namespace valdorinka {
 
+RenewalOffer RenewalOfferFor(const Grid& grid, int row, bool archivesOld) {
+    const auto cell = [&grid, row](int column) { return FromUtf8(grid.Cell(column, row)); };
+    return {.name = cell(ColName),
+            .start = cell(ColMaturity),
+            .months = cell(ColMonths),
+            .payout = cell(ColPayout),
+            .faceValue = cell(ColFaceValue),
+            .interest = cell(ColInterest),
+            .archivesOld = archivesOld};
+}
+
 RenewalDialog::RenewalDialog(
     const RenewalOffer& offer,
     std::function<RenewalProposal(RenewalBase, const std::string&)> propose, QWidget* parent)

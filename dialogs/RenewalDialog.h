@@ -31,6 +31,9 @@ struct RenewalOffer {
     bool archivesOld = false;
 };
 
+// What the dialog shows of holding `row` of `grid` (recalculated).
+[[nodiscard]] RenewalOffer RenewalOfferFor(const Grid& grid, int row, bool archivesOld);
+
 class RenewalDialog : public QDialog {
     Q_OBJECT
 

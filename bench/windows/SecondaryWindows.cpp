@@ -112,15 +112,8 @@ const Window kWindows[] = {
     // The renewal of the last holding, its proposal made as the dialog makes it.
     {"Renewal",
      [](const Grid& grid, QWidget* parent) -> std::unique_ptr<QDialog> {
-         const auto cell = [&grid](int column) { return FromUtf8(grid.Cell(column, LastRow)); };
          return std::make_unique<RenewalDialog>(
-             RenewalOffer{.name = cell(ColName),
-                          .start = cell(ColMaturity),
-                          .months = cell(ColMonths),
-                          .payout = cell(ColPayout),
-                          .faceValue = cell(ColFaceValue),
-                          .interest = cell(ColInterest),
-                          .archivesOld = true},
+             RenewalOfferFor(grid, LastRow, true),
              [&grid](RenewalBase base, const std::string& interest) {
                  return ProposeRenewal(grid, LastRow, base, interest, kCurrentYear);
              },
